@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "Veldrin/PlatformServices.h"
+#include "Veldrin/UnixSignalQuitter.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Veldrin");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    veldrin::PlatformServices services;
+    veldrin::UnixSignalQuitter quitter;
+    services.logger().notice("Veldrin started");
+
+    const int status = QApplication::exec();
+    services.logger().notice("Veldrin quit");
+    return status;
+}

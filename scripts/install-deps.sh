@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Veldrin needs to build, test and run.
+# Does nothing when every package is already present.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config ccache
+    nlohmann-json3-dev libicu-dev
+    qt6-base-dev qt6-websockets-dev libqt6svg6-dev qtkeychain-qt6-dev
+    libasound2-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"
