@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
     nlohmann-json3-dev libicu-dev
-    qt6-base-dev qt6-websockets-dev libqt6svg6-dev qtkeychain-qt6-dev
+    qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -58,8 +58,8 @@ Json encodeCase(std::string_view caseName, Json payload) {
 }
 
 const Json& DecodedCase::payload() const {
-    auto it = body->find("_0");
-    if (it == body->end()) {
+    auto it = body.find("_0");
+    if (it == body.end()) {
         throw DecodingError(DecodingError::Kind::keyNotFound, payloadPath(),
                             "No value associated with key \"_0\".");
     }
@@ -86,7 +86,7 @@ DecodedCase decodeCase(const Json& json, const std::vector<std::string_view>& ca
     }
     std::string bodyPath = joinJsonPath(path, name);
     if (!body->is_object()) throwTypeMismatch(bodyPath, "Dictionary", *body);
-    return DecodedCase{std::move(name), body, std::move(bodyPath)};
+    return DecodedCase{std::move(name), *body, std::move(bodyPath)};
 }
 
 }  // namespace veldrin

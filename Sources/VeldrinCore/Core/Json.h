@@ -269,7 +269,7 @@ Json encodeCase(std::string_view caseName, Json payload);
 
 struct DecodedCase {
     std::string name;
-    const Json* body;  // the case's object (holding "_0" when the case has a payload)
+    Json body;         // the case's object (holding "_0" when the case has a payload)
     std::string path;  // key path of the body
 
     // The payload under "_0"; throws keyNotFound when it is missing.
