@@ -25,7 +25,9 @@ struct EnumEntry {
 };
 
 template <typename E>
-concept TabledEnum = requires { EnumTable<E>::entries; };
+concept TabledEnum = requires {
+    EnumTable<E>::entries;
+};
 
 // The table entry of `value`; entries are in declaration order, so this is an index.
 template <TabledEnum E>
@@ -50,6 +52,17 @@ constexpr std::optional<E> fromRawValue(std::string_view raw) {
         if (entry.raw == raw) return entry.value;
     }
     return std::nullopt;
+}
+
+// True when entry i of the table holds the case whose underlying value is i; every table
+// asserts this, since `enumEntry` indexes by the case.
+template <TabledEnum E>
+constexpr bool isInDeclarationOrder() {
+    const auto& entries = EnumTable<E>::entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (static_cast<std::size_t>(entries[i].value) != i) return false;
+    }
+    return true;
 }
 
 template <TabledEnum E>
