@@ -1,0 +1,33 @@
+#include "VeldrinCore/Core/KeyCombo.h"
+
+#include "VeldrinCore/Core/Hashing.h"
+
+namespace veldrin {
+
+Json JsonCoding<KeyCombo>::encode(const KeyCombo& combo) {
+    return JsonObjectWriter()
+        .set("keyCode", combo.keyCode)
+        .set("modifiers", combo.modifiers)
+        .set("keyName", combo.keyName)
+        .take();
+}
+
+KeyCombo JsonCoding<KeyCombo>::decode(const Json& json, const std::string& path) {
+    const JsonObjectReader reader(json, path);
+    return KeyCombo{
+        .keyCode = reader.required<std::uint16_t>("keyCode"),
+        .modifiers = reader.required<KeyModifiers>("modifiers"),
+        .keyName = reader.required<std::string>("keyName"),
+    };
+}
+
+}  // namespace veldrin
+
+std::size_t std::hash<veldrin::KeyCombo>::operator()(
+    const veldrin::KeyCombo& combo) const noexcept {
+    std::size_t seed = 0;
+    veldrin::hashCombine(seed, combo.keyCode);
+    veldrin::hashCombine(seed, combo.modifiers);
+    veldrin::hashCombine(seed, combo.keyName);
+    return seed;
+}
