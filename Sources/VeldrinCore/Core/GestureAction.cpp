@@ -69,8 +69,8 @@ constexpr CaseCoding pressKeysCoding(std::string_view name) {
             return toJson(*keys);
         },
         [](const DecodedCase& decoded) {
-            const auto payload = decoded.body->find("_0");
-            if (payload == decoded.body->end() || payload->is_null()) {
+            const auto payload = decoded.body.find("_0");
+            if (payload == decoded.body.end() || payload->is_null()) {
                 return GestureAction::pressKeys(std::nullopt);
             }
             return GestureAction::pressKeys(fromJson<KeyAction>(*payload, decoded.payloadPath()));
