@@ -72,7 +72,8 @@ struct MidiDevice {
 // (type 3).
 class MidiSystem {
   public:
-    // Words of one packet list from one connected source (at most a few packets).
+    // The words of one packet from one connected source: at most 64 words (the receiver reads
+    // no more), holding one or more whole Universal MIDI Packets.
     using InputHandler =
         std::function<void(MidiObjectRef source, std::span<const std::uint32_t> words)>;
     using NotificationHandler = std::function<void(MidiNotification notification)>;
