@@ -1,0 +1,78 @@
+#include "Platform/LocalFileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace veldrin {
+
+namespace {
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+
+// The value of `XDG_DESKTOP_DIR="..."` with "$HOME" expanded, as the user-dirs file writes it.
+std::string desktopFromUserDirs(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    const std::string prefix = "XDG_DESKTOP_DIR=";
+    while (std::getline(file, line)) {
+        if (!line.starts_with(prefix)) continue;
+        std::string value = line.substr(prefix.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.starts_with("$HOME")) value = homeFolder() + value.substr(5);
+        if (value.starts_with("/")) return value;
+    }
+    return "";
+}
+
+class LocalTextFile : public TextFile {
+public:
+    LocalTextFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~LocalTextFile() override { ::close(fd_); }
+
+    bool append(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t written = ::write(fd_, text.data(), text.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            text.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+    const std::string& path() const override { return path_; }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::string LocalFileSystem::desktopFolder() const {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configFolder =
+        config && *config == '/' ? std::string(config) : homeFolder() + "/.config";
+    std::string desktop = desktopFromUserDirs(configFolder + "/user-dirs.dirs");
+    return desktop.empty() ? homeFolder() + "/Desktop" : desktop;
+}
+
+FileSystem::CreateResult LocalFileSystem::createNewTextFile(const std::string& folder,
+                                                             const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return CreateFailure::failed;
+    }
+    const std::string path = folder + "/" + name;
+    // O_EXCL: an existing file is never replaced.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == EEXIST ? CreateFailure::alreadyExists : CreateFailure::failed;
+    return std::unique_ptr<TextFile>(std::make_unique<LocalTextFile>(fd, path));
+}
+
+}  // namespace veldrin

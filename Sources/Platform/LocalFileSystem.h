@@ -1,0 +1,16 @@
+#pragma once
+
+#include "VeldrinCore/Platform/FileSystem.h"
+
+namespace veldrin {
+
+// The real file system: the XDG desktop folder and new text files that never replace one.
+class LocalFileSystem : public FileSystem {
+public:
+    // XDG_DESKTOP_DIR from "$XDG_CONFIG_HOME/user-dirs.dirs" (or ~/.config/user-dirs.dirs),
+    // else "~/Desktop".
+    std::string desktopFolder() const override;
+    CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
+};
+
+}  // namespace veldrin
