@@ -27,6 +27,13 @@ public:
         return *this;
     }
 
+    // Stores `value` and announces it even when it equals the old one; gives the old value.
+    T exchange(T value) {
+        T old = std::exchange(value_, std::move(value));
+        changed.notify(value_);
+        return old;
+    }
+
     // Changes the value in place and announces it, whether or not it compares unequal.
     template <typename Edit>
     void modify(Edit&& edit) {
