@@ -13,7 +13,7 @@ namespace {
 // One job: owns its QTimer; cancelling stops and deletes the timer, so a cancelled job
 // never fires, even when its timeout is already queued.
 class TimerJob : public Cancellable {
-public:
+  public:
     TimerJob(int milliseconds, bool repeating, std::function<void()> callback)
         : timer_(std::make_unique<QTimer>()), repeating_(repeating) {
         timer_->setSingleShot(!repeating);
@@ -35,7 +35,7 @@ public:
     }
     bool isActive() const override { return timer_ && !finished_; }
 
-private:
+  private:
     std::unique_ptr<QTimer> timer_;
     bool repeating_;
     bool finished_ = false;
@@ -48,7 +48,9 @@ int toMilliseconds(double seconds) {
 
 }  // namespace
 
-QtScheduler::QtScheduler() { monotonic_.start(); }
+QtScheduler::QtScheduler() {
+    monotonic_.start();
+}
 
 Task QtScheduler::after(double seconds, std::function<void()> callback) {
     return start(seconds, false, std::move(callback));
@@ -64,10 +66,17 @@ Task QtScheduler::start(double seconds, bool repeating, std::function<void()> ca
     return Task(std::make_shared<TimerJob>(milliseconds, repeating, std::move(callback)));
 }
 
-double QtScheduler::now() const { return static_cast<double>(monotonic_.nsecsElapsed()) / 1e9; }
+double QtScheduler::now() const {
+    return static_cast<double>(monotonic_.nsecsElapsed()) / 1e9;
+}
 
 double QtScheduler::date() const {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+int QtScheduler::secondsFromUTC(double date) const {
+    const auto milliseconds = static_cast<qint64>(std::floor(date * 1000.0));
+    return QDateTime::fromMSecsSinceEpoch(milliseconds).offsetFromUtc();
 }
 
 }  // namespace veldrin

@@ -9,7 +9,7 @@ namespace veldrin {
 
 // Scheduler and clock on Qt's event loop: jobs are QTimers on the calling (main) thread.
 class QtScheduler : public Scheduler, public Clock {
-public:
+  public:
     QtScheduler();
 
     Task after(double seconds, std::function<void()> callback) override;
@@ -17,8 +17,9 @@ public:
 
     double now() const override;
     double date() const override;
+    int secondsFromUTC(double date) const override;
 
-private:
+  private:
     Task start(double seconds, bool repeating, std::function<void()> callback);
 
     QElapsedTimer monotonic_;

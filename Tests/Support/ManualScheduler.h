@@ -13,7 +13,7 @@ namespace veldrin::test {
 // A scheduler and clock in virtual time: nothing fires until the test advances time, and
 // then due jobs fire in time order (jobs due at the same time in the order they were made).
 class ManualScheduler : public Scheduler, public Clock {
-public:
+  public:
     explicit ManualScheduler(double startDate = 800000000.0 + kSecondsFrom1970To2001)
         : startDate_(startDate) {}
 
@@ -22,6 +22,8 @@ public:
 
     double now() const override { return static_cast<double>(nowNanos_) / 1e9; }
     double date() const override { return startDate_ + now(); }
+    int secondsFromUTC(double) const override { return utcOffset_; }
+    void setSecondsFromUTC(int offset) { utcOffset_ = offset; }
 
     // Moves virtual time forward by `seconds`, firing every job that falls due on the way
     // (each at its own time, so `now()` inside a callback is that job's due time).
@@ -32,7 +34,7 @@ public:
     // Jobs still waiting to fire.
     std::size_t pendingCount() const;
 
-private:
+  private:
     struct Job;
     struct Key {
         std::int64_t due;  // nanoseconds, so sums of decimal intervals compare exactly
@@ -47,6 +49,7 @@ private:
 
     std::int64_t nowNanos_ = 0;
     double startDate_;
+    int utcOffset_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::map<Key, std::shared_ptr<Job>> queue_;
 };

@@ -4,7 +4,7 @@ namespace veldrin {
 
 // Time as the core may read it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Monotonic seconds from an arbitrary origin: for every interval, echo window and timeout.
@@ -12,6 +12,10 @@ public:
 
     // Wall-clock seconds since 1970-01-01 UTC: only for dates shown to the user or stored.
     virtual double date() const = 0;
+
+    // The local time zone's offset from UTC at wall-clock `date`, in seconds (east positive):
+    // for dates shown to the user in local time.
+    virtual int secondsFromUTC(double date) const = 0;
 };
 
 // Seconds between 1970-01-01 and 2001-01-01, the epoch of stored dates.
