@@ -14,7 +14,7 @@ struct EncoderFrames {
 
     double lastRaw = 0;  // the last raw value received
     // Ring positions the engine sent that the encoder may still answer from, oldest first.
-    std::vector<double> pendingMoves;
+    std::vector<double> pendingMoves{};
     double lastDelta = 0;  // the last non-zero movement, for breaking ties
 
     EncoderFrames() = default;

@@ -14,9 +14,9 @@ struct HoldState {
     bool consumed = false;  // the long press fired; the release does nothing more
     // The press came while a single tap was still pending: the second press of a double press.
     bool isSecondPress = false;
-    EncoderFrames frames;         // the encoder's de-jitter frames, carried through the hold
-    std::optional<double> value;  // the exact level a fine push-turn works on; empty at the press
-    bool shiftedLayer = false;    // the Shift preview shows the other layer
+    EncoderFrames frames{};         // the encoder's de-jitter frames, carried through the hold
+    std::optional<double> value{};  // the exact level a fine push-turn works on; empty at the press
+    bool shiftedLayer = false;      // the Shift preview shows the other layer
 
     bool operator==(const HoldState&) const = default;
 };

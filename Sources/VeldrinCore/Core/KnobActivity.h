@@ -22,7 +22,7 @@ struct KnobActivity {
     // The bank now shown (from 0) with its display name.
     struct Bank {
         int number = 0;
-        std::string name;
+        std::string name{};
         bool operator==(const Bank&) const = default;
     };
     // Shift latched on or off.
@@ -40,10 +40,10 @@ struct KnobActivity {
     // The layer id (0–511); for an event report, the first slot of the bank shown.
     int slot = 0;
     Kind kind = Kind::turn;
-    std::optional<bool> switchOn;            // the switch state a push left
-    std::optional<std::string> gestureText;  // e.g. a gesture's name or "Move up to take over"
-    std::optional<double> gestureLevel;      // a level 0…1 going with the text
-    std::optional<Event> event;              // set for bank, Shift and meter-view reports
+    std::optional<bool> switchOn{};            // the switch state a push left
+    std::optional<std::string> gestureText{};  // e.g. a gesture's name or "Move up to take over"
+    std::optional<double> gestureLevel{};      // a level 0…1 going with the text
+    std::optional<Event> event{};              // set for bank, Shift and meter-view reports
     int serial = 0;
 
     bool operator==(const KnobActivity&) const = default;
