@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/ModelPrinting.h"
 #include "VeldrinCore/Core/AppConfig.h"
 
 namespace veldrin::test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Support/JsonTesting.h"
+#include "Support/ModelPrinting.h"
 #include "VeldrinCore/Core/EncoderMapping.h"
 
 namespace veldrin::test {

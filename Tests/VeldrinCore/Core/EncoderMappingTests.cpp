@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/ModelPrinting.h"
 #include "VeldrinCore/Core/EncoderMapping.h"
 
 namespace veldrin::test {
