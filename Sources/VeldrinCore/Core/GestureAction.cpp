@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VeldrinCore/Core/Hashing.h"
+#include "VeldrinCore/Core/TextEquality.h"
 
 namespace veldrin {
 namespace {
@@ -154,24 +155,24 @@ std::size_t std::hash<veldrin::GestureAction>::operator()(
             } else if constexpr (std::is_same_v<Case, G::StepLevel>) {
                 veldrin::hashNumber(seed, payload.step);
             } else if constexpr (std::is_same_v<Case, G::UaToggle>) {
-                veldrin::hashCombine(seed, payload.control);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.control));
             } else if constexpr (std::is_same_v<Case, G::RecallScene>) {
                 veldrin::hashCombine(seed, payload.scene);
             } else if constexpr (std::is_same_v<Case, G::SwitchSetup>) {
                 veldrin::hashCombine(seed, payload.setup);
             } else if constexpr (std::is_same_v<Case, G::RunShortcut>) {
-                veldrin::hashCombine(seed, payload.name);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.name));
             } else if constexpr (std::is_same_v<Case, G::PressKeys>) {
                 veldrin::hashCombine(seed, payload.keys.has_value());
                 if (payload.keys) veldrin::hashCombine(seed, *payload.keys);
             } else if constexpr (std::is_same_v<Case, G::OpenApp>) {
-                veldrin::hashCombine(seed, payload.bundleIdentifier);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.bundleIdentifier));
             } else if constexpr (std::is_same_v<Case, G::RunCommand>) {
-                veldrin::hashCombine(seed, payload.command);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.command));
             } else if constexpr (std::is_same_v<Case, G::SetOutputDevice>) {
-                veldrin::hashCombine(seed, payload.deviceUID);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.deviceUID));
             } else if constexpr (std::is_same_v<Case, G::ObsScene>) {
-                veldrin::hashCombine(seed, payload.sceneName);
+                veldrin::hashCombine(seed, veldrin::text::hash(payload.sceneName));
             } else {
                 static_assert(std::is_empty_v<Case>, "every case with a payload hashes it");
             }

@@ -8,6 +8,7 @@
 
 #include "VeldrinCore/Core/Json.h"
 #include "VeldrinCore/Core/KeyAction.h"
+#include "VeldrinCore/Core/TextEquality.h"
 #include "VeldrinCore/Core/Uuid.h"
 
 namespace veldrin {
@@ -32,7 +33,9 @@ struct GestureAction {
     };
     struct UaToggle {
         std::string control;  // a control name on the mapping's channel, or a full "/…" path
-        friend bool operator==(const UaToggle&, const UaToggle&) = default;
+        friend bool operator==(const UaToggle& a, const UaToggle& b) {
+            return text::equal(a.control, b.control);
+        }
     };
     struct RecallScene {
         Uuid scene;
@@ -44,7 +47,9 @@ struct GestureAction {
     };
     struct RunShortcut {
         std::string name;
-        friend bool operator==(const RunShortcut&, const RunShortcut&) = default;
+        friend bool operator==(const RunShortcut& a, const RunShortcut& b) {
+            return text::equal(a.name, b.name);
+        }
     };
     struct PressKeys {
         std::optional<KeyAction> keys;  // absent: presses nothing
@@ -52,22 +57,30 @@ struct GestureAction {
     };
     struct OpenApp {
         std::string bundleIdentifier;
-        friend bool operator==(const OpenApp&, const OpenApp&) = default;
+        friend bool operator==(const OpenApp& a, const OpenApp& b) {
+            return text::equal(a.bundleIdentifier, b.bundleIdentifier);
+        }
     };
     struct ToggleShift {
         friend bool operator==(const ToggleShift&, const ToggleShift&) = default;
     };
     struct RunCommand {
         std::string command;
-        friend bool operator==(const RunCommand&, const RunCommand&) = default;
+        friend bool operator==(const RunCommand& a, const RunCommand& b) {
+            return text::equal(a.command, b.command);
+        }
     };
     struct SetOutputDevice {
         std::string deviceUID;
-        friend bool operator==(const SetOutputDevice&, const SetOutputDevice&) = default;
+        friend bool operator==(const SetOutputDevice& a, const SetOutputDevice& b) {
+            return text::equal(a.deviceUID, b.deviceUID);
+        }
     };
     struct ObsScene {
         std::string sceneName;
-        friend bool operator==(const ObsScene&, const ObsScene&) = default;
+        friend bool operator==(const ObsScene& a, const ObsScene& b) {
+            return text::equal(a.sceneName, b.sceneName);
+        }
     };
 
     // The order of the cases is also the order of their JSON case names.
@@ -105,7 +118,7 @@ struct GestureAction {
     bool isNone() const { return std::holds_alternative<None>(value); }
 
     // Same case and equal payloads; doubles compare numerically (0 == -0, NaN equals
-    // nothing).
+    // nothing) and texts as Unicode text (canonically equivalent texts are equal).
     friend bool operator==(const GestureAction&, const GestureAction&) = default;
 };
 

@@ -1,8 +1,14 @@
 #include "VeldrinCore/Core/KeyCombo.h"
 
 #include "VeldrinCore/Core/Hashing.h"
+#include "VeldrinCore/Core/TextEquality.h"
 
 namespace veldrin {
+
+bool operator==(const KeyCombo& a, const KeyCombo& b) {
+    return a.keyCode == b.keyCode && a.modifiers == b.modifiers &&
+           text::equal(a.keyName, b.keyName);
+}
 
 Json JsonCoding<KeyCombo>::encode(const KeyCombo& combo) {
     return JsonObjectWriter()
@@ -28,6 +34,6 @@ std::size_t std::hash<veldrin::KeyCombo>::operator()(
     std::size_t seed = 0;
     veldrin::hashCombine(seed, combo.keyCode);
     veldrin::hashCombine(seed, combo.modifiers);
-    veldrin::hashCombine(seed, combo.keyName);
+    veldrin::hashCombine(seed, veldrin::text::hash(combo.keyName));
     return seed;
 }

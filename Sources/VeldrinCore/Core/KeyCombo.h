@@ -21,7 +21,8 @@ struct KeyCombo {
     // The modifier symbols followed directly by the key name, e.g. "⇧⌘K".
     std::string label() const { return modifiers.symbols() + keyName; }
 
-    friend bool operator==(const KeyCombo&, const KeyCombo&) = default;
+    // The key name compares as Unicode text (canonically equivalent names are equal).
+    friend bool operator==(const KeyCombo& a, const KeyCombo& b);
 };
 
 // {"keyCode": 0…65535, "modifiers": 0…255, "keyName": "…"}; all three are required.
