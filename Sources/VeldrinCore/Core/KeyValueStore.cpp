@@ -76,4 +76,12 @@ std::optional<Bytes> KeyValueStore::dataValue(const std::string& key) const {
     return std::nullopt;
 }
 
+std::optional<std::string> KeyValueStore::documentValue(const std::string& key) const {
+    auto stored = value(key);
+    if (!stored) return std::nullopt;
+    if (auto* text = std::get_if<std::string>(&*stored)) return *text;
+    if (auto* data = std::get_if<Bytes>(&*stored)) return std::string(data->begin(), data->end());
+    return std::nullopt;
+}
+
 }  // namespace veldrin

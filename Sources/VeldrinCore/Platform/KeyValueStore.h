@@ -43,6 +43,8 @@ public:
     std::optional<double> doubleValue(const std::string& key) const;
     std::optional<std::string> stringValue(const std::string& key) const;
     std::optional<Bytes> dataValue(const std::string& key) const;
+    // A stored document (JSON) kept either as text or as data, read as text.
+    std::optional<std::string> documentValue(const std::string& key) const;
 
     void setBool(const std::string& key, bool value) { set(key, StoreValue{value}); }
     void setInteger(const std::string& key, std::int64_t value) { set(key, StoreValue{value}); }

@@ -1,0 +1,189 @@
+#include "VeldrinCore/Core/ControlEngine.h"
+
+#include <algorithm>
+
+#include "VeldrinCore/Core/ConfigurationStorage.h"
+#include "VeldrinCore/Core/Engine/EngineActivity.h"
+#include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
+#include "VeldrinCore/Core/Engine/EngineEvents.h"
+#include "VeldrinCore/Core/Engine/EngineFeedback.h"
+#include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineMigrations.h"
+#include "VeldrinCore/Core/Engine/EngineTargets.h"
+#include "VeldrinCore/Core/TwisterSettings.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+
+namespace veldrin {
+
+namespace {
+
+constexpr double kUIRefreshSeconds = 0.05;
+constexpr const char* kMainTwisterSettingsKey = "VeldrinCore.twisterSettings.v1";
+
+}  // namespace
+
+ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool connectsToHardware,
+                             EngineServices services)
+    : driver_(std::move(driver)),
+      connectsToHardware_(connectsToHardware),
+      services_(std::move(services)),
+      lastMessage_(std::make_unique<LastMIDIMessage>()),
+      targets_(std::make_unique<EngineTargets>(*this)),
+      configChanges_(std::make_unique<EngineConfigChanges>(*this)),
+      layers_(std::make_unique<EngineLayers>(*this)),
+      activity_(std::make_unique<EngineActivity>(*this)),
+      migrations_(std::make_unique<EngineMigrations>(*this)),
+      feedback_(std::make_unique<EngineFeedback>(*this)),
+      events_(std::make_unique<EngineEvents>(*this)),
+      lifetime_(std::make_shared<ControlEngine*>(this)) {
+    construct();
+}
+
+ControlEngine::~ControlEngine() {
+    // The driver must not reach an engine that is gone.
+    if (driver_ && driver_->host() == this) driver_->setHost(nullptr);
+}
+
+void ControlEngine::construct() {
+    state_.config.exchange(
+        ConfigurationStorage(services_.defaults, services_.secrets).load(layout().configKey));
+    takeLayoutBankNames();
+    if (connectsToHardware_) {
+        migrations_->migratePushModeDefault();
+        migrations_->migrateSecondControls();
+    }
+    feedback_->loadSnapshots();
+    feedback_->loadSetups();
+    if (layout().isTwister()) readStoredTwisterSettings();
+    driver_->setHost(this);
+    state_.recordsUndo = true;
+    if (!connectsToHardware_) return;
+    targets_->rebuildTargets();
+    feedback_->updateLiveBox();
+    driver_->start();
+    if (services_.startMidi) {
+        if (auto failure = services_.startMidi()) state_.midiError = *failure;
+    }
+}
+
+// A controller whose stored bank names are all empty takes the names its model gives them.
+void ControlEngine::takeLayoutBankNames() {
+    const auto& layoutNames = layout().bankNames;
+    if (!layoutNames) return;
+    const auto& names = config().bankNames;
+    if (!std::all_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); })) return;
+    for (std::size_t i = 0; i < layoutNames->size() && i < config().bankNames.size(); ++i) {
+        modifyConfig([&](AppConfig& c) { c.bankNames[i] = (*layoutNames)[i]; });
+    }
+}
+
+std::string ControlEngine::twisterSettingsKey() const {
+    if (layout().instance == 1) return kMainTwisterSettingsKey;
+    return layout().configKey + ".twisterSettings";
+}
+
+void ControlEngine::readStoredTwisterSettings() {
+    const auto stored = services_.defaults.documentValue(twisterSettingsKey());
+    if (!stored) return;
+    const Json json = Json::parse(*stored, nullptr, false);
+    if (json.is_discarded()) return;
+    if (auto settings = tryFromJson<TwisterSettings>(json)) {
+        state_.twisterSettings = std::make_shared<const TwisterSettings>(std::move(*settings));
+    }
+}
+
+const AppConfig& ControlEngine::config() const {
+    return *state_.config;
+}
+
+void ControlEngine::setConfig(AppConfig config) {
+    const AppConfig old = state_.config.exchange(std::move(config));
+    configChanges_->handleChange(old);
+}
+
+void ControlEngine::undo() {
+    configChanges_->undo();
+}
+void ControlEngine::redo() {
+    configChanges_->redo();
+}
+std::optional<std::string> ControlEngine::undoActionName() const {
+    return configChanges_->undoActionName();
+}
+std::optional<std::string> ControlEngine::redoActionName() const {
+    return configChanges_->redoActionName();
+}
+
+int ControlEngine::activeID(int slot) const {
+    return layers_->activeID(slot);
+}
+std::vector<EncoderMapping> ControlEngine::activeMappings() const {
+    return layers_->activeMappings();
+}
+
+void ControlEngine::learnShiftButton() {
+    state_.learningButton = LearnableButton::shift;
+}
+void ControlEngine::learnMeterButton() {
+    state_.learningButton = LearnableButton::meter;
+}
+void ControlEngine::cancelLearningButton() {
+    state_.learningButton = std::nullopt;
+}
+
+void ControlEngine::stop() {
+    driver_->stop();
+}
+
+void ControlEngine::controllerDidSend(const ControllerEvent& event) {
+    events_->controllerDidSend(event);
+}
+ControlDisplay ControlEngine::controlDisplay(int slot) const {
+    return events_->controlDisplay(slot);
+}
+bool ControlEngine::handleShiftButton(const ControllerButtonPress& press) {
+    return events_->handleShiftButton(press);
+}
+
+void ControlEngine::setReturnSetupID(std::optional<Uuid> id) {
+    if (state_.returnSetupID == id) return;
+    state_.returnSetupID = id;
+    if (!connectsToHardware_) return;
+    const std::string key = layout().configKey + ".returnSetup";
+    if (id) {
+        services_.defaults.setString(key, id->uuidString());
+    } else {
+        services_.defaults.remove(key);
+    }
+}
+
+void ControlEngine::setCurrentSnapshotID(std::optional<Uuid> id) {
+    if (*state_.currentSnapshotID == id) return;
+    state_.currentSnapshotID = id;
+    feedback_->showAppControls();
+}
+
+void ControlEngine::setUIVisible(bool visible) {
+    const bool wasVisible = state_.isUIVisible;
+    state_.isUIVisible = visible;
+    if (!wasVisible && visible && state_.uiIsStale) {
+        state_.uiIsStale = false;
+        changed.notify();
+    }
+}
+
+void ControlEngine::scheduleUIRefresh() {
+    if (!state_.isUIVisible) {
+        state_.uiIsStale = true;
+        return;
+    }
+    if (state_.uiRefreshScheduled) return;
+    state_.uiRefreshScheduled = true;
+    state_.uiRefreshTask = services_.scheduler.after(kUIRefreshSeconds, [this] {
+        state_.uiRefreshScheduled = false;
+        changed.notify();
+    });
+}
+
+}  // namespace veldrin

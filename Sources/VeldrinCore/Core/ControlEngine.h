@@ -1,0 +1,167 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Core/Engine/EngineState.h"
+#include "VeldrinCore/Core/LastMIDIMessage.h"
+#include "VeldrinCore/Core/Signal.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Drivers/ControllerDriverHost.h"
+
+namespace veldrin {
+
+class Clock;
+class KeyValueStore;
+class Scheduler;
+class SecretStore;
+class TargetFactory;
+class EngineActivity;
+class EngineConfigChanges;
+class EngineEvents;
+class EngineFeedback;
+class EngineLayers;
+class EngineMigrations;
+class EngineTargets;
+
+// What an engine needs of the world around it.
+struct EngineServices {
+    Scheduler& scheduler;
+    const Clock& clock;
+    KeyValueStore& defaults;
+    SecretStore& secrets;
+    TargetFactory& targetFactory;
+    // Starts the process-wide MIDI engine; gives the failure's text when it cannot start.
+    std::function<std::optional<std::string>()> startMidi;
+};
+
+// The engine of one controller: its configuration and undo history, its driver, the targets
+// built from its mappings and the feedback state screens and web pages show. One object to its
+// users; the work is done by parts in their own files (targets, configuration changes, layers,
+// activity, migrations, feedback), which share the engine's state.
+class ControlEngine : public ControllerDriverHost {
+  public:
+    // The log subsystem of every engine line.
+    static constexpr const char* kLogSubsystem = "VeldrinCore";
+
+    ControlEngine(std::unique_ptr<ControllerDriver> driver, bool connectsToHardware,
+                  EngineServices services);
+    ~ControlEngine() override;
+    ControlEngine(const ControlEngine&) = delete;
+    ControlEngine& operator=(const ControlEngine&) = delete;
+
+    // Configuration. Every assignment publishes the new value and then runs the change
+    // handling (undo, corrections, layers, feedback, saving, target rebuild).
+    const AppConfig& config() const override;
+    void setConfig(AppConfig config);
+    template <typename Edit>
+    void modifyConfig(Edit&& edit) {
+        AppConfig copy = config();
+        std::forward<Edit>(edit)(copy);
+        setConfig(std::move(copy));
+    }
+    const Published<AppConfig>& publishedConfig() const { return state_.config; }
+
+    // Undo and redo.
+    void undo();
+    void redo();
+    bool canUndo() const { return *state_.canUndo; }
+    bool canRedo() const { return *state_.canRedo; }
+    std::optional<std::string> undoActionName() const;
+    std::optional<std::string> redoActionName() const;
+
+    // Layers.
+    int activeID(int slot) const;
+    std::vector<EncoderMapping> activeMappings() const;
+    bool isShifted() const { return *state_.isShifted; }
+
+    // Learning hardware buttons.
+    void learnShiftButton();
+    void learnMeterButton();
+    void cancelLearningButton();
+    void cancelLearningShiftButton() { cancelLearningButton(); }
+    std::optional<LearnableButton> learningButton() const { return *state_.learningButton; }
+    bool isLearningShiftButton() const { return learningButton() == LearnableButton::shift; }
+    bool isLearningMeterButton() const { return learningButton() == LearnableButton::meter; }
+
+    // The host interface the driver sees.
+    void controllerDidSend(const ControllerEvent& event) override;
+    ControlDisplay controlDisplay(int slot) const override;
+    bool handleShiftButton(const ControllerButtonPress& press) override;
+    std::optional<int> openWheelID() const override { return state_.openWheelID; }
+
+    // Stops the driver; called when the application quits.
+    void stop();
+
+    // Scenes and setups that other parts of the engine switch.
+    void setReturnSetupID(std::optional<Uuid> id);
+    void setCurrentSnapshotID(std::optional<Uuid> id);
+
+    // The refresh of the non-published per-control state: at most one `changed` per 0.05 s.
+    bool isUIVisible() const { return state_.isUIVisible; }
+    void setUIVisible(bool visible);
+    void scheduleUIRefresh();
+
+    // Announced after the non-published per-control state changed (values, texts, meters).
+    Signal<> changed;
+    // Every activity report, in order, as it is made.
+    Signal<const std::optional<KnobActivity>&> activityChanges;
+    const std::optional<KnobActivity>& activity() const { return state_.activity; }
+    LastMIDIMessage& lastMessage() { return *lastMessage_; }
+
+    // Sets the application's automatic label of controls without a name of their own.
+    void setControlLabel(std::function<std::string(const EncoderMapping&)> label) {
+        controlLabel_ = std::move(label);
+    }
+
+    // Read access for screens, web pages and tests.
+    const EngineState& state() const { return state_; }
+    ControllerDriver& driver() { return *driver_; }
+    const ControllerDriver& driver() const { return *driver_; }
+    const ControllerLayout& layout() const { return driver_->layout(); }
+    bool connectsToHardware() const { return connectsToHardware_; }
+
+    // The engine's parts and shared state, for the parts themselves.
+    EngineState& mutableState() { return state_; }
+    EngineServices& services() { return services_; }
+    const EngineServices& services() const { return services_; }
+    EngineTargets& targets() { return *targets_; }
+    EngineConfigChanges& configChanges() { return *configChanges_; }
+    EngineLayers& layers() { return *layers_; }
+    const EngineLayers& layers() const { return *layers_; }
+    EngineActivity& activityReporter() { return *activity_; }
+    EngineFeedback& feedback() { return *feedback_; }
+    const EngineFeedback& feedback() const { return *feedback_; }
+    EngineEvents& events() { return *events_; }
+    const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
+        return controlLabel_;
+    }
+    // A token whose weak copies tell callbacks and jobs whether the engine still exists.
+    std::weak_ptr<ControlEngine*> lifetime() const { return lifetime_; }
+
+  private:
+    void construct();
+    void takeLayoutBankNames();
+    void readStoredTwisterSettings();
+    std::string twisterSettingsKey() const;
+
+    std::unique_ptr<ControllerDriver> driver_;
+    bool connectsToHardware_;
+    EngineServices services_;
+    EngineState state_;
+    std::unique_ptr<LastMIDIMessage> lastMessage_;
+    std::function<std::string(const EncoderMapping&)> controlLabel_;
+    std::unique_ptr<EngineTargets> targets_;
+    std::unique_ptr<EngineConfigChanges> configChanges_;
+    std::unique_ptr<EngineLayers> layers_;
+    std::unique_ptr<EngineActivity> activity_;
+    std::unique_ptr<EngineMigrations> migrations_;
+    std::unique_ptr<EngineFeedback> feedback_;
+    std::unique_ptr<EngineEvents> events_;
+    std::shared_ptr<ControlEngine*> lifetime_;
+};
+
+}  // namespace veldrin

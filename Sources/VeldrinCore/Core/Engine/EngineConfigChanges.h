@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Core/AppConfig.h"
+#include "VeldrinCore/Platform/Log.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// What follows every assignment of the configuration: undo recording, corrections, the layer
+// re-check, feedback, saving and the target rebuild; and undo and redo themselves.
+class EngineConfigChanges {
+  public:
+    explicit EngineConfigChanges(ControlEngine& engine);
+
+    // Runs after the new configuration is stored, with the one it replaced.
+    void handleChange(const AppConfig& old);
+
+    void undo();
+    void redo();
+    std::optional<std::string> undoActionName() const;
+    std::optional<std::string> redoActionName() const;
+    std::string changeName(const AppConfig& from, const AppConfig& to) const;
+
+    // Saves the configuration under the layout's key.
+    void save();
+
+  private:
+    void recordUndo(const AppConfig& old);
+    void publishStacks();
+    void clearStaleSettings(const AppConfig& old);
+    void giveNewlyAssignedKnobsColors(const AppConfig& old);
+    // Stores a corrected mapping without running the change handling again.
+    void correct(const EncoderMapping& mapping);
+    void recheckLayers(const AppConfig& old);
+    void endStalePressState();
+    void logChange(const AppConfig& old);
+    void refreshHardware(const AppConfig& old);
+    void applyHistory(bool undoing);
+
+    ControlEngine& engine_;
+    Logger log_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Core/AppConfig.h"
+#include "VeldrinCore/Core/ControlTarget.h"
+#include "VeldrinCore/Core/DeviceSetup.h"
+#include "VeldrinCore/Core/EncoderFrames.h"
+#include "VeldrinCore/Core/HoldState.h"
+#include "VeldrinCore/Core/KnobActivity.h"
+#include "VeldrinCore/Core/MIDIConnectionState.h"
+#include "VeldrinCore/Core/NetworkSettings.h"
+#include "VeldrinCore/Core/Published.h"
+#include "VeldrinCore/Core/TargetStatus.h"
+#include "VeldrinCore/Core/Uuid.h"
+#include "VeldrinCore/Platform/Task.h"
+
+namespace veldrin {
+
+struct TwisterSettings;
+
+// The hardware button the engine is learning.
+enum class LearnableButton { shift, meter };
+
+// Progress of reading the Twister's own settings.
+struct TwisterReadState {
+    enum class Phase { idle, reading, failed };
+    Phase phase = Phase::idle;
+    std::string failure;  // the reason, when failed
+    bool operator==(const TwisterReadState&) const = default;
+};
+
+// A per-layer array: one entry for each of the 512 layer ids. Reads and writes go through
+// range-checked accessors, since layer ids also come from web pages and files.
+template <typename T>
+class LayerArray {
+  public:
+    static constexpr int kSize = 512;
+
+    explicit LayerArray(T initial = T{}) { values_.fill(initial); }
+
+    static bool isValid(std::int64_t id) { return id >= 0 && id < kSize; }
+    const T& operator[](std::int64_t id) const { return values_[index(id)]; }
+    T& operator[](std::int64_t id) { return values_[index(id)]; }
+    void fill(const T& value) { values_.fill(value); }
+
+  private:
+    // Out-of-range ids land on a spare entry that nothing reads, never outside the array.
+    static std::size_t index(std::int64_t id) {
+        return isValid(id) ? static_cast<std::size_t>(id) : static_cast<std::size_t>(kSize);
+    }
+    std::array<T, kSize + 1> values_;
+};
+
+// Every stored field of one controller's engine. The engine's parts read and write it; the
+// published fields announce their changes to the user interface.
+struct EngineState {
+    // Configuration and undo.
+    Published<AppConfig> config;
+    std::vector<AppConfig> undoStack;
+    std::vector<AppConfig> redoStack;
+    Published<bool> canUndo{false};
+    Published<bool> canRedo{false};
+    bool recordsUndo = false;
+    bool isAdjustingConfig = false;
+    std::optional<double> lastChangeAt;  // none: the distant past
+
+    // Layers.
+    Published<bool> isShifted{false};
+    Published<std::optional<LearnableButton>> learningButton;
+    std::set<int> momentaryShift;
+    std::set<int> deviceShifted;
+
+    // Wheels.
+    std::optional<int> openWheelID;
+    std::optional<int> wheelLastRaw;
+
+    // The Twister's own settings.
+    Published<std::shared_ptr<const TwisterSettings>> twisterSettings;
+    Published<TwisterReadState> twisterReadState;
+
+    // Meters.
+    Published<bool> isMeterView{false};
+    std::map<int, std::string> meteredChannels;
+
+    // Alerts, silenced and inactive controls.
+    std::set<int> blinkingIDs;
+    Published<bool> blinkIsLit{true};
+    std::set<int> silencedIDs;
+    std::map<int, std::string> inactiveReasons;
+
+    // Per-layer feedback state.
+    LayerArray<std::uint8_t> values{0};
+    LayerArray<std::optional<bool>> indicators;
+    LayerArray<std::optional<TargetStatus>> statuses;
+    LayerArray<std::optional<double>> ledColors;
+    LayerArray<std::optional<std::string>> valueTexts;
+    LayerArray<bool> valueKnown{false};
+    LayerArray<std::optional<double>> lastHardwareInput;  // none: the distant past
+
+    // Refresh of the non-published state.
+    bool isUIVisible = true;
+    bool uiRefreshScheduled = false;
+    bool uiIsStale = false;
+    Task uiRefreshTask;
+
+    // Connection and device.
+    Published<MIDIConnectionState> connection;
+    Published<std::optional<std::string>> midiError;
+    Published<std::optional<std::string>> deviceNote;
+    Published<std::optional<int>> twisterBank;
+
+    // Scenes and setups.
+    Published<std::vector<DeviceSetup>> setups;
+    Published<std::optional<Uuid>> activeSetupID;
+    std::optional<Uuid> returnSetupID;
+    Published<std::optional<Uuid>> currentSnapshotID;
+    Published<bool> ledTestEnabled{false};
+
+    // Targets.
+    LayerArray<std::shared_ptr<ControlTarget>> targets;
+    LayerArray<std::optional<EncoderMapping>> builtFrom;
+    NetworkSettings builtNetwork;
+    Task rebuildTask;
+
+    // Touch, activity and press state.
+    Published<std::optional<int>> touchedSlot;
+    Task touchClearTask;
+    std::optional<KnobActivity> activity;
+    std::int64_t activitySerial = 0;
+    std::map<int, HoldState> holds;
+    struct Settling {
+        EncoderFrames frames;
+        double until = 0;
+    };
+    std::map<int, Settling> settling;
+    std::map<int, Task> showLayerTasks;
+    std::map<int, Task> syncTasks;
+    std::map<int, Task> longPressTasks;
+    std::map<int, Task> pendingTaps;
+    std::map<int, Task> pressRepeat;
+    std::map<int, Task> emptyRingTasks;
+    std::set<int> faderCaught;
+    std::map<int, std::uint8_t> faderPositions;
+    std::map<int, double> exactValues;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Support/InMemorySecretStore.h"
+#include "Support/InMemoryStore.h"
+#include "Support/ManualScheduler.h"
+#include "Support/RecordingDriver.h"
+#include "Support/RecordingTargetFactory.h"
+#include "VeldrinCore/Core/ConfigurationStorage.h"
+#include "VeldrinCore/Core/ControlEngine.h"
+
+namespace veldrin::test {
+
+// An engine on fakes: a recording driver, recording targets, defaults and secrets in memory,
+// and virtual time.
+struct EngineFixture {
+    ManualScheduler scheduler;
+    InMemoryStore defaults;
+    InMemorySecretStore secrets;
+    RecordingTargetFactory targets;
+    std::optional<std::string> midiFailure;
+    int midiStarts = 0;
+    RecordingDriver* driver = nullptr;
+    std::unique_ptr<ControlEngine> engine;
+
+    // Stores `config` under the layout's key, as an earlier run would have.
+    void store(const AppConfig& config,
+               const std::string& key = std::string(AppConfig::twisterDefaultsKey)) {
+        ConfigurationStorage(defaults, secrets).save(config, key);
+    }
+
+    ControlEngine& make(bool connectsToHardware = true,
+                        ControllerLayout layout = ControllerLayout::twister()) {
+        auto recording = std::make_unique<RecordingDriver>(std::move(layout));
+        driver = recording.get();
+        engine = std::make_unique<ControlEngine>(
+            std::move(recording), connectsToHardware,
+            EngineServices{scheduler, scheduler, defaults, secrets, targets, [this] {
+                               ++midiStarts;
+                               return midiFailure;
+                           }});
+        return *engine;
+    }
+
+    // Assigns `kind` to layer `id` through the configuration, as the inspector does.
+    void assign(int id, TargetKind kind) {
+        engine->modifyConfig([&](AppConfig& config) {
+            EncoderMapping mapping = config.mapping(id);
+            mapping.kind = kind;
+            config.setMapping(mapping);
+        });
+    }
+};
+
+}  // namespace veldrin::test
