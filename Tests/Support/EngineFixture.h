@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct EngineFixture {
     RecordingTargetFactory targets;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
+    std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
     RecordingDriver* driver = nullptr;
     std::unique_ptr<ControlEngine> engine;
 
@@ -40,6 +42,7 @@ struct EngineFixture {
             std::move(recording), connectsToHardware,
             EngineServices{scheduler, scheduler, defaults, secrets, targets, [this] {
                                ++midiStarts;
+                               if (onMidiStart) onMidiStart();
                                return midiFailure;
                            }});
         return *engine;

@@ -7,8 +7,11 @@
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/TargetFactory.h"
 #include "VeldrinCore/Core/ModeReportingTarget.h"
+#include "VeldrinCore/Core/Text.h"
 #include "VeldrinCore/Core/ValueTextReportingTarget.h"
 #include "VeldrinCore/Platform/Scheduler.h"
+
+#include <utility>
 
 namespace veldrin {
 
@@ -21,6 +24,22 @@ bool sameHueSettings(const NetworkSettings& a, const NetworkSettings& b) {
            a.hueBridgeID == b.hueBridgeID && a.hueCertFingerprint == b.hueCertFingerprint;
 }
 
+// Texts from targets compare as Unicode text: canonically equivalent texts are equal.
+bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) return !a && !b;
+    return text::canonicallyEqual(*a, *b);
+}
+
+bool sameStatus(const std::optional<TargetStatus>& a, const std::optional<TargetStatus>& b) {
+    if (!a || !b) return !a && !b;
+    return a->isError == b->isError && text::canonicallyEqual(a->text, b->text);
+}
+
+bool mainLayerIsLocked(const AppConfig& config, std::int64_t slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    return slot >= 0 && index < config.mappings.size() && config.mappings[index].isLocked;
+}
+
 bool hasTarget(TargetKind kind) {
     return kind != TargetKind::none && kind != TargetKind::app && kind != TargetKind::shift;
 }
@@ -30,8 +49,7 @@ bool hasTarget(TargetKind kind) {
 std::shared_ptr<ControlTarget> EngineTargets::makeTarget(const EncoderMapping& mapping) {
     if (mapping.isLocked || !hasTarget(mapping.kind)) return nullptr;
     const auto& config = engine_.config();
-    const auto slot = static_cast<std::size_t>(mapping.slot());
-    if (slot < config.mappings.size() && config.mappings[slot].isLocked) return nullptr;
+    if (mainLayerIsLocked(config, mapping.slot())) return nullptr;
     return engine_.services().targetFactory.makeTarget(mapping, config);
 }
 
@@ -62,11 +80,9 @@ void EngineTargets::rebuildTargets() {
 void EngineTargets::keepLayer(int id, const EncoderMapping& mapping, const EncoderMapping& old) {
     auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
-    const auto& config = engine_.config();
-    const auto slot = static_cast<std::size_t>(mapping.slot());
     const EncoderMapping builtOld = old;
     state.builtFrom[id] = mapping;
-    if (config.mappings[slot].isLocked) return;
+    if (mainLayerIsLocked(engine_.config(), mapping.slot())) return;
     const bool active = engine_.layers().isActive(mapping);
     if (mapping.kind != TargetKind::none && mapping.encoderCC != builtOld.encoderCC) {
         driver.ring(mapping, state.values[id], active);
@@ -90,18 +106,29 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     const std::optional<EncoderMapping> old = state.builtFrom[id];
     const bool active = layers.isActive(mapping);
 
+    // The published per-layer state announces a change once, and only when it changed.
+    bool announce = false;
     if (auto previous = std::exchange(state.targets[id], nullptr)) previous->stop();
-    state.statuses[id] = std::nullopt;
+    announce |= std::exchange(state.statuses[id], std::nullopt).has_value();
     state.valueTexts[id] = std::nullopt;
     engine_.scheduleUIRefresh();
-    if (state.blinkingIDs.erase(id) > 0) engine_.feedback().updateBlinkTimer();
-    if (state.silencedIDs.erase(id) > 0 && active) layers.applyRingBrightness(mapping);
-    if (state.inactiveReasons.erase(id) > 0 && active) layers.applyRingBrightness(mapping);
+    if (state.blinkingIDs.erase(id) > 0) {
+        announce = true;
+        engine_.feedback().updateBlinkTimer();
+    }
+    if (state.silencedIDs.erase(id) > 0) {
+        announce = true;
+        if (active) layers.applyRingBrightness(mapping);
+    }
+    if (state.inactiveReasons.erase(id) > 0) {
+        announce = true;
+        if (active) layers.applyRingBrightness(mapping);
+    }
 
     const auto previousIndicator = state.indicators[id];
     if ((old && old->kind != mapping.kind) || mapping.isLocked || (old && old->isLocked)) {
         state.indicators[id] = std::nullopt;
-        state.ledColors[id] = std::nullopt;
+        announce |= std::exchange(state.ledColors[id], std::nullopt).has_value();
     }
     state.builtFrom[id] = mapping;
 
@@ -124,7 +151,7 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     } else if (mapping.kind == TargetKind::app) {
         state.indicators[id] = std::nullopt;
     }
-    engine_.changed.notify();
+    if (announce || state.indicators[id] != previousIndicator) engine_.changed.notify();
 
     auto target = makeTarget(mapping);
     if (!target) {
@@ -163,7 +190,7 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
     target->onStatusChange =
         current([id](ControlEngine& engine, std::optional<TargetStatus> status) {
             auto& statuses = engine.mutableState().statuses;
-            if (statuses[id] == status) return;
+            if (sameStatus(statuses[id], status)) return;
             statuses[id] = std::move(status);
             engine.changed.notify();
         });
@@ -196,7 +223,7 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
 
 void EngineTargets::valueTextDidChange(int id, std::optional<std::string> text) {
     auto& state = engine_.mutableState();
-    if (state.valueTexts[id] == text) return;
+    if (sameText(state.valueTexts[id], text)) return;
     state.valueTexts[id] = text;
     engine_.scheduleUIRefresh();
     const EncoderMapping mapping = engine_.config().mapping(id);
