@@ -1,5 +1,7 @@
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "VeldrinCore/Core/ConfigurationStorage.h"
@@ -16,6 +18,9 @@ namespace {
 
 // Changes at most this far apart form one undo step.
 constexpr double kUndoRunSeconds = 1.0;
+// Differences of clock readings carry rounding; a change 1.0 s after the last one still joins
+// its run when the subtraction comes out a hair above.
+constexpr double kClockRounding = 1e-6;
 constexpr std::size_t kUndoLimit = 100;
 constexpr std::size_t kLoggedControls = 8;
 
@@ -27,6 +32,53 @@ std::vector<int> changedLayerIDs(const AppConfig& a, const AppConfig& b) {
     return ids;
 }
 
+bool isFinite(const GestureAction& action) {
+    if (const auto* set = std::get_if<GestureAction::SetLevel>(&action.value)) {
+        return std::isfinite(set->level);
+    }
+    if (const auto* step = std::get_if<GestureAction::StepLevel>(&action.value)) {
+        return std::isfinite(step->step);
+    }
+    return true;
+}
+
+// Replaces non-finite numbers the way storing and reading the configuration back would: a
+// NaN never equals itself, so left in place it would make every later assignment look like
+// a change (an undo step, a save and a target rebuild each time). Gives whether anything
+// was replaced.
+bool makeNumbersFinite(EncoderMapping& mapping) {
+    bool replaced = false;
+    if (!std::isfinite(mapping.statusInterval)) {
+        mapping.statusInterval = EncoderMapping::kDefaultStatusInterval;
+        replaced = true;
+    }
+    for (GestureAction* action : {&mapping.pressAction, &mapping.longPress, &mapping.doublePress}) {
+        if (isFinite(*action)) continue;
+        *action = GestureAction::none();
+        replaced = true;
+    }
+    const auto before = mapping.wheelItems.size();
+    std::erase_if(mapping.wheelItems, [](const GestureAction& item) { return !isFinite(item); });
+    return replaced || mapping.wheelItems.size() != before;
+}
+
+bool makeNumbersFinite(AppConfig& config) {
+    const AppConfig& defaults = AppConfig::defaultConfig();
+    bool replaced = false;
+    if (!std::isfinite(config.knobSensitivity)) {
+        config.knobSensitivity = defaults.knobSensitivity;
+        replaced = true;
+    }
+    if (!std::isfinite(config.wheelSensitivity)) {
+        config.wheelSensitivity = defaults.wheelSensitivity;
+        replaced = true;
+    }
+    for (auto* layer : {&config.mappings, &config.shiftMappings}) {
+        for (auto& mapping : *layer) replaced = makeNumbersFinite(mapping) || replaced;
+    }
+    return replaced;
+}
+
 }  // namespace
 
 EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
@@ -35,6 +87,7 @@ EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
 void EngineConfigChanges::handleChange(const AppConfig& old) {
     auto& state = engine_.mutableState();
     if (state.isAdjustingConfig) return;
+    keepNumbersFinite();
     if (!(engine_.config() == old)) recordUndo(old);
 
     state.isAdjustingConfig = true;
@@ -60,7 +113,8 @@ void EngineConfigChanges::recordUndo(const AppConfig& old) {
     auto& state = engine_.mutableState();
     if (!state.recordsUndo) return;
     const double now = engine_.services().clock.now();
-    const bool newStep = !state.lastChangeAt || now - *state.lastChangeAt > kUndoRunSeconds ||
+    const bool newStep = !state.lastChangeAt ||
+                         now - *state.lastChangeAt > kUndoRunSeconds + kClockRounding ||
                          state.undoStack.empty();
     if (newStep) {
         if (state.undoStack.size() >= kUndoLimit) state.undoStack.erase(state.undoStack.begin());
@@ -101,6 +155,12 @@ void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
     }
 }
 
+void EngineConfigChanges::keepNumbersFinite() {
+    AppConfig corrected = engine_.config();
+    if (!makeNumbersFinite(corrected)) return;
+    engine_.mutableState().config.exchange(std::move(corrected));
+}
+
 void EngineConfigChanges::correct(const EncoderMapping& mapping) {
     AppConfig corrected = engine_.config();
     corrected.setMapping(mapping);
@@ -124,7 +184,7 @@ void EngineConfigChanges::endStalePressState() {
     for (const auto& [slot, task] : state.pendingTaps) slots.push_back(slot);
     for (int slot : slots) {
         if (slot < 0 || slot >= AppConfig::slotCount) continue;
-        if (engine_.config().mappings[static_cast<std::size_t>(slot)].usesHoldGestures()) continue;
+        if (engine_.config().mapping(slot).usesHoldGestures()) continue;
         state.holds.erase(slot);
         state.longPressTasks.erase(slot);
         state.pendingTaps.erase(slot);

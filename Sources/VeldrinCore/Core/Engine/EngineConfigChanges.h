@@ -31,6 +31,8 @@ class EngineConfigChanges {
   private:
     void recordUndo(const AppConfig& old);
     void publishStacks();
+    // Replaces non-finite numbers in the new configuration before it is compared.
+    void keepNumbersFinite();
     void clearStaleSettings(const AppConfig& old);
     void giveNewlyAssignedKnobsColors(const AppConfig& old);
     // Stores a corrected mapping without running the change handling again.

@@ -122,8 +122,8 @@ void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBright
 
 void EngineLayers::parkWheelEncoder(int id) {
     if (!LayerArray<int>::isValid(id)) return;
-    const auto control = static_cast<int>(AppConfig::controlOfSlot(id % AppConfig::slotCount));
-    if (engine_.layout().kind(control) != ControlKind::knobWithRing) return;
+    // The layout reduces a layer id to its control itself.
+    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return;
     auto& state = engine_.mutableState();
     state.values[id] = 64;
     engine_.scheduleUIRefresh();

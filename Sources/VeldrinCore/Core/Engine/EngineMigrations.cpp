@@ -1,5 +1,7 @@
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
 
+#include <algorithm>
+
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
@@ -42,13 +44,14 @@ void EngineMigrations::migratePushModeDefault() {
 // is free; either way the second control is removed from the main mapping.
 void EngineMigrations::migrateSecondControls() {
     AppConfig copy = engine_.config();
-    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
-        auto& main = copy.mappings[static_cast<std::size_t>(slot)];
+    const auto slots = std::min(copy.mappings.size(), copy.shiftMappings.size());
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        auto& main = copy.mappings[slot];
         if (main.kind != TargetKind::uaConsole || main.uaAltTurn.empty()) continue;
-        auto& shifted = copy.shiftMappings[static_cast<std::size_t>(slot)];
+        auto& shifted = copy.shiftMappings[slot];
         if (shifted.kind == TargetKind::none) {
             EncoderMapping second = main;
-            second.id = slot + AppConfig::slotCount;
+            second.id = static_cast<std::int64_t>(slot) + AppConfig::slotCount;
             second.uaTurn = main.uaAltTurn;
             second.uaPush =
                 main.uaAltTurn.ends_with(kGainSuffix) ? bypassFor(main.uaAltTurn) : main.uaPush;
