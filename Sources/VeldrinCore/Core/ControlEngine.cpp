@@ -98,6 +98,7 @@ const AppConfig& ControlEngine::config() const {
 }
 
 void ControlEngine::setConfig(AppConfig config) {
+    EngineConfigChanges::makeNumbersFinite(config);
     const AppConfig old = state_.config.exchange(std::move(config));
     configChanges_->handleChange(old);
 }

@@ -42,11 +42,7 @@ bool isFinite(const GestureAction& action) {
     return true;
 }
 
-// Replaces non-finite numbers the way storing and reading the configuration back would: a
-// NaN never equals itself, so left in place it would make every later assignment look like
-// a change (an undo step, a save and a target rebuild each time). Gives whether anything
-// was replaced.
-bool makeNumbersFinite(EncoderMapping& mapping) {
+bool makeMappingNumbersFinite(EncoderMapping& mapping) {
     bool replaced = false;
     if (!std::isfinite(mapping.statusInterval)) {
         mapping.statusInterval = EncoderMapping::kDefaultStatusInterval;
@@ -62,7 +58,9 @@ bool makeNumbersFinite(EncoderMapping& mapping) {
     return replaced || mapping.wheelItems.size() != before;
 }
 
-bool makeNumbersFinite(AppConfig& config) {
+}  // namespace
+
+bool EngineConfigChanges::makeNumbersFinite(AppConfig& config) {
     const AppConfig& defaults = AppConfig::defaultConfig();
     bool replaced = false;
     if (!std::isfinite(config.knobSensitivity)) {
@@ -74,12 +72,10 @@ bool makeNumbersFinite(AppConfig& config) {
         replaced = true;
     }
     for (auto* layer : {&config.mappings, &config.shiftMappings}) {
-        for (auto& mapping : *layer) replaced = makeNumbersFinite(mapping) || replaced;
+        for (auto& mapping : *layer) replaced = makeMappingNumbersFinite(mapping) || replaced;
     }
     return replaced;
 }
-
-}  // namespace
 
 EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
     : engine_(engine), log_(ControlEngine::kLogSubsystem, "config") {}
@@ -87,7 +83,6 @@ EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
 void EngineConfigChanges::handleChange(const AppConfig& old) {
     auto& state = engine_.mutableState();
     if (state.isAdjustingConfig) return;
-    keepNumbersFinite();
     if (!(engine_.config() == old)) recordUndo(old);
 
     state.isAdjustingConfig = true;
@@ -153,12 +148,6 @@ void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
         now.onColor = TwisterColorWheel::defaultOn;
         correct(now);
     }
-}
-
-void EngineConfigChanges::keepNumbersFinite() {
-    AppConfig corrected = engine_.config();
-    if (!makeNumbersFinite(corrected)) return;
-    engine_.mutableState().config.exchange(std::move(corrected));
 }
 
 void EngineConfigChanges::correct(const EncoderMapping& mapping) {

@@ -25,6 +25,11 @@ class EngineConfigChanges {
     std::optional<std::string> redoActionName() const;
     std::string changeName(const AppConfig& from, const AppConfig& to) const;
 
+    // Replaces non-finite numbers the way storing and reading the configuration back would: a
+    // NaN never equals itself, so left in place it would make every later assignment look
+    // like a change. Gives whether anything was replaced.
+    static bool makeNumbersFinite(AppConfig& config);
+
     // Saves the configuration under the layout's key.
     void save();
 
@@ -32,7 +37,6 @@ class EngineConfigChanges {
     void recordUndo(const AppConfig& old);
     void publishStacks();
     // Replaces non-finite numbers in the new configuration before it is compared.
-    void keepNumbersFinite();
     void clearStaleSettings(const AppConfig& old);
     void giveNewlyAssignedKnobsColors(const AppConfig& old);
     // Stores a corrected mapping without running the change handling again.
