@@ -11,7 +11,7 @@ namespace veldrin {
 
 // The platform services the app hands to the core: time, user defaults and the log.
 class PlatformServices {
-  public:
+public:
     PlatformServices();
     ~PlatformServices();
 
@@ -21,7 +21,7 @@ class PlatformServices {
     const LogRing& logRing() const { return *logRing_; }
     const Logger& logger() const { return logger_; }
 
-  private:
+private:
     std::shared_ptr<QtScheduler> scheduler_;
     std::shared_ptr<KeyValueStore> defaults_;
     std::shared_ptr<LogSink> stderrSink_;

@@ -1,9 +1,9 @@
 #include "Veldrin/UnixSignalQuitter.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace veldrin {
 
