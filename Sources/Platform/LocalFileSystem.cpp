@@ -101,6 +101,8 @@ std::optional<std::vector<std::string>> LocalFileSystem::fileNames(
 }
 
 std::optional<std::string> LocalFileSystem::readTextFile(const std::string& path) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;

@@ -148,9 +148,10 @@ void describeEngine(Lines& lines, const ControlEngine& engine, const Clock& cloc
     if (*state.isMeterView) lines.emplace_back("    meter view: on");
     if (!state.setups->empty()) {
         std::string inUse = "none";
-        for (const auto& setup : *state.setups) {
-            if (*state.activeSetupID == setup.id) inUse = setup.name;
-        }
+        const auto active = std::find_if(
+            state.setups->begin(), state.setups->end(),
+            [&](const DeviceSetup& setup) { return *state.activeSetupID == setup.id; });
+        if (active != state.setups->end()) inUse = active->name;
         lines.push_back("    setups: " + std::to_string(state.setups->size()) +
                         ", in use: " + inUse);
     }

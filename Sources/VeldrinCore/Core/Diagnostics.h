@@ -40,6 +40,10 @@ class Diagnostics {
 
     // Where the report's facts come from.
     struct Sources {
+        Sources(const Clock& clock, const SystemInfo& system, const FileSystem& files,
+                const MidiEngine& midi, const KeyValueStore& defaults)
+            : clock(clock), system(system), files(files), midi(midi), defaults(defaults) {}
+
         const Clock& clock;
         const SystemInfo& system;
         const FileSystem& files;
