@@ -1,16 +1,18 @@
 #include "Platform/LocalFileSystem.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <sstream>
 
 namespace veldrin {
 
 namespace {
 
-std::string homeFolder() {
+std::string userHome() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
 }
@@ -26,14 +28,14 @@ std::string desktopFromUserDirs(const std::string& path) {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.substr(1, value.size() - 2);
         }
-        if (value.starts_with("$HOME")) value = homeFolder() + value.substr(5);
+        if (value.starts_with("$HOME")) value = userHome() + value.substr(5);
         if (value.starts_with("/")) return value;
     }
     return "";
 }
 
 class LocalTextFile : public TextFile {
-public:
+  public:
     LocalTextFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     ~LocalTextFile() override { ::close(fd_); }
 
@@ -48,7 +50,7 @@ public:
     }
     const std::string& path() const override { return path_; }
 
-private:
+  private:
     int fd_;
     std::string path_;
 };
@@ -64,7 +66,7 @@ std::string LocalFileSystem::desktopFolder() const {
 }
 
 FileSystem::CreateResult LocalFileSystem::createNewTextFile(const std::string& folder,
-                                                             const std::string& name) {
+                                                            const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
         return CreateFailure::failed;
     }
@@ -73,6 +75,40 @@ FileSystem::CreateResult LocalFileSystem::createNewTextFile(const std::string& f
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return errno == EEXIST ? CreateFailure::alreadyExists : CreateFailure::failed;
     return std::unique_ptr<TextFile>(std::make_unique<LocalTextFile>(fd, path));
+}
+
+std::string LocalFileSystem::homeFolder() const {
+    return userHome();
+}
+
+std::string LocalFileSystem::appDataFolder() const {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string dataHome =
+        data && *data == '/' ? std::string(data) : userHome() + "/.local/share";
+    return dataHome + "/Veldrin";
+}
+
+std::optional<std::vector<std::string>> LocalFileSystem::fileNames(
+    const std::string& folder) const {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& entry : entries) {
+        if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::optional<std::string> LocalFileSystem::readTextFile(const std::string& path) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return text.str();
 }
 
 }  // namespace veldrin

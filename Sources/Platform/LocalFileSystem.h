@@ -6,10 +6,16 @@ namespace veldrin {
 
 // The real file system: the XDG desktop folder and new text files that never replace one.
 class LocalFileSystem : public FileSystem {
-public:
+  public:
     // XDG_DESKTOP_DIR from "$XDG_CONFIG_HOME/user-dirs.dirs" (or ~/.config/user-dirs.dirs),
     // else "~/Desktop".
     std::string desktopFolder() const override;
+    // "$HOME" (the current folder when unset).
+    std::string homeFolder() const override;
+    // "$XDG_DATA_HOME/Veldrin", or "~/.local/share/Veldrin".
+    std::string appDataFolder() const override;
+    std::optional<std::vector<std::string>> fileNames(const std::string& folder) const override;
+    std::optional<std::string> readTextFile(const std::string& path) const override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
 };
 

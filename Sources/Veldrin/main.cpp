@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "Veldrin/AppDelegate.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     veldrin::PlatformServices services;
     veldrin::UnixSignalQuitter quitter;
     services.logger().notice("Veldrin started");
+    veldrin::AppDelegate delegate(services);
 
     const int status = QApplication::exec();
     services.logger().notice("Veldrin quit");

@@ -39,5 +39,23 @@ TEST(LocalFileSystem, NewFilesNeverReplaceOldOnesOrLeaveTheirFolder) {
     EXPECT_EQ(std::get<FileSystem::CreateFailure>(escaping), FileSystem::CreateFailure::failed);
 }
 
+TEST(LocalFileSystem, ListsAndReadsTheAppDataFolder) {
+    TemporaryHome home;
+    LocalFileSystem files;
+    EXPECT_EQ(files.homeFolder(), home.path());
+    EXPECT_EQ(files.appDataFolder(), home.path() + "/data/Veldrin");
+
+    const std::string folder = files.appDataFolder() + "/Devices";
+    EXPECT_EQ(files.fileNames(folder), std::nullopt);
+    std::filesystem::create_directories(folder + "/nested");
+    std::ofstream(folder + "/a.json") << "{\"a\": 1}";
+    auto names = files.fileNames(folder);
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(*names, std::vector<std::string>{"a.json"});  // folders are not files
+    EXPECT_EQ(files.readTextFile(folder + "/a.json"), "{\"a\": 1}");
+    EXPECT_EQ(files.readTextFile(folder + "/missing.json"), std::nullopt);
+    EXPECT_EQ(files.readTextFile(folder + "/nested"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace veldrin::test

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "VeldrinCore/Platform/FileSystem.h"
 
@@ -13,9 +15,35 @@ namespace veldrin::test {
 class FakeFileSystem : public FileSystem {
   public:
     std::string desktop = "/home/user/Desktop";
+    std::string home = "/home/user";
+    std::string appData = "/home/user/.local/share/Veldrin";
     bool failCreating = false;
+    std::set<std::string> unreadable;  // paths of files and folders that cannot be read
 
     std::string desktopFolder() const override { return desktop; }
+    std::string homeFolder() const override { return home; }
+    std::string appDataFolder() const override { return appData; }
+
+    // The files directly in `folder`; a folder exists while it holds a file.
+    std::optional<std::vector<std::string>> fileNames(const std::string& folder) const override {
+        if (unreadable.contains(folder)) return std::nullopt;
+        std::vector<std::string> names;
+        const std::string prefix = folder + "/";
+        for (const auto& [path, text] : *contents_) {
+            if (!path.starts_with(prefix)) continue;
+            const std::string name = path.substr(prefix.size());
+            if (name.find('/') == std::string::npos) names.push_back(name);
+        }
+        if (names.empty()) return std::nullopt;
+        return names;
+    }
+    std::optional<std::string> readTextFile(const std::string& path) const override {
+        const auto found = contents_->find(path);
+        if (found == contents_->end() || unreadable.contains(path)) return std::nullopt;
+        return found->second;
+    }
+    // Puts a file with `text` at `path`, replacing one that is there.
+    void write(const std::string& path, std::string text) { (*contents_)[path] = std::move(text); }
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override {
         const std::string path = folder + "/" + name;
         if (failCreating) return CreateFailure::failed;

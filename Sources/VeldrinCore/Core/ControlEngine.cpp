@@ -7,6 +7,7 @@
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
 #include "VeldrinCore/Core/Engine/EngineEvents.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
+#include "VeldrinCore/Core/Engine/EngineInstances.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
@@ -36,6 +37,7 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       migrations_(std::make_unique<EngineMigrations>(*this)),
       feedback_(std::make_unique<EngineFeedback>(*this)),
       events_(std::make_unique<EngineEvents>(*this)),
+      instances_(std::make_unique<EngineInstances>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
     construct();
 }
@@ -131,6 +133,16 @@ void ControlEngine::learnMeterButton() {
 }
 void ControlEngine::cancelLearningButton() {
     state_.learningButton = std::nullopt;
+}
+
+std::unique_ptr<ControlEngine> ControlEngine::makeInstance(int n) const {
+    return instances_->makeInstance(n);
+}
+std::optional<ControllerDriver::PortMatcher> ControlEngine::portMatches() const {
+    return instances_->portMatches();
+}
+void ControlEngine::shareAppSettings(const AppConfig& config) {
+    instances_->shareAppSettings(config);
 }
 
 void ControlEngine::stop() {

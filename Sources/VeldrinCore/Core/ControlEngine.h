@@ -23,6 +23,7 @@ class EngineActivity;
 class EngineConfigChanges;
 class EngineEvents;
 class EngineFeedback;
+class EngineInstances;
 class EngineLayers;
 class EngineMigrations;
 class EngineTargets;
@@ -124,6 +125,11 @@ class ControlEngine : public ControllerDriverHost {
     const ControllerLayout& layout() const { return driver_->layout(); }
     bool connectsToHardware() const { return connectsToHardware_; }
 
+    // Units of the same model and the settings every engine shares with the main one.
+    std::unique_ptr<ControlEngine> makeInstance(int n) const;
+    std::optional<ControllerDriver::PortMatcher> portMatches() const;
+    void shareAppSettings(const AppConfig& config);
+
     // The engine's parts and shared state, for the parts themselves.
     EngineState& mutableState() { return state_; }
     EngineServices& services() { return services_; }
@@ -136,6 +142,8 @@ class ControlEngine : public ControllerDriverHost {
     EngineFeedback& feedback() { return *feedback_; }
     const EngineFeedback& feedback() const { return *feedback_; }
     EngineEvents& events() { return *events_; }
+    EngineInstances& instances() { return *instances_; }
+    const EngineInstances& instances() const { return *instances_; }
     const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
         return controlLabel_;
     }
@@ -161,6 +169,7 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineMigrations> migrations_;
     std::unique_ptr<EngineFeedback> feedback_;
     std::unique_ptr<EngineEvents> events_;
+    std::unique_ptr<EngineInstances> instances_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 

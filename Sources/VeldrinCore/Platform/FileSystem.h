@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace veldrin {
 
@@ -27,6 +29,16 @@ class FileSystem {
 
     // The user's desktop folder.
     virtual std::string desktopFolder() const = 0;
+    // The user's home folder.
+    virtual std::string homeFolder() const = 0;
+    // The app's own data folder ("$XDG_DATA_HOME/Veldrin").
+    virtual std::string appDataFolder() const = 0;
+
+    // The names of the regular files in `folder`, in no particular order; none when the
+    // folder cannot be read.
+    virtual std::optional<std::vector<std::string>> fileNames(const std::string& folder) const = 0;
+    // A whole file's text; none when it cannot be read.
+    virtual std::optional<std::string> readTextFile(const std::string& path) const = 0;
 
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).

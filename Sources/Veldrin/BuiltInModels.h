@@ -1,0 +1,12 @@
+#pragma once
+
+#include "VeldrinCore/Core/ControllerModel.h"
+
+namespace veldrin {
+
+// The controller models this build drives, in the order their engines are made: the Midi
+// Fighter Twister first (the main controller), then Komplete Kontrol, SL MkIII, the companion
+// plug-in, the web controller and the described devices.
+ControllerModels builtInModels();
+
+}  // namespace veldrin
