@@ -226,6 +226,27 @@ TEST_F(TwisterDriverTest, WithoutAHostMessagesAreDropped) {
     EXPECT_TRUE(host.presses.empty());
 }
 
+// A host whose configuration is replaced by the first turn it receives, as a target that
+// switches setups would.
+class ReconfiguringHost : public RecordingHost {
+  public:
+    void controllerDidSend(const ControllerEvent& event) override {
+        RecordingHost::controllerDidSend(event);
+        if (event.as<ControllerEvent::Turned>()) configValue = AppConfig();
+    }
+};
+
+TEST_F(TwisterDriverTest, EveryMatchingMappingIsFoundEvenWhenAnEventReplacesTheConfiguration) {
+    ReconfiguringHost changing;
+    auto m = changing.configValue.mapping(9);
+    m.encoderCC = 5;
+    changing.configValue.setMapping(m);
+    driver.setHost(&changing);
+    twister.controlChange(1, 5, 1);
+    EXPECT_EQ(changing.events(),
+              (Lines{"message Ch 1 \u00B7 CC 5 \u00B7 1", "turned 5 1", "turned 9 1"}));
+}
+
 TEST(TwisterDriverText, MessageTextNamesChannelKindNumberAndValue) {
     TwisterDriver::TextBuffer buffer;
     EXPECT_EQ(TwisterDriver::describe({MIDIMessage::Kind::controlChange, 0, 5, 70}, buffer),
