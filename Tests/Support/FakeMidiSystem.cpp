@@ -182,6 +182,7 @@ void FakeMidiSystem::disconnectSource(MidiObjectRef source) {
 
 void FakeMidiSystem::send(MidiObjectRef destination, std::span<const std::uint32_t> words) {
     sent_.push_back(Sent{destination, {words.begin(), words.end()}});
+    if (onSend) onSend(destination, words);
 }
 
 std::optional<MidiObjectRef> FakeMidiSystem::createVirtualSource(const std::string&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -58,6 +59,8 @@ class FakeMidiSystem : public MidiSystem {
         std::vector<std::uint32_t> words;
     };
     const std::vector<Sent>& sent() const { return sent_; }
+    // Called after each send is recorded, e.g. for a fake device that answers requests.
+    std::function<void(MidiObjectRef destination, std::span<const std::uint32_t> words)> onSend;
     void clearSent() { sent_.clear(); }
     const std::set<MidiObjectRef>& connectedSources() const { return connected_; }
     bool clientExists() const { return clientExists_; }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Core/AppConfig.h"
+#include "VeldrinCore/Core/TwisterSettings.h"
+#include "VeldrinCore/Drivers/ControllerDriverHost.h"
+
+namespace veldrin::test {
+
+// A driver's host that records every event as a readable line, for driver tests without an
+// engine. Lines: "connected" / "disconnected", "message Ch 1 · CC 5 · 70", "turned 5 70",
+// "turnedShifted 3 70", "pushed 5 on" / "pushed 5 off", "touched 5", "bankChanged 2",
+// "settingsReadStarted", "settingsRead missing 0", "settingsReadFailed <reason>"; other cases
+// as "event <index>".
+class RecordingHost : public ControllerDriverHost {
+  public:
+    AppConfig configValue;
+    // Offered buttons, and whether the host takes them as its Shift or meter button.
+    std::vector<ControllerButtonPress> presses;
+    bool takesButtons = false;
+    // The settings of the last `settingsRead`.
+    std::shared_ptr<const TwisterSettings> lastSettings;
+
+    const std::vector<std::string>& events() const { return events_; }
+    std::vector<std::string> takeEvents() { return std::exchange(events_, {}); }
+
+    const AppConfig& config() const override { return configValue; }
+    void controllerDidSend(const ControllerEvent& event) override;
+    ControlDisplay controlDisplay(int slot) const override {
+        return ControlDisplay{.mapping = EncoderMapping::factoryDefault(slot)};
+    }
+    bool handleShiftButton(const ControllerButtonPress& press) override {
+        presses.push_back(press);
+        return takesButtons;
+    }
+    std::optional<int> openWheelID() const override { return std::nullopt; }
+
+  private:
+    std::vector<std::string> events_;
+};
+
+}  // namespace veldrin::test
