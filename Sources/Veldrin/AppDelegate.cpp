@@ -21,7 +21,9 @@ AppDelegate::AppDelegate(PlatformServices& services)
                                       if (auto error = midi_.start()) return error->description();
                                       return std::nullopt;
                                   }};
-    devices_ = DeviceManager::make(builtInModels(), std::move(engineServices), midi_);
+    const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
+                                        services_.defaults()};
+    devices_ = DeviceManager::make(builtInModels(twister), std::move(engineServices), midi_);
     if (!devices_) services_.logger().notice("No controller models in this build");
 }
 

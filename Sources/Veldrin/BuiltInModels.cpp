@@ -2,11 +2,11 @@
 
 namespace veldrin {
 
-ControllerModels builtInModels() {
+ControllerModels builtInModels(const TwisterDriverServices& twister) {
     ControllerModels models;
-    // The Twister driver's factory goes here, first: it makes the main controller.
-    // Then, in order: Komplete Kontrol, SL MkIII, the companion plug-in, the web controller,
-    // and one model per loaded device description.
+    models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<TwisterDriver>(1, twister);
+                      }});
     return models;
 }
 
