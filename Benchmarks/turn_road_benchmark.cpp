@@ -15,6 +15,11 @@
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/TargetFactory.h"
+#include "VeldrinCore/Platform/Log.h"
+
+// GCC sees the replaced operators inlined into one another and takes malloc/free for a
+// mismatch with new/delete; they are the matching pair here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
@@ -159,6 +164,28 @@ void BM_TurnedWithTimePassing(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_TurnedWithTimePassing);
+
+// The same road while a log sink listens, as in the app: the activity line of every turn is
+// built and written, which allocates.
+void BM_TurnedWithActivityLog(benchmark::State& state) {
+    struct DiscardingSink : LogSink {
+        void write(const LogRecord&) override {}
+    };
+    const auto sink = std::make_shared<DiscardingSink>();
+    Log::addSink(sink);
+    Road road;
+    std::uint8_t raw = 10;
+    road.driver->host()->controllerDidSend(ControllerEvent::Turned{CountingFactory::kSlot, raw});
+    const std::size_t before = allocations.load();
+    for (auto _ : state) {
+        raw = raw == 10 ? 11 : 10;
+        road.driver->host()->controllerDidSend(
+            ControllerEvent::Turned{CountingFactory::kSlot, raw});
+    }
+    reportAllocations(state, before);
+    Log::removeSink(sink);
+}
+BENCHMARK(BM_TurnedWithActivityLog);
 
 // A target's report of a new level coming back as a ring; outside the hand-turn guard.
 void BM_TargetReportToRing(benchmark::State& state) {
