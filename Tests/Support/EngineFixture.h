@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "Support/FakeAppWorkspace.h"
+#include "Support/FakeShortcutRunner.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
@@ -21,6 +23,8 @@ struct EngineFixture {
     InMemoryStore defaults;
     InMemorySecretStore secrets;
     RecordingTargetFactory targets;
+    FakeShortcutRunner shortcuts;
+    FakeAppWorkspace workspace;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     RecordingDriver* driver = nullptr;
@@ -38,10 +42,12 @@ struct EngineFixture {
         driver = recording.get();
         engine = std::make_unique<ControlEngine>(
             std::move(recording), connectsToHardware,
-            EngineServices{scheduler, scheduler, defaults, secrets, targets, [this] {
+            EngineServices{scheduler, scheduler, defaults, secrets, targets,
+                           [this] {
                                ++midiStarts;
                                return midiFailure;
-                           }});
+                           },
+                           &shortcuts, &workspace});
         return *engine;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
@@ -182,15 +183,17 @@ void EngineTurns::startEmptyRingTask(int slot) {
 // end it was turned past.
 void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
     auto& state = engine_.mutableState();
-    state.emptyRingTasks[slot] = engine_.services().scheduler.every(
-        kWrapResendSeconds, [this, slot, id, wrapped, rounds = 0]() mutable {
+    // Schedulers may call a copy of the callback, so the count lives outside it.
+    auto rounds = std::make_shared<int>(0);
+    state.emptyRingTasks[slot] =
+        engine_.services().scheduler.every(kWrapResendSeconds, [this, slot, id, wrapped, rounds] {
             auto& state = engine_.mutableState();
             if (state.values[id] != wrapped || engine_.activeID(slot) != id) {
                 state.emptyRingTasks[slot].cancel();
                 return;
             }
             sendRing(*MappingRef(engine_.config(), id), wrapped);
-            if (++rounds == kWrapResendCount) state.emptyRingTasks.erase(slot);
+            if (++*rounds == kWrapResendCount) state.emptyRingTasks.erase(slot);
         });
 }
 
