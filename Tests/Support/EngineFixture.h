@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "Support/FakeAppWorkspace.h"
+#include "Support/FakeShortcutRunner.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
@@ -22,6 +24,8 @@ struct EngineFixture {
     InMemoryStore defaults;
     InMemorySecretStore secrets;
     RecordingTargetFactory targets;
+    FakeShortcutRunner shortcuts;
+    FakeAppWorkspace workspace;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -40,11 +44,13 @@ struct EngineFixture {
         driver = recording.get();
         engine = std::make_unique<ControlEngine>(
             std::move(recording), connectsToHardware,
-            EngineServices{scheduler, scheduler, defaults, secrets, targets, [this] {
+            EngineServices{scheduler, scheduler, defaults, secrets, targets,
+                           [this] {
                                ++midiStarts;
                                if (onMidiStart) onMidiStart();
                                return midiFailure;
-                           }});
+                           },
+                           &shortcuts, &workspace});
         return *engine;
     }
 

@@ -4,13 +4,19 @@
 
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
+#include "VeldrinCore/Core/Engine/EngineBanks.h"
+#include "VeldrinCore/Core/Engine/EngineBlinking.h"
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
 #include "VeldrinCore/Core/Engine/EngineEvents.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineInstances.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
+#include "VeldrinCore/Core/Engine/EnginePushes.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
+#include "VeldrinCore/Core/Engine/EngineTurns.h"
+#include "VeldrinCore/Core/Engine/EngineTwisterSettings.h"
+#include "VeldrinCore/Core/Engine/EngineWheels.h"
 #include "VeldrinCore/Core/TwisterSettings.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
@@ -38,6 +44,12 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       feedback_(std::make_unique<EngineFeedback>(*this)),
       events_(std::make_unique<EngineEvents>(*this)),
       instances_(std::make_unique<EngineInstances>(*this)),
+      turns_(std::make_unique<EngineTurns>(*this)),
+      pushes_(std::make_unique<EnginePushes>(*this)),
+      banks_(std::make_unique<EngineBanks>(*this)),
+      wheels_(std::make_unique<EngineWheels>(*this)),
+      blinking_(std::make_unique<EngineBlinking>(*this)),
+      twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
     construct();
 }
@@ -147,6 +159,27 @@ void ControlEngine::shareAppSettings(const AppConfig& config) {
 
 void ControlEngine::stop() {
     driver_->stop();
+}
+
+void ControlEngine::cancelPressRepeats() {
+    pushes_->cancelPressRepeats();
+}
+
+void ControlEngine::touch(int slot, bool isOn) {
+    events_->touch(slot, isOn);
+}
+void ControlEngine::touch(int slot, double value) {
+    events_->touch(slot, value);
+}
+void ControlEngine::setWebControllerOpen(bool isOpen) {
+    events_->setWebControllerOpen(isOpen);
+}
+
+void ControlEngine::readTwisterSettings() {
+    twisterSettings_->readTwisterSettings();
+}
+std::vector<TwisterProblem> ControlEngine::twisterProblems() const {
+    return twisterSettings_->twisterProblems();
 }
 
 void ControlEngine::controllerDidSend(const ControllerEvent& event) {

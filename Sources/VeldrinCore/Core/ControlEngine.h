@@ -9,6 +9,7 @@
 #include "VeldrinCore/Core/Engine/EngineState.h"
 #include "VeldrinCore/Core/LastMIDIMessage.h"
 #include "VeldrinCore/Core/Signal.h"
+#include "VeldrinCore/Core/TwisterProblem.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 
@@ -18,15 +19,23 @@ class Clock;
 class KeyValueStore;
 class Scheduler;
 class SecretStore;
+class ShortcutRunner;
+class AppWorkspace;
 class TargetFactory;
 class EngineActivity;
+class EngineBanks;
+class EngineBlinking;
 class EngineConfigChanges;
 class EngineEvents;
 class EngineFeedback;
 class EngineInstances;
 class EngineLayers;
 class EngineMigrations;
+class EnginePushes;
 class EngineTargets;
+class EngineTurns;
+class EngineTwisterSettings;
+class EngineWheels;
 
 // What an engine needs of the world around it.
 struct EngineServices {
@@ -37,6 +46,10 @@ struct EngineServices {
     TargetFactory& targetFactory;
     // Starts the process-wide MIDI engine; gives the failure's text when it cannot start.
     std::function<std::optional<std::string>()> startMidi;
+    // Runs the user's shell commands and shortcuts; none: they report failure.
+    ShortcutRunner* shortcuts = nullptr;
+    // Opens applications; none: no application is found.
+    AppWorkspace* workspace = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -96,6 +109,17 @@ class ControlEngine : public ControllerDriverHost {
 
     // Stops the driver; called when the application quits.
     void stop();
+    void cancelPressRepeats();
+
+    // The web controller page: a press, a turn to a level 0…1, the page opening or closing.
+    void touch(int slot, bool isOn);
+    void touch(int slot, double value);
+    void setWebControllerOpen(bool isOpen);
+
+    // The Twister's own settings.
+    void readTwisterSettings();
+    std::vector<TwisterProblem> twisterProblems() const;
+    std::string twisterSettingsKey() const;
 
     // Scenes and setups that other parts of the engine switch.
     void setReturnSetupID(std::optional<Uuid> id);
@@ -116,6 +140,12 @@ class ControlEngine : public ControllerDriverHost {
     // Sets the application's automatic label of controls without a name of their own.
     void setControlLabel(std::function<std::string(const EncoderMapping&)> label) {
         controlLabel_ = std::move(label);
+        driver_->controlsChanged();
+    }
+    // The labels the application's function gives have changed.
+    void labelsChanged() {
+        driver_->controlsChanged();
+        changed.notify();
     }
 
     // Read access for screens, web pages and tests.
@@ -125,7 +155,9 @@ class ControlEngine : public ControllerDriverHost {
     const ControllerLayout& layout() const { return driver_->layout(); }
     bool connectsToHardware() const { return connectsToHardware_; }
 
-    // Units of the same model and the settings every engine shares with the main one.
+    // Units of the same model and the settings every engine shares with the main one: the
+    // engine of unit `n` (null when the model has no such unit), the driver's rule for its
+    // MIDI ports, and another engine's connection settings taken over.
     std::unique_ptr<ControlEngine> makeInstance(int n) const;
     std::optional<ControllerDriver::PortMatcher> portMatches() const;
     void shareAppSettings(const AppConfig& config);
@@ -144,6 +176,12 @@ class ControlEngine : public ControllerDriverHost {
     EngineEvents& events() { return *events_; }
     EngineInstances& instances() { return *instances_; }
     const EngineInstances& instances() const { return *instances_; }
+    EngineTurns& turns() { return *turns_; }
+    EnginePushes& pushes() { return *pushes_; }
+    EngineBanks& banks() { return *banks_; }
+    EngineWheels& wheels() { return *wheels_; }
+    EngineBlinking& blinking() { return *blinking_; }
+    EngineTwisterSettings& twister() { return *twisterSettings_; }
     const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
         return controlLabel_;
     }
@@ -154,7 +192,6 @@ class ControlEngine : public ControllerDriverHost {
     void construct();
     void takeLayoutBankNames();
     void readStoredTwisterSettings();
-    std::string twisterSettingsKey() const;
 
     std::unique_ptr<ControllerDriver> driver_;
     bool connectsToHardware_;
@@ -170,6 +207,12 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineFeedback> feedback_;
     std::unique_ptr<EngineEvents> events_;
     std::unique_ptr<EngineInstances> instances_;
+    std::unique_ptr<EngineTurns> turns_;
+    std::unique_ptr<EnginePushes> pushes_;
+    std::unique_ptr<EngineBanks> banks_;
+    std::unique_ptr<EngineWheels> wheels_;
+    std::unique_ptr<EngineBlinking> blinking_;
+    std::unique_ptr<EngineTwisterSettings> twisterSettings_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 

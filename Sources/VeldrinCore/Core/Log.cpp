@@ -74,6 +74,12 @@ void Log::setClock(std::shared_ptr<const Clock> clock) {
     r.clock = std::move(clock);
 }
 
+bool Log::hasSinks() {
+    auto& r = routing();
+    std::lock_guard lock(r.mutex);
+    return !r.sinks.empty();
+}
+
 void Log::write(LogLevel level, std::string_view subsystem, std::string_view category,
                 std::string message) {
     auto& r = routing();

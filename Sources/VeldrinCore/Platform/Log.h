@@ -79,6 +79,8 @@ public:
     static void setClock(std::shared_ptr<const Clock> clock);
     static void write(LogLevel level, std::string_view subsystem, std::string_view category,
                       std::string message);
+    // Whether any sink takes lines; callers on busy paths skip building a line nobody reads.
+    static bool hasSinks();
 };
 
 // A logger of one subsystem and category: `logger.info("OBS connected ({})", publicText(host))`.
@@ -89,6 +91,7 @@ public:
 
     const std::string& subsystem() const { return subsystem_; }
     const std::string& category() const { return category_; }
+    bool isEnabled() const { return Log::hasSinks(); }
 
     void log(LogLevel level, std::string_view format, std::vector<LogArgument> arguments) const {
         Log::write(level, subsystem_, category_, formatLogMessage(format, arguments));

@@ -16,7 +16,9 @@ void EngineActivity::reportActivity(int id, KnobActivity::Kind kind, std::option
         !mapping.isLocked) {
         return;
     }
-    log_.info("{}", publicText(activityLogLine(engine_.layout(), id, kind, mapping.kind)));
+    if (log_.isEnabled()) {
+        log_.info("{}", publicText(activityLogLine(engine_.layout(), id, kind, mapping.kind)));
+    }
     KnobActivity activity;
     activity.slot = id;
     activity.kind = kind;

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "VeldrinCore/Core/ControlEngine.h"
+#include "VeldrinCore/Core/Engine/EngineBlinking.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineTurns.h"
+#include "VeldrinCore/Core/Engine/MappingRef.h"
 #include "VeldrinCore/Core/MIDIValue.h"
 #include "VeldrinCore/Core/TwisterColorWheel.h"
 #include "VeldrinCore/Core/TwisterSettings.h"
@@ -18,8 +21,6 @@ namespace {
 
 // A target report this soon after a hand turn of the same layer would fight the hand.
 constexpr double kHandTurnGuardSeconds = 0.25;
-constexpr double kTouchClearSeconds = 0.7;
-constexpr double kSyncSeconds = 0.08;
 
 std::uint8_t clampedColor(std::int64_t color, std::int64_t low, std::int64_t high) {
     return static_cast<std::uint8_t>(std::clamp(color, low, high));
@@ -126,8 +127,9 @@ void EngineFeedback::targetInactiveDidChange(int id, std::optional<std::string> 
     }
 }
 
-// Blinking arrives with the blink timer; until then alerts show their steady look.
-void EngineFeedback::updateBlinkTimer() {}
+void EngineFeedback::updateBlinkTimer() {
+    engine_.blinking().updateBlinkTimer();
+}
 
 void EngineFeedback::sendIndicator(const EncoderMapping& mapping) {
     if (mapping.isLocked || mapping.indicator == IndicatorMode::twister) return;
@@ -218,28 +220,47 @@ void EngineFeedback::resyncLEDs() {
     }
 }
 
-// App controls light up with the app's own functions (setups, scenes, Shift, meter view).
-void EngineFeedback::showAppControls() {}
-
-void EngineFeedback::markTouched(int slot) {
+// App controls show whether what they stand for is in effect: their setup, their scene, the
+// Shift layer, the meter view, their bank.
+void EngineFeedback::showAppControls() {
     auto& state = engine_.mutableState();
-    if (*state.touchedSlot != slot) state.touchedSlot = slot;
-    state.touchClearTask = engine_.services().scheduler.after(kTouchClearSeconds, [this, slot] {
-        if (*engine_.state().touchedSlot == slot) engine_.mutableState().touchedSlot = std::nullopt;
-    });
+    const auto& config = engine_.config();
+    for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        const MappingRef ref(config, id);
+        const EncoderMapping& mapping = *ref;
+        if (mapping.kind != TargetKind::app || mapping.appTurn != AppTurn::none) continue;
+        bool isOn = false;
+        switch (mapping.appPress) {
+            case AppPress::switchSetup:
+                isOn = mapping.appSetup && mapping.appSetup == *state.activeSetupID;
+                break;
+            case AppPress::recallScene:
+                isOn = mapping.appScene && mapping.appScene == *state.currentSnapshotID;
+                break;
+            case AppPress::toggleShift:
+                isOn = *state.isShifted;
+                break;
+            case AppPress::toggleMeterView:
+                isOn = *state.isMeterView;
+                break;
+            case AppPress::goToBank:
+                isOn = mapping.appBank == state.twisterBank->value_or(0);
+                break;
+            default:
+                continue;
+        }
+        if (state.indicators[id] == isOn) continue;
+        state.indicators[id] = isOn;
+        if (engine_.activeID(id % AppConfig::slotCount) == id) sendIndicator(mapping);
+    }
 }
 
-// Puts the engine's own value back on the slot's ring once the encoder has settled.
+void EngineFeedback::markTouched(int slot) {
+    engine_.turns().markTouched(slot);
+}
+
 void EngineFeedback::scheduleSync(int slot) {
-    auto& tasks = engine_.mutableState().syncTasks;
-    tasks[slot] = engine_.services().scheduler.after(kSyncSeconds, [this, slot] {
-        auto& state = engine_.mutableState();
-        state.syncTasks.erase(slot);
-        const int id = engine_.activeID(slot);
-        const EncoderMapping mapping = engine_.config().mapping(id);
-        if (!mapping.isAssigned() || !state.valueKnown[id]) return;
-        engine_.driver().ring(mapping, state.values[id], true);
-    });
+    engine_.turns().scheduleSync(slot);
 }
 
 // Second values (pans, Shift-layer values) come with the pan and meter sources.

@@ -89,6 +89,7 @@ struct EngineState {
     // Meters.
     Published<bool> isMeterView{false};
     std::map<int, std::string> meteredChannels;
+    LayerArray<std::optional<std::uint8_t>> meterValues;
 
     // Alerts, silenced and inactive controls.
     std::set<int> blinkingIDs;

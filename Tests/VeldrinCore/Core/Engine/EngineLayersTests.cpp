@@ -92,19 +92,22 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     expected.moved(100);
     EXPECT_EQ(settling.frames, expected);
 
-    // The sync follows 0.08 s later.
+    // The sync follows 0.08 s later and closes the window.
     f.driver->clearCalls();
     f.scheduler.advance(0.08);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 100 active"}));
+    EXPECT_FALSE(f.state().settling.contains(3));
 
-    // Back again: the open window's frames carry on; an unknown value sends the ring at 0.
+    // Back again: new frames start from the Shift layer's 100; an unknown value sends the
+    // ring at 0.
     f.state().valueKnown[3] = false;
     f.state().isShifted = false;
     f.driver->clearCalls();
     f.layers().layerChanged(3, 259);
     EXPECT_EQ(f.driver->calls().front(), "ring 3 0 active");
-    expected.moved(0);
-    EXPECT_EQ(f.state().settling.at(3).frames, expected);
+    EncoderFrames back(100);
+    back.moved(0);
+    EXPECT_EQ(f.state().settling.at(3).frames, back);
     (void)engine;
 }
 

@@ -66,7 +66,6 @@ TEST_F(TwisterEndToEndTest, TheTwisterIsBoundAndATargetReportComesBackAsItsRing)
 }
 
 TEST_F(TwisterEndToEndTest, AKnobTurnReachesItsTarget) {
-    GTEST_SKIP() << "the engine does not route turned events to targets yet";
     auto target = targets.last(5);
     ASSERT_NE(target, nullptr);
     target->clearCalls();

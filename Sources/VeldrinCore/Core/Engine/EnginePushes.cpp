@@ -1,0 +1,437 @@
+#include "VeldrinCore/Core/Engine/EnginePushes.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Core/ControlEngine.h"
+#include "VeldrinCore/Core/Engine/EngineActivity.h"
+#include "VeldrinCore/Core/Engine/EngineBanks.h"
+#include "VeldrinCore/Core/Engine/EngineFeedback.h"
+#include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineTurns.h"
+#include "VeldrinCore/Core/Engine/EngineWheels.h"
+#include "VeldrinCore/Core/EngineText.h"
+#include "VeldrinCore/Core/GestureCapableTarget.h"
+#include "VeldrinCore/Core/MIDIValue.h"
+#include "VeldrinCore/Core/Text.h"
+#include "VeldrinCore/Platform/AppWorkspace.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Platform/ShortcutRunner.h"
+
+namespace veldrin {
+
+namespace {
+
+constexpr double kShiftPreviewSeconds = 0.3;
+constexpr double kLongPressSeconds = 0.5;
+constexpr double kDoublePressSeconds = 0.3;
+constexpr double kPushTurnTapLimitSeconds = 0.3;
+constexpr double kRepeatDelaySeconds = 0.45;
+constexpr double kRepeatIntervalSeconds = 0.11;
+constexpr int kRepeatRounds = 90;
+constexpr double kSettlingSeconds = 2.0;
+constexpr double kRunTimeoutSeconds = 120.0;
+// Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
+constexpr double kTimeSlack = 1e-9;
+
+template <typename... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <typename... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+bool isValidSlot(std::int64_t slot) {
+    return slot >= 0 && slot < AppConfig::slotCount;
+}
+
+// The percentage of a level 0…1 for a report, as a whole number.
+long percent(double level) {
+    return std::lround(std::clamp(level, 0.0, 1.0) * 100.0);
+}
+
+// The last named part of a console control path ("/input/1/Solo/" gives "Solo").
+std::string lastPathComponent(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/') --end;
+    const std::size_t start = path.rfind('/', end == 0 ? 0 : end - 1);
+    return start == std::string::npos ? path.substr(0, end)
+                                      : path.substr(start + 1, end - start - 1);
+}
+
+}  // namespace
+
+void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
+                              std::optional<int> layer) {
+    if (!isValidSlot(mainMapping.id)) return;
+    // A copy: what the push sets off may assign a new configuration.
+    const EncoderMapping main = mainMapping;
+    const int slot = static_cast<int>(main.id);
+    auto& state = engine_.mutableState();
+    const bool toggles = isToggle(main.pushMode);
+    const bool counts = isOn || toggles;
+    auto& reporter = engine_.activityReporter();
+
+    if (main.isLocked) {
+        if (toggles) {
+            state.indicators[slot] = isOn;
+            engine_.changed.notify();
+            reporter.reportActivity(slot, KnobActivity::Kind::push, isOn);
+        } else if (isOn) {
+            reporter.reportActivity(slot, KnobActivity::Kind::push);
+        }
+        return;
+    }
+    const int id = layer && LayerArray<int>::isValid(*layer) ? *layer : engine_.activeID(slot);
+
+    if (main.kind == TargetKind::shift) {
+        if (main.shiftHolds && !toggles) {
+            engine_.banks().setShifted(isOn);
+        } else if (counts) {
+            engine_.banks().setShifted(!*state.isShifted);
+        }
+        if (counts) {
+            reporter.reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
+                                    *state.isShifted ? "Shift On" : "Shift Off");
+        }
+        return;
+    }
+
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    if (mapping.isWheel()) {
+        engine_.wheels().wheelPushed(slot, isOn, toggles);
+        return;
+    }
+    if (mapping.kind == TargetKind::app) {
+        if (counts) appPressed(mapping);
+        return;
+    }
+    if (!mapping.pressAction.isNone() && !main.usesHoldGestures()) {
+        cancelPressRepeat(slot);
+        if (counts) {
+            perform(mapping.pressAction, slot);
+            const bool steps =
+                std::holds_alternative<GestureAction::StepLevel>(mapping.pressAction.value);
+            if (steps && !toggles) startPressRepeat(slot);
+        }
+        engine_.feedback().sendIndicator(engine_.config().mapping(id));
+        return;
+    }
+    if (main.usesHoldGestures()) {
+        if (isOn) {
+            beginHold(main);
+        } else {
+            endHold(main);
+        }
+        engine_.feedback().sendIndicator(engine_.config().mapping(engine_.activeID(slot)));
+        return;
+    }
+
+    const auto target = state.targets[id];
+    if (!target) return;
+    if (toggles) {
+        target->pushChanged(true);
+        target->pushChanged(false);
+    } else {
+        target->pushChanged(isOn);
+    }
+    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+    if (counts) reporter.reportActivity(id, KnobActivity::Kind::push);
+}
+
+void EnginePushes::beginHold(const EncoderMapping& main) {
+    const int slot = static_cast<int>(main.slot());
+    auto& state = engine_.mutableState();
+    auto& scheduler = engine_.services().scheduler;
+
+    HoldState hold;
+    hold.pressedAt = engine_.services().clock.now();
+    if (auto settling = state.settling.find(slot); settling != state.settling.end()) {
+        hold.frames = std::move(settling->second.frames);
+        state.settling.erase(settling);
+    } else {
+        hold.frames = EncoderFrames(static_cast<double>(state.values[engine_.activeID(slot)]));
+    }
+    state.syncTasks.erase(slot);
+    if (state.pendingTaps.erase(slot) > 0) hold.isSecondPress = true;
+    const bool isSecondPress = hold.isSecondPress;
+    state.holds[slot] = std::move(hold);
+
+    if (main.pushTurn == PushTurnAction::alternate && engine_.config().hasShiftLayer(slot)) {
+        state.showLayerTasks[slot] =
+            scheduler.after(kShiftPreviewSeconds, [this, slot] { shiftWhileHeld(slot); });
+    }
+    // No long press during the second press of a double press.
+    if (isSecondPress || main.longPress.isNone()) return;
+    state.longPressTasks[slot] = scheduler.after(kLongPressSeconds, [this, slot] {
+        auto& state = engine_.mutableState();
+        const auto held = state.holds.find(slot);
+        if (held == state.holds.end() || held->second.turned) return;
+        held->second.consumed = true;
+        const GestureAction action =
+            engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;
+        perform(action, slot);
+    });
+}
+
+void EnginePushes::shiftWhileHeld(int slot) {
+    auto& state = engine_.mutableState();
+    const auto held = state.holds.find(slot);
+    if (held == state.holds.end() || held->second.shiftedLayer || held->second.consumed ||
+        !engine_.config().hasShiftLayer(slot)) {
+        return;
+    }
+    state.showLayerTasks.erase(slot);
+    const int old = engine_.activeID(slot);
+    held->second.shiftedLayer = true;
+    state.momentaryShift.insert(slot);
+    engine_.layers().layerChanged(slot, old);
+    const int id = engine_.activeID(slot);
+    std::optional<double> level;
+    if (state.valueKnown[id]) level = static_cast<double>(state.values[id]) / 127.0;
+    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
+                                              id >= AppConfig::slotCount ? "Shift" : "Main", level);
+}
+
+void EnginePushes::endHold(const EncoderMapping& main) {
+    const int slot = static_cast<int>(main.slot());
+    auto& state = engine_.mutableState();
+    const double now = engine_.services().clock.now();
+    state.longPressTasks.erase(slot);
+    state.showLayerTasks.erase(slot);
+    const auto held = state.holds.find(slot);
+    if (held == state.holds.end()) return;
+    HoldState hold = std::move(held->second);
+    state.holds.erase(held);
+
+    if (hold.shiftedLayer && state.momentaryShift.contains(slot)) {
+        const int old = engine_.activeID(slot);
+        state.momentaryShift.erase(slot);
+        state.settling[slot] = {hold.frames, now + kSettlingSeconds};
+        engine_.layers().layerChanged(slot, old);
+    } else if (hold.turned && main.pushTurn == PushTurnAction::fine) {
+        // The ring moved at full rate during the fine turn; it goes back to the engine's value.
+        const int id = engine_.activeID(slot);
+        const EncoderMapping mapping = engine_.config().mapping(id);
+        const std::uint8_t value = state.values[id];
+        engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
+        hold.frames.moved(value);
+        state.settling[slot] = {hold.frames, now + kSettlingSeconds};
+        engine_.turns().scheduleSync(slot);
+    }
+
+    if (hold.consumed || hold.turned) return;
+    const bool pushTurns = main.pushTurn != PushTurnAction::none;
+    if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kTimeSlack) return;
+    if (hold.isSecondPress) {
+        perform(main.doublePress, slot);
+        return;
+    }
+    if (main.doublePress.isNone()) {
+        tap(slot);
+        return;
+    }
+    state.pendingTaps[slot] = engine_.services().scheduler.after(kDoublePressSeconds, [this, slot] {
+        engine_.mutableState().pendingTaps.erase(slot);
+        tap(slot);
+    });
+}
+
+void EnginePushes::tap(int slot) {
+    auto& state = engine_.mutableState();
+    const int id = engine_.activeID(slot);
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    if (mapping.pressAction.isNone()) {
+        const auto target = state.targets[id];
+        if (!target) return;
+        target->pushChanged(true);
+        target->pushChanged(false);
+        engine_.feedback().sendIndicator(engine_.config().mapping(id));
+        engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push);
+        return;
+    }
+    perform(mapping.pressAction, slot);
+    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+}
+
+void EnginePushes::cancelPressRepeat(int slot) {
+    engine_.mutableState().pressRepeat.erase(slot);
+}
+
+void EnginePushes::cancelPressRepeats() {
+    engine_.mutableState().pressRepeat.clear();
+}
+
+void EnginePushes::startPressRepeat(int slot) {
+    engine_.mutableState().pressRepeat[slot] = engine_.services().scheduler.after(
+        kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
+}
+
+void EnginePushes::pressRepeatRound(int slot, int round) {
+    const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
+    perform(action, slot);
+    auto& repeats = engine_.mutableState().pressRepeat;
+    if (round + 1 >= kRepeatRounds) {
+        repeats.erase(slot);
+        return;
+    }
+    repeats[slot] = engine_.services().scheduler.after(
+        kRepeatIntervalSeconds, [this, slot, round] { pressRepeatRound(slot, round + 1); });
+}
+
+void EnginePushes::setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target) {
+    if (!LayerArray<int>::isValid(id)) return;
+    auto& state = engine_.mutableState();
+    if (target) target->encoderChanged(level);
+    const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
+    state.values[id] = value;
+    engine_.scheduleUIRefresh();
+    state.valueKnown[id] = true;
+    engine_.scheduleUIRefresh();
+    state.lastHardwareInput[id] = engine_.services().clock.now();
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
+}
+
+void EnginePushes::perform(const GestureAction& gesture, int slot) {
+    if (!isValidSlot(slot)) return;
+    // A copy: the action may assign a new configuration that held the one passed in.
+    const GestureAction action = gesture;
+    const auto& state = engine_.state();
+    const bool shifted = *state.isShifted && engine_.config().hasShiftLayer(slot);
+    const int id = shifted ? slot + AppConfig::slotCount : slot;
+    auto target = state.targets[id];
+    if (!target) target = state.targets[slot];
+    if (!target) return;
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    auto& reporter = engine_.activityReporter();
+
+    std::visit(
+        Overloaded{
+            [](const GestureAction::None&) {},
+            [&](const GestureAction::SetLevel& a) {
+                if (!std::isfinite(a.level)) return;
+                const double level = std::clamp(a.level, 0.0, 1.0);
+                setLevel(level, id, target);
+                reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
+                                        "Set to " + std::to_string(percent(level)) + "%");
+            },
+            [&](const GestureAction::StepLevel& a) {
+                const double base =
+                    state.valueKnown[id] ? static_cast<double>(state.values[id]) / 127.0 : 0.5;
+                double next = base + a.step;
+                if (!std::isfinite(next)) return;
+                if (mapping.wrapsAround()) {
+                    next = std::fmod(next, 1.0);
+                    if (next < 0) next += 1.0;
+                }
+                setLevel(std::clamp(next, 0.0, 1.0), id, target);
+                reporter.reportActivity(id, KnobActivity::Kind::turn);
+            },
+            [&](const GestureAction::ResetToDefault&) {
+                auto* capable = dynamic_cast<GestureCapableTarget*>(target.get());
+                if (!capable) return;
+                if (const auto level = capable->resetToDefault()) setLevel(*level, id, nullptr);
+                reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt, "Reset");
+            },
+            [&](const GestureAction::UaToggle& a) { toggle(a.control, id, mapping, target); },
+            [&](const GestureAction::RunShortcut& a) { runShortcut(a.name, id); },
+            [&](const GestureAction::RunCommand& a) { runCommand(a.command, id); },
+            [&](const GestureAction::OpenApp& a) { openApp(a.bundleIdentifier, id); },
+            [&](const GestureAction::ToggleShift&) {
+                engine_.banks().setShifted(!*state.isShifted);
+                reporter.reportActivity(engine_.activeID(slot), KnobActivity::Kind::push,
+                                        std::nullopt, *state.isShifted ? "Shift On" : "Shift Off");
+            },
+            // Scenes, setups, key presses, audio outputs and OBS scenes are carried out by
+            // their own parts of the program, which this engine does not hold.
+            [](const GestureAction::RecallScene&) {},
+            [](const GestureAction::SwitchSetup&) {},
+            [](const GestureAction::PressKeys&) {},
+            [](const GestureAction::SetOutputDevice&) {},
+            [](const GestureAction::ObsScene&) {},
+        },
+        action.value);
+}
+
+void EnginePushes::report(int id, std::string text) {
+    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push, std::nullopt,
+                                              std::move(text));
+}
+
+void EnginePushes::runCommand(const std::string& command, int id) {
+    if (text::trimmingWhitespace(command).empty()) return;
+    report(id, "Running…");
+    auto finished = [weak = engine_.lifetime(), id](ShortcutRunner::Result result) {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        std::string text = "Ran the command";
+        if (const auto* error = std::get_if<ShortcutRunner::RunError>(&result)) {
+            text = error->message.empty() ? "The command failed" : error->message;
+        }
+        (*alive)->pushes().report(id, std::move(text));
+    };
+    auto* runner = engine_.services().shortcuts;
+    if (!runner) {
+        finished(ShortcutRunner::RunError{});
+        return;
+    }
+    runner->runCommand(command, {{"VELDRIN_EVENT", "wheel"}}, kRunTimeoutSeconds,
+                       std::move(finished));
+}
+
+void EnginePushes::runShortcut(const std::string& name, int id) {
+    if (name.empty()) return;
+    const std::string quoted = "\u201C" + name + "\u201D";
+    report(id, "Running " + quoted + "…");
+    auto finished = [weak = engine_.lifetime(), id, quoted](ShortcutRunner::Result result) {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        const bool failed = std::holds_alternative<ShortcutRunner::RunError>(result);
+        (*alive)->pushes().report(id, failed ? quoted + " failed" : "Ran " + quoted);
+    };
+    auto* runner = engine_.services().shortcuts;
+    if (!runner) {
+        finished(ShortcutRunner::RunError{});
+        return;
+    }
+    runner->run(name, std::vector<std::uint8_t>{'{', '}'}, kRunTimeoutSeconds, std::move(finished));
+}
+
+void EnginePushes::openApp(const std::string& identifier, int id) {
+    if (identifier.empty()) return;
+    auto* workspace = engine_.services().workspace;
+    const auto name = workspace ? workspace->applicationName(identifier) : std::nullopt;
+    if (!name) {
+        report(id, "App not found");
+        return;
+    }
+    report(id, "Opening " + *name);
+    workspace->open(identifier, [weak = engine_.lifetime(), id, name = *name](bool opened) {
+        const auto alive = weak.lock();
+        if (!alive || opened) return;
+        (*alive)->pushes().report(id, "Couldn't open " + name);
+    });
+}
+
+void EnginePushes::toggle(const std::string& path, int id, const EncoderMapping& mapping,
+                          const std::shared_ptr<ControlTarget>& target) {
+    auto* capable = dynamic_cast<GestureCapableTarget*>(target.get());
+    if (!capable) return;
+    (void)mapping;
+    const std::string label = lastPathComponent(path);
+    capable->toggle(path, [weak = engine_.lifetime(), id, path, label](bool isOn) {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        (*alive)->pushes().report(id, toggleText(path, label, isOn));
+    });
+}
+
+// The press functions of app controls (setups, scenes, banks, meter view) are carried out by
+// the app-control part of the program, which this engine does not hold.
+void EnginePushes::appPressed(const EncoderMapping&) {}
+
+}  // namespace veldrin
