@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Support/FakeAppWorkspace.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/FakeShortcutRunner.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
@@ -25,7 +25,7 @@ struct EngineFixture {
     InMemorySecretStore secrets;
     RecordingTargetFactory targets;
     FakeShortcutRunner shortcuts;
-    FakeAppWorkspace workspace;
+    FakeWorkspace workspace;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine

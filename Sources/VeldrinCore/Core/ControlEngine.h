@@ -20,7 +20,7 @@ class KeyValueStore;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
-class AppWorkspace;
+class Workspace;
 class TargetFactory;
 class EngineActivity;
 class EngineBanks;
@@ -49,7 +49,7 @@ struct EngineServices {
     // Runs the user's shell commands and shortcuts; none: they report failure.
     ShortcutRunner* shortcuts = nullptr;
     // Opens applications; none: no application is found.
-    AppWorkspace* workspace = nullptr;
+    Workspace* workspace = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets

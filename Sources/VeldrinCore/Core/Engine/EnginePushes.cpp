@@ -16,7 +16,7 @@
 #include "VeldrinCore/Core/GestureCapableTarget.h"
 #include "VeldrinCore/Core/MIDIValue.h"
 #include "VeldrinCore/Core/Text.h"
-#include "VeldrinCore/Platform/AppWorkspace.h"
+#include "VeldrinCore/Platform/Workspace.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Platform/ShortcutRunner.h"
