@@ -45,9 +45,7 @@ void EngineEvents::controllerDidSend(const ControllerEvent& event) {
         Overloaded{
             [&](const ControllerEvent::ConnectionChanged& e) { connectionChanged(e.state); },
             [&](const ControllerEvent::Note& e) { note(e.text); },
-            [&](const ControllerEvent::Message& e) {
-                engine_.lastMessage().text = std::string(e.text);
-            },
+            [&](const ControllerEvent::Message& e) { keepLastMessage(e.text); },
             [&](const ControllerEvent::Turned& e) { turns.turned(e.slot, e.raw); },
             [&](const ControllerEvent::Stepped& e) { turns.stepped(e.slot, e.delta); },
             [&](const ControllerEvent::SteppedSecond& e) { turns.steppedSecond(e.slot, e.delta); },
@@ -218,6 +216,17 @@ void EngineEvents::setWebControllerOpen(bool isOpen) {
     driver.host()->controllerDidSend(ControllerEvent::ConnectionChanged{
         isOpen ? MIDIConnectionState::connected(kWebPagePortName, kWebPagePortName)
                : MIDIConnectionState::disconnected()});
+}
+
+// Every incoming message passes here, so the text is copied into the holder's own buffer,
+// which stops allocating once it has grown to a message's length.
+void EngineEvents::keepLastMessage(std::string_view text) {
+    auto& holder = engine_.lastMessage().text;
+    if (holder.get() && *holder.get() == text) return;
+    holder.modify([&](std::optional<std::string>& kept) {
+        if (!kept) kept.emplace();
+        kept->assign(text);
+    });
 }
 
 ControlDisplay EngineEvents::controlDisplay(int slot) const {

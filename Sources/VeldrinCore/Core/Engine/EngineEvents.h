@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "VeldrinCore/Core/AppConfig.h"
 #include "VeldrinCore/Drivers/ControlDisplay.h"
 #include "VeldrinCore/Drivers/ControllerButtonPress.h"
@@ -28,6 +30,7 @@ class EngineEvents {
     void setWebControllerOpen(bool isOpen);
 
   private:
+    void keepLastMessage(std::string_view text);
     void connectionChanged(const MIDIConnectionState& state);
     void note(const std::optional<std::string>& text);
     void pushed(int slot, bool isOn, bool onShiftPage);
