@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "Support/FakeWorkspace.h"
+#include "Support/FakeAppSwitcher.h"
+#include "Support/FakeAudioOutputs.h"
+#include "Support/FakeKeySender.h"
+#include "Support/FakeOBSScenes.h"
 #include "Support/FakeShortcutRunner.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
@@ -26,6 +30,10 @@ struct EngineFixture {
     RecordingTargetFactory targets;
     FakeShortcutRunner shortcuts;
     FakeWorkspace workspace;
+    FakeAppSwitcher appSwitcher;
+    FakeKeySender keys;
+    FakeAudioOutputs audioOutputs;
+    FakeOBSScenes obsScenes;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -50,7 +58,7 @@ struct EngineFixture {
                                if (onMidiStart) onMidiStart();
                                return midiFailure;
                            },
-                           &shortcuts, &workspace});
+                           &shortcuts, &workspace, &appSwitcher, &keys, &audioOutputs, &obsScenes});
         return *engine;
     }
 

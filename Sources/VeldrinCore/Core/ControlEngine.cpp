@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "VeldrinCore/Core/ConfigurationStorage.h"
+#include "VeldrinCore/Core/Engine/EngineActions.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
+#include "VeldrinCore/Core/Engine/EngineAppControls.h"
 #include "VeldrinCore/Core/Engine/EngineBanks.h"
 #include "VeldrinCore/Core/Engine/EngineBlinking.h"
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
@@ -48,6 +50,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       pushes_(std::make_unique<EnginePushes>(*this)),
       banks_(std::make_unique<EngineBanks>(*this)),
       wheels_(std::make_unique<EngineWheels>(*this)),
+      actions_(std::make_unique<EngineActions>(*this)),
+      appControls_(std::make_unique<EngineAppControls>(*this)),
       blinking_(std::make_unique<EngineBlinking>(*this)),
       twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {

@@ -15,14 +15,20 @@
 
 namespace veldrin {
 
+class AppSwitcher;
+class AudioOutputs;
 class Clock;
+class KeySender;
+class OBSScenes;
 class KeyValueStore;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
 class Workspace;
 class TargetFactory;
+class EngineActions;
 class EngineActivity;
+class EngineAppControls;
 class EngineBanks;
 class EngineBlinking;
 class EngineConfigChanges;
@@ -50,6 +56,14 @@ struct EngineServices {
     ShortcutRunner* shortcuts = nullptr;
     // Opens applications; none: no application is found.
     Workspace* workspace = nullptr;
+    // The desktop's application switcher; none: a switcher wheel drives nothing.
+    AppSwitcher* appSwitcher = nullptr;
+    // Posts key presses; none: key actions report that they are not available.
+    KeySender* keys = nullptr;
+    // The sound server's outputs; none: no output is offered or available.
+    AudioOutputs* audioOutputs = nullptr;
+    // OBS Studio's scenes; none: OBS counts as not connected.
+    OBSScenes* obsScenes = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -60,6 +74,8 @@ class ControlEngine : public ControllerDriverHost {
   public:
     // The log subsystem of every engine line.
     static constexpr const char* kLogSubsystem = "VeldrinCore";
+    // Seconds a press on a wheel's app item is held before it opens the app ring.
+    static constexpr double wheelAppHold = 0.5;
 
     ControlEngine(std::unique_ptr<ControllerDriver> driver, bool connectsToHardware,
                   EngineServices services);
@@ -171,6 +187,8 @@ class ControlEngine : public ControllerDriverHost {
     EngineLayers& layers() { return *layers_; }
     const EngineLayers& layers() const { return *layers_; }
     EngineActivity& activityReporter() { return *activity_; }
+    EngineActions& actions() { return *actions_; }
+    EngineAppControls& appControls() { return *appControls_; }
     EngineFeedback& feedback() { return *feedback_; }
     const EngineFeedback& feedback() const { return *feedback_; }
     EngineEvents& events() { return *events_; }
@@ -211,6 +229,8 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EnginePushes> pushes_;
     std::unique_ptr<EngineBanks> banks_;
     std::unique_ptr<EngineWheels> wheels_;
+    std::unique_ptr<EngineActions> actions_;
+    std::unique_ptr<EngineAppControls> appControls_;
     std::unique_ptr<EngineBlinking> blinking_;
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
     std::shared_ptr<ControlEngine*> lifetime_;

@@ -1,5 +1,6 @@
 #include "VeldrinCore/Core/Text.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -188,6 +189,23 @@ std::string repairedUtf8(std::string_view bytes) {
 std::string repairedUtf8(std::span<const std::uint8_t> bytes) {
     return repairedUtf8(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string prefix(std::string_view text, std::size_t count) {
+    if (!fitsIcu(text)) return std::string(text);
+    const icu::UnicodeString unicode = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return toUtf8(unicode.tempSubString(0, 0));
+    characters->setText(unicode);
+    std::int32_t end = characters->first();
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        const std::int32_t next = characters->next();
+        if (next == icu::BreakIterator::DONE) break;
+        end = next;
+    }
+    return toUtf8(unicode.tempSubString(0, end));
 }
 
 }  // namespace veldrin::text

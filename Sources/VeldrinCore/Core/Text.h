@@ -39,6 +39,10 @@ std::string foldingKey(std::string_view text);
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const std::string& locale = {});
 
+// The first `count` user-perceived characters (grapheme clusters) of `text`; the whole text
+// when it has no more.
+std::string prefix(std::string_view text, std::size_t count);
+
 // `bytes` as valid UTF-8: every ill-formed sequence (each maximal invalid subpart) becomes
 // U+FFFD, so text from a peer or a file can be used safely.
 std::string repairedUtf8(std::string_view bytes);

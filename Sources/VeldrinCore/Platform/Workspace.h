@@ -17,6 +17,7 @@ class Workspace {
     struct RunningApplication {
         std::string identifier;
         std::string name;
+        bool isHidden = false;
         bool operator==(const RunningApplication&) const = default;
     };
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "VeldrinCore/Core/ControlEngine.h"
+#include "VeldrinCore/Core/Engine/EngineActions.h"
 #include "VeldrinCore/Core/Engine/EngineBanks.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
@@ -124,12 +125,12 @@ void EngineEvents::soloPressed(int slot) {
     engine_.turns().markTouched(slot);
     const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
     if (!mapping.longPress.isNone()) {
-        engine_.pushes().perform(mapping.longPress, slot);
+        engine_.actions().perform(mapping.longPress, slot);
         return;
     }
     if (mapping.kind == TargetKind::none || mapping.isLocked) return;
     if (mapping.kind == TargetKind::uaConsole && !mapping.parameter.empty()) {
-        engine_.pushes().perform(GestureAction::uaToggle("Solo"), slot);
+        engine_.actions().perform(GestureAction::uaToggle("Solo"), slot);
         return;
     }
     controllerDidSend(ControllerEvent::Pushed{slot, true});

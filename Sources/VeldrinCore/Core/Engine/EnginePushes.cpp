@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "VeldrinCore/Core/ControlEngine.h"
+#include "VeldrinCore/Core/Engine/EngineActions.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
+#include "VeldrinCore/Core/Engine/EngineAppControls.h"
 #include "VeldrinCore/Core/Engine/EngineBanks.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
 #include "VeldrinCore/Core/Engine/EngineWheels.h"
-#include "VeldrinCore/Core/EngineText.h"
-#include "VeldrinCore/Core/GestureCapableTarget.h"
 #include "VeldrinCore/Core/MIDIValue.h"
-#include "VeldrinCore/Core/Text.h"
-#include "VeldrinCore/Platform/Workspace.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
-#include "VeldrinCore/Platform/ShortcutRunner.h"
 
 namespace veldrin {
 
@@ -33,33 +30,11 @@ constexpr double kRepeatDelaySeconds = 0.45;
 constexpr double kRepeatIntervalSeconds = 0.11;
 constexpr int kRepeatRounds = 90;
 constexpr double kSettlingSeconds = 2.0;
-constexpr double kRunTimeoutSeconds = 120.0;
 // Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
 constexpr double kTimeSlack = 1e-9;
 
-template <typename... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
 bool isValidSlot(std::int64_t slot) {
     return slot >= 0 && slot < AppConfig::slotCount;
-}
-
-// The percentage of a level 0…1 for a report, as a whole number.
-long percent(double level) {
-    return std::lround(std::clamp(level, 0.0, 1.0) * 100.0);
-}
-
-// The last named part of a console control path ("/input/1/Solo/" gives "Solo").
-std::string lastPathComponent(const std::string& path) {
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] == '/') --end;
-    const std::size_t start = path.rfind('/', end == 0 ? 0 : end - 1);
-    return start == std::string::npos ? path.substr(0, end)
-                                      : path.substr(start + 1, end - start - 1);
 }
 
 }  // namespace
@@ -106,13 +81,13 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
         return;
     }
     if (mapping.kind == TargetKind::app) {
-        if (counts) appPressed(mapping);
+        if (counts) engine_.appControls().appPressed(mapping);
         return;
     }
     if (!mapping.pressAction.isNone() && !main.usesHoldGestures()) {
         cancelPressRepeat(slot);
         if (counts) {
-            perform(mapping.pressAction, slot);
+            engine_.actions().perform(mapping.pressAction, slot);
             const bool steps =
                 std::holds_alternative<GestureAction::StepLevel>(mapping.pressAction.value);
             if (steps && !toggles) startPressRepeat(slot);
@@ -173,7 +148,7 @@ void EnginePushes::beginHold(const EncoderMapping& main) {
         held->second.consumed = true;
         const GestureAction action =
             engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;
-        perform(action, slot);
+        engine_.actions().perform(action, slot);
     });
 }
 
@@ -227,7 +202,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
     const bool pushTurns = main.pushTurn != PushTurnAction::none;
     if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kTimeSlack) return;
     if (hold.isSecondPress) {
-        perform(main.doublePress, slot);
+        engine_.actions().perform(main.doublePress, slot);
         return;
     }
     if (main.doublePress.isNone()) {
@@ -253,7 +228,7 @@ void EnginePushes::tap(int slot) {
         engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push);
         return;
     }
-    perform(mapping.pressAction, slot);
+    engine_.actions().perform(mapping.pressAction, slot);
     engine_.feedback().sendIndicator(engine_.config().mapping(id));
 }
 
@@ -272,7 +247,7 @@ void EnginePushes::startPressRepeat(int slot) {
 
 void EnginePushes::pressRepeatRound(int slot, int round) {
     const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
-    perform(action, slot);
+    engine_.actions().perform(action, slot);
     auto& repeats = engine_.mutableState().pressRepeat;
     if (round + 1 >= kRepeatRounds) {
         repeats.erase(slot);
@@ -295,143 +270,5 @@ void EnginePushes::setLevel(double level, int id, const std::shared_ptr<ControlT
     const EncoderMapping mapping = engine_.config().mapping(id);
     engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
 }
-
-void EnginePushes::perform(const GestureAction& gesture, int slot) {
-    if (!isValidSlot(slot)) return;
-    // A copy: the action may assign a new configuration that held the one passed in.
-    const GestureAction action = gesture;
-    const auto& state = engine_.state();
-    const bool shifted = *state.isShifted && engine_.config().hasShiftLayer(slot);
-    const int id = shifted ? slot + AppConfig::slotCount : slot;
-    auto target = state.targets[id];
-    if (!target) target = state.targets[slot];
-    if (!target) return;
-    const EncoderMapping mapping = engine_.config().mapping(id);
-    auto& reporter = engine_.activityReporter();
-
-    std::visit(
-        Overloaded{
-            [](const GestureAction::None&) {},
-            [&](const GestureAction::SetLevel& a) {
-                if (!std::isfinite(a.level)) return;
-                const double level = std::clamp(a.level, 0.0, 1.0);
-                setLevel(level, id, target);
-                reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
-                                        "Set to " + std::to_string(percent(level)) + "%");
-            },
-            [&](const GestureAction::StepLevel& a) {
-                const double base =
-                    state.valueKnown[id] ? static_cast<double>(state.values[id]) / 127.0 : 0.5;
-                double next = base + a.step;
-                if (!std::isfinite(next)) return;
-                if (mapping.wrapsAround()) {
-                    next = std::fmod(next, 1.0);
-                    if (next < 0) next += 1.0;
-                }
-                setLevel(std::clamp(next, 0.0, 1.0), id, target);
-                reporter.reportActivity(id, KnobActivity::Kind::turn);
-            },
-            [&](const GestureAction::ResetToDefault&) {
-                auto* capable = dynamic_cast<GestureCapableTarget*>(target.get());
-                if (!capable) return;
-                if (const auto level = capable->resetToDefault()) setLevel(*level, id, nullptr);
-                reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt, "Reset");
-            },
-            [&](const GestureAction::UaToggle& a) { toggle(a.control, id, mapping, target); },
-            [&](const GestureAction::RunShortcut& a) { runShortcut(a.name, id); },
-            [&](const GestureAction::RunCommand& a) { runCommand(a.command, id); },
-            [&](const GestureAction::OpenApp& a) { openApp(a.bundleIdentifier, id); },
-            [&](const GestureAction::ToggleShift&) {
-                engine_.banks().setShifted(!*state.isShifted);
-                reporter.reportActivity(engine_.activeID(slot), KnobActivity::Kind::push,
-                                        std::nullopt, *state.isShifted ? "Shift On" : "Shift Off");
-            },
-            // Scenes, setups, key presses, audio outputs and OBS scenes are carried out by
-            // their own parts of the program, which this engine does not hold.
-            [](const GestureAction::RecallScene&) {},
-            [](const GestureAction::SwitchSetup&) {},
-            [](const GestureAction::PressKeys&) {},
-            [](const GestureAction::SetOutputDevice&) {},
-            [](const GestureAction::ObsScene&) {},
-        },
-        action.value);
-}
-
-void EnginePushes::report(int id, std::string text) {
-    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push, std::nullopt,
-                                              std::move(text));
-}
-
-void EnginePushes::runCommand(const std::string& command, int id) {
-    if (text::trimmingWhitespace(command).empty()) return;
-    report(id, "Running…");
-    auto finished = [weak = engine_.lifetime(), id](ShortcutRunner::Result result) {
-        const auto alive = weak.lock();
-        if (!alive) return;
-        std::string text = "Ran the command";
-        if (const auto* error = std::get_if<ShortcutRunner::RunError>(&result)) {
-            text = error->message.empty() ? "The command failed" : error->message;
-        }
-        (*alive)->pushes().report(id, std::move(text));
-    };
-    auto* runner = engine_.services().shortcuts;
-    if (!runner) {
-        finished(ShortcutRunner::RunError{});
-        return;
-    }
-    runner->runCommand(command, {{"VELDRIN_EVENT", "wheel"}}, kRunTimeoutSeconds,
-                       std::move(finished));
-}
-
-void EnginePushes::runShortcut(const std::string& name, int id) {
-    if (name.empty()) return;
-    const std::string quoted = "\u201C" + name + "\u201D";
-    report(id, "Running " + quoted + "…");
-    auto finished = [weak = engine_.lifetime(), id, quoted](ShortcutRunner::Result result) {
-        const auto alive = weak.lock();
-        if (!alive) return;
-        const bool failed = std::holds_alternative<ShortcutRunner::RunError>(result);
-        (*alive)->pushes().report(id, failed ? quoted + " failed" : "Ran " + quoted);
-    };
-    auto* runner = engine_.services().shortcuts;
-    if (!runner) {
-        finished(ShortcutRunner::RunError{});
-        return;
-    }
-    runner->run(name, std::vector<std::uint8_t>{'{', '}'}, kRunTimeoutSeconds, std::move(finished));
-}
-
-void EnginePushes::openApp(const std::string& identifier, int id) {
-    if (identifier.empty()) return;
-    auto* workspace = engine_.services().workspace;
-    const auto name = workspace ? workspace->applicationName(identifier) : std::nullopt;
-    if (!name) {
-        report(id, "App not found");
-        return;
-    }
-    report(id, "Opening " + *name);
-    workspace->open(identifier, [weak = engine_.lifetime(), id, name = *name](bool opened) {
-        const auto alive = weak.lock();
-        if (!alive || opened) return;
-        (*alive)->pushes().report(id, "Couldn't open " + name);
-    });
-}
-
-void EnginePushes::toggle(const std::string& path, int id, const EncoderMapping& mapping,
-                          const std::shared_ptr<ControlTarget>& target) {
-    auto* capable = dynamic_cast<GestureCapableTarget*>(target.get());
-    if (!capable) return;
-    (void)mapping;
-    const std::string label = lastPathComponent(path);
-    capable->toggle(path, [weak = engine_.lifetime(), id, path, label](bool isOn) {
-        const auto alive = weak.lock();
-        if (!alive) return;
-        (*alive)->pushes().report(id, toggleText(path, label, isOn));
-    });
-}
-
-// The press functions of app controls (setups, scenes, banks, meter view) are carried out by
-// the app-control part of the program, which this engine does not hold.
-void EnginePushes::appPressed(const EncoderMapping&) {}
 
 }  // namespace veldrin

@@ -20,6 +20,7 @@
 #include "VeldrinCore/Core/Published.h"
 #include "VeldrinCore/Core/TargetStatus.h"
 #include "VeldrinCore/Core/Uuid.h"
+#include "VeldrinCore/Core/WheelState.h"
 #include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
@@ -79,8 +80,25 @@ struct EngineState {
     std::set<int> deviceShifted;
 
     // Wheels.
+    struct WheelMark {
+        int id = 0;     // layer id
+        double at = 0;  // monotonic seconds
+    };
+    Published<std::optional<WheelState>> wheel;
     std::optional<int> openWheelID;
+    bool wheelIsHeld = false;
+    Task wheelTimeout;
+    int wheelTravel = 0;
+    int wheelStep = 0;
     std::optional<int> wheelLastRaw;
+    std::optional<WheelMark> wheelClosed;
+    std::optional<WheelMark> wheelNudge;
+    Task wheelParkTask;
+    double wheelExactTravel = 0;
+    int wheelBase = 0;
+    std::optional<WheelState> wheelList;
+    Task wheelLongPress;
+    bool wheelSwallowsRelease = false;
 
     // The Twister's own settings.
     Published<std::shared_ptr<const TwisterSettings>> twisterSettings;
