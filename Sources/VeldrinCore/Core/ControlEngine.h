@@ -15,6 +15,7 @@
 
 namespace veldrin {
 
+class AutoMapSources;
 class Clock;
 class KeyValueStore;
 class Scheduler;
@@ -23,9 +24,11 @@ class ShortcutRunner;
 class Workspace;
 class TargetFactory;
 class EngineActivity;
+class EngineAutoMap;
 class EngineBanks;
 class EngineBlinking;
 class EngineConfigChanges;
+class EngineControlMoves;
 class EngineEvents;
 class EngineFeedback;
 class EngineInstances;
@@ -50,6 +53,8 @@ struct EngineServices {
     ShortcutRunner* shortcuts = nullptr;
     // Opens applications; none: no application is found.
     Workspace* workspace = nullptr;
+    // What the Auto Map screens offer to map; none: nothing is offered.
+    AutoMapSources* autoMapSources = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -182,6 +187,10 @@ class ControlEngine : public ControllerDriverHost {
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
+    EngineAutoMap& autoMap() { return *autoMap_; }
+    const EngineAutoMap& autoMap() const { return *autoMap_; }
+    EngineControlMoves& controlMoves() { return *controlMoves_; }
+    const EngineControlMoves& controlMoves() const { return *controlMoves_; }
     const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
         return controlLabel_;
     }
@@ -213,6 +222,8 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineWheels> wheels_;
     std::unique_ptr<EngineBlinking> blinking_;
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
+    std::unique_ptr<EngineAutoMap> autoMap_;
+    std::unique_ptr<EngineControlMoves> controlMoves_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 
