@@ -6,9 +6,11 @@
 #include "VeldrinCore/Core/Engine/EngineActions.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
 #include "VeldrinCore/Core/Engine/EngineAppControls.h"
+#include "VeldrinCore/Core/Engine/EngineAutoMap.h"
 #include "VeldrinCore/Core/Engine/EngineBanks.h"
 #include "VeldrinCore/Core/Engine/EngineBlinking.h"
 #include "VeldrinCore/Core/Engine/EngineConfigChanges.h"
+#include "VeldrinCore/Core/Engine/EngineControlMoves.h"
 #include "VeldrinCore/Core/Engine/EngineEvents.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineInstances.h"
@@ -54,6 +56,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       appControls_(std::make_unique<EngineAppControls>(*this)),
       blinking_(std::make_unique<EngineBlinking>(*this)),
       twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
+      autoMap_(std::make_unique<EngineAutoMap>(*this)),
+      controlMoves_(std::make_unique<EngineControlMoves>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
     construct();
 }

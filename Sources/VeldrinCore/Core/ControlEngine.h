@@ -17,6 +17,7 @@ namespace veldrin {
 
 class AppSwitcher;
 class AudioOutputs;
+class AutoMapSources;
 class Clock;
 class KeySender;
 class OBSScenes;
@@ -29,9 +30,11 @@ class TargetFactory;
 class EngineActions;
 class EngineActivity;
 class EngineAppControls;
+class EngineAutoMap;
 class EngineBanks;
 class EngineBlinking;
 class EngineConfigChanges;
+class EngineControlMoves;
 class EngineEvents;
 class EngineFeedback;
 class EngineInstances;
@@ -64,6 +67,8 @@ struct EngineServices {
     AudioOutputs* audioOutputs = nullptr;
     // OBS Studio's scenes; none: OBS counts as not connected.
     OBSScenes* obsScenes = nullptr;
+    // What the Auto Map screens offer to map; none: nothing is offered.
+    AutoMapSources* autoMapSources = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -200,6 +205,10 @@ class ControlEngine : public ControllerDriverHost {
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
+    EngineAutoMap& autoMap() { return *autoMap_; }
+    const EngineAutoMap& autoMap() const { return *autoMap_; }
+    EngineControlMoves& controlMoves() { return *controlMoves_; }
+    const EngineControlMoves& controlMoves() const { return *controlMoves_; }
     const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
         return controlLabel_;
     }
@@ -233,6 +242,8 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineAppControls> appControls_;
     std::unique_ptr<EngineBlinking> blinking_;
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
+    std::unique_ptr<EngineAutoMap> autoMap_;
+    std::unique_ptr<EngineControlMoves> controlMoves_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 
