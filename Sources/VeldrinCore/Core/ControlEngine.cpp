@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VeldrinCore/Core/ClockSeededRandom.h"
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
 #include "VeldrinCore/Core/Engine/EngineBanks.h"
@@ -13,6 +14,8 @@
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
+#include "VeldrinCore/Core/Engine/EngineScenes.h"
+#include "VeldrinCore/Core/Engine/EngineSetups.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
 #include "VeldrinCore/Core/Engine/EngineTwisterSettings.h"
@@ -47,10 +50,16 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       turns_(std::make_unique<EngineTurns>(*this)),
       pushes_(std::make_unique<EnginePushes>(*this)),
       banks_(std::make_unique<EngineBanks>(*this)),
+      scenes_(std::make_unique<EngineScenes>(*this)),
+      setups_(std::make_unique<EngineSetups>(*this)),
       wheels_(std::make_unique<EngineWheels>(*this)),
       blinking_(std::make_unique<EngineBlinking>(*this)),
       twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
+    if (!services_.random) {
+        ownRandom_ = std::make_unique<ClockSeededRandom>(services_.clock);
+        services_.random = ownRandom_.get();
+    }
     construct();
 }
 

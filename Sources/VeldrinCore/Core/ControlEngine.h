@@ -17,6 +17,7 @@ namespace veldrin {
 
 class Clock;
 class KeyValueStore;
+class RandomSource;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
@@ -32,6 +33,8 @@ class EngineInstances;
 class EngineLayers;
 class EngineMigrations;
 class EnginePushes;
+class EngineScenes;
+class EngineSetups;
 class EngineTargets;
 class EngineTurns;
 class EngineTwisterSettings;
@@ -50,6 +53,8 @@ struct EngineServices {
     ShortcutRunner* shortcuts = nullptr;
     // Opens applications; none: no application is found.
     Workspace* workspace = nullptr;
+    // New identifiers for scenes and setups; none: a generator seeded from the clock.
+    RandomSource* random = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -179,6 +184,10 @@ class ControlEngine : public ControllerDriverHost {
     EngineTurns& turns() { return *turns_; }
     EnginePushes& pushes() { return *pushes_; }
     EngineBanks& banks() { return *banks_; }
+    EngineScenes& scenes() { return *scenes_; }
+    const EngineScenes& scenes() const { return *scenes_; }
+    EngineSetups& setups() { return *setups_; }
+    const EngineSetups& setups() const { return *setups_; }
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
@@ -210,6 +219,9 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineTurns> turns_;
     std::unique_ptr<EnginePushes> pushes_;
     std::unique_ptr<EngineBanks> banks_;
+    std::unique_ptr<EngineScenes> scenes_;
+    std::unique_ptr<EngineSetups> setups_;
+    std::unique_ptr<RandomSource> ownRandom_;  // used when the services bring none
     std::unique_ptr<EngineWheels> wheels_;
     std::unique_ptr<EngineBlinking> blinking_;
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
