@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "Support/FakeWorkspace.h"
 #include "Support/FakeShortcutRunner.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
+#include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/ControlEngine.h"
 
@@ -26,6 +27,7 @@ struct EngineFixture {
     RecordingTargetFactory targets;
     FakeShortcutRunner shortcuts;
     FakeWorkspace workspace;
+    SequentialRandomSource random;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -50,7 +52,7 @@ struct EngineFixture {
                                if (onMidiStart) onMidiStart();
                                return midiFailure;
                            },
-                           &shortcuts, &workspace});
+                           &shortcuts, &workspace, &random});
         return *engine;
     }
 
