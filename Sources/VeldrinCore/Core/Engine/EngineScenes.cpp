@@ -118,7 +118,7 @@ LEDSnapshot EngineScenes::saveSnapshot(std::optional<std::string> name, Banks ba
     return scene;
 }
 
-void EngineScenes::restoreSnapshot(const Uuid& id) {
+void EngineScenes::restoreSnapshot(Uuid id) {
     const LEDSnapshot* found = snapshot(id);
     if (!found) return;
     // Target recalls may report back into the engine; work on a copy of the scene.
@@ -162,7 +162,7 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
     engine_.driver().ring(mapping, value, engine_.activeID(slot) == slot);
 }
 
-void EngineScenes::updateSnapshot(const Uuid& id) {
+void EngineScenes::updateSnapshot(Uuid id) {
     if (!snapshot(id)) return;
     auto& state = engine_.mutableState();
     state.snapshots.modify([&](auto&) {
@@ -176,28 +176,28 @@ void EngineScenes::updateSnapshot(const Uuid& id) {
     persistSnapshots();
 }
 
-void EngineScenes::setSnapshotBanks(const Uuid& id, Banks banks) {
+void EngineScenes::setSnapshotBanks(Uuid id, Banks banks) {
     if (!snapshot(id)) return;
     engine_.mutableState().snapshots.modify(
         [&](auto&) { findSnapshot(id)->banks = std::move(banks); });
     persistSnapshots();
 }
 
-void EngineScenes::setSnapshotRecallsTargets(const Uuid& id, bool recallsTargets) {
+void EngineScenes::setSnapshotRecallsTargets(Uuid id, bool recallsTargets) {
     if (!snapshot(id)) return;
     engine_.mutableState().snapshots.modify(
         [&](auto&) { findSnapshot(id)->recallsTargets = recallsTargets; });
     persistSnapshots();
 }
 
-void EngineScenes::renameSnapshot(const Uuid& id, std::string name) {
+void EngineScenes::renameSnapshot(Uuid id, std::string name) {
     if (!snapshot(id)) return;
     engine_.mutableState().snapshots.modify(
         [&](auto&) { findSnapshot(id)->name = std::move(name); });
     persistSnapshots();
 }
 
-void EngineScenes::deleteSnapshot(const Uuid& id) {
+void EngineScenes::deleteSnapshot(Uuid id) {
     auto& state = engine_.mutableState();
     state.snapshots.modify(
         [&](auto& scenes) { std::erase_if(scenes, [&](const auto& s) { return s.id == id; }); });

@@ -28,14 +28,14 @@ class EngineScenes {
                              bool recallsTargets = true);
     // Puts a scene's values back on the rings (and into the targets when it says so), ends the
     // LED test, re-sends every LED and makes the scene current. Unknown ids do nothing.
-    void restoreSnapshot(const Uuid& id);
+    void restoreSnapshot(Uuid id);
     // Captures the scene's banks again and makes it current.
-    void updateSnapshot(const Uuid& id);
-    void setSnapshotBanks(const Uuid& id, Banks banks);
-    void setSnapshotRecallsTargets(const Uuid& id, bool recallsTargets);
-    void renameSnapshot(const Uuid& id, std::string name);
+    void updateSnapshot(Uuid id);
+    void setSnapshotBanks(Uuid id, Banks banks);
+    void setSnapshotRecallsTargets(Uuid id, bool recallsTargets);
+    void renameSnapshot(Uuid id, std::string name);
     // Removes the scene; when it was current, the last remaining scene becomes current.
-    void deleteSnapshot(const Uuid& id);
+    void deleteSnapshot(Uuid id);
 
     // The first scene with this id; null when there is none.
     const LEDSnapshot* snapshot(const Uuid& id) const;

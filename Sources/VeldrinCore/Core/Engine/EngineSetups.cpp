@@ -50,7 +50,7 @@ std::string EngineSetups::freeSetupName(const std::vector<DeviceSetup>& setups) 
     return name;
 }
 
-void EngineSetups::switchToSetup(const Uuid& id) {
+void EngineSetups::switchToSetup(Uuid id) {
     auto& state = engine_.mutableState();
     if (*state.activeSetupID == id || !setup(id)) return;
     engine_.cancelPressRepeats();
@@ -121,13 +121,13 @@ void EngineSetups::updateActiveSetup() {
     persistSetups();
 }
 
-void EngineSetups::renameSetup(const Uuid& id, std::string name) {
+void EngineSetups::renameSetup(Uuid id, std::string name) {
     if (!setup(id)) return;
     engine_.mutableState().setups.modify([&](auto&) { findSetup(id)->name = std::move(name); });
     persistSetups();
 }
 
-void EngineSetups::setBanks(Banks banks, const Uuid& forSetup) {
+void EngineSetups::setBanks(Banks banks, Uuid forSetup) {
     if (!setup(forSetup)) return;
     const bool isActive = *engine_.state().activeSetupID == forSetup;
     engine_.mutableState().setups.modify([&](auto&) {
@@ -138,7 +138,7 @@ void EngineSetups::setBanks(Banks banks, const Uuid& forSetup) {
     persistSetups();
 }
 
-void EngineSetups::setWhileRunning(std::optional<std::string> identifier, const Uuid& forSetup) {
+void EngineSetups::setWhileRunning(std::optional<std::string> identifier, Uuid forSetup) {
     if (!setup(forSetup)) return;
     engine_.mutableState().setups.modify(
         [&](auto&) { findSetup(forSetup)->whileRunning = std::move(identifier); });
@@ -146,7 +146,7 @@ void EngineSetups::setWhileRunning(std::optional<std::string> identifier, const 
     runningAppsChanged();
 }
 
-void EngineSetups::deleteSetup(const Uuid& id) {
+void EngineSetups::deleteSetup(Uuid id) {
     auto& state = engine_.mutableState();
     state.setups.modify(
         [&](auto& setups) { std::erase_if(setups, [&](const auto& s) { return s.id == id; }); });

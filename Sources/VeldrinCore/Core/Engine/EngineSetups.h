@@ -27,7 +27,7 @@ class EngineSetups {
     // Makes the setup active: the active one (or, with none, a new "My Setup" in front) takes
     // the current mappings of its banks, then the chosen one's banks are written into the
     // configuration. The active setup itself, and unknown ids, do nothing.
-    void switchToSetup(const Uuid& id);
+    void switchToSetup(Uuid id);
     // A new setup at the end made of the whole current configuration, made active; the
     // configuration does not change.
     Uuid saveSetup(std::string name, Banks banks = {});
@@ -35,13 +35,13 @@ class EngineSetups {
     Uuid addSetup(std::string name, const AppConfig& config);
     // Writes the current mappings of its banks into the active setup.
     void updateActiveSetup();
-    void renameSetup(const Uuid& id, std::string name);
+    void renameSetup(Uuid id, std::string name);
     // Changes the covered banks; the active setup takes the current mappings of its new banks.
-    void setBanks(Banks banks, const Uuid& forSetup);
+    void setBanks(Banks banks, Uuid forSetup);
     // Ties the setup to an application (by identifier), or unties it.
-    void setWhileRunning(std::optional<std::string> identifier, const Uuid& forSetup);
+    void setWhileRunning(std::optional<std::string> identifier, Uuid forSetup);
     // Removes the setup; the configuration keeps its mappings.
-    void deleteSetup(const Uuid& id);
+    void deleteSetup(Uuid id);
 
     // The first setup with this id; null when there is none.
     const DeviceSetup* setup(const Uuid& id) const;
