@@ -16,6 +16,7 @@
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
+#include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/ControlEngine.h"
 
@@ -34,6 +35,7 @@ struct EngineFixture {
     FakeKeySender keys;
     FakeAudioOutputs audioOutputs;
     FakeOBSScenes obsScenes;
+    SequentialRandomSource random;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -58,7 +60,8 @@ struct EngineFixture {
                                if (onMidiStart) onMidiStart();
                                return midiFailure;
                            },
-                           &shortcuts, &workspace, &appSwitcher, &keys, &audioOutputs, &obsScenes});
+                           &shortcuts, &workspace, &appSwitcher, &keys, &audioOutputs, &obsScenes,
+                           nullptr, &random});
         return *engine;
     }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <variant>
 
+#include "VeldrinCore/Core/UnreadableBackup.h"
 #include "VeldrinCore/Platform/Log.h"
 
 namespace veldrin {
@@ -43,9 +44,7 @@ StoreValue sameKindAs(const StoreValue& original, std::string text) {
 }  // namespace
 
 std::string ConfigurationStorage::backupKey(const std::string& key, int number) {
-    std::string backup = key + std::string(kBackupSuffix);
-    if (number > 1) backup += "." + std::to_string(number);
-    return backup;
+    return UnreadableBackup::key(key, number);
 }
 
 void ConfigurationStorage::save(const AppConfig& config, const std::string& key) {
@@ -90,19 +89,9 @@ AppConfig ConfigurationStorage::load(const std::string& key) {
 }
 
 void ConfigurationStorage::backUpUnreadable(const std::string& key, const StoreValue& document) {
-    // The same document is loaded again on every start until the next save replaces it,
-    // so an identical backup is not repeated.
-    for (int number = 1;; ++number) {
-        const auto backup = backupKey(key, number);
-        auto existing = defaults_.value(backup);
-        if (!existing) {
-            defaults_.set(backup, document);
-            configLogger().error(
-                "The configuration under {} could not be read; it was kept under {}",
-                publicText(key), publicText(backup));
-            return;
-        }
-        if (*existing == document) return;
+    if (const auto backup = UnreadableBackup::keep(defaults_, key, document)) {
+        configLogger().error("The configuration under {} could not be read; it was kept under {}",
+                             publicText(key), publicText(*backup));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "VeldrinCore/Core/AppConfig.h"
+#include "VeldrinCore/Core/UnreadableBackup.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/SecretStore.h"
 
@@ -14,7 +15,7 @@ namespace veldrin {
 // stored document holds them as empty texts.
 class ConfigurationStorage {
   public:
-    static constexpr std::string_view kBackupSuffix = ".unreadable-backup";
+    static constexpr std::string_view kBackupSuffix = UnreadableBackup::kSuffix;
     static constexpr std::string_view kEarlierProductSuite = "local.spinlatch.Spinlatch";
     static constexpr std::string_view kEarlierProductKey = "Spinlatch.config.v1";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VeldrinCore/Core/ClockSeededRandom.h"
 #include "VeldrinCore/Core/ConfigurationStorage.h"
 #include "VeldrinCore/Core/Engine/EngineActions.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
@@ -17,6 +18,8 @@
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
+#include "VeldrinCore/Core/Engine/EngineScenes.h"
+#include "VeldrinCore/Core/Engine/EngineSetups.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
 #include "VeldrinCore/Core/Engine/EngineTwisterSettings.h"
@@ -51,6 +54,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       turns_(std::make_unique<EngineTurns>(*this)),
       pushes_(std::make_unique<EnginePushes>(*this)),
       banks_(std::make_unique<EngineBanks>(*this)),
+      scenes_(std::make_unique<EngineScenes>(*this)),
+      setups_(std::make_unique<EngineSetups>(*this)),
       wheels_(std::make_unique<EngineWheels>(*this)),
       actions_(std::make_unique<EngineActions>(*this)),
       appControls_(std::make_unique<EngineAppControls>(*this)),
@@ -59,6 +64,10 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       autoMap_(std::make_unique<EngineAutoMap>(*this)),
       controlMoves_(std::make_unique<EngineControlMoves>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
+    if (!services_.random) {
+        ownRandom_ = std::make_unique<ClockSeededRandom>(services_.clock);
+        services_.random = ownRandom_.get();
+    }
     construct();
 }
 
@@ -67,7 +76,29 @@ ControlEngine::~ControlEngine() {
     if (driver_ && driver_->host() == this) driver_->setHost(nullptr);
 }
 
+// Gesture actions, wheels and app controls reach the scenes and setups through these hooks.
+void ControlEngine::connectSceneAndSetupActions() {
+    auto& hooks = actions_->hooks();
+    hooks.scenes = [this] {
+        std::vector<SceneAndSetupActions::Entry> entries;
+        for (const auto& scene : *state_.snapshots) entries.push_back({scene.id, scene.name});
+        return entries;
+    };
+    hooks.setups = [this] {
+        std::vector<SceneAndSetupActions::Entry> entries;
+        for (const auto& setup : *state_.setups) entries.push_back({setup.id, setup.name});
+        return entries;
+    };
+    hooks.restoreSnapshot = [this](const Uuid& id) { scenes_->restoreSnapshot(id); };
+    hooks.saveSnapshot = [this]() -> std::optional<SceneAndSetupActions::Entry> {
+        const LEDSnapshot scene = scenes_->saveSnapshot(std::nullopt, {}, true);
+        return SceneAndSetupActions::Entry{scene.id, scene.name};
+    };
+    hooks.switchToSetup = [this](const Uuid& id) { setups_->switchToSetup(id); };
+}
+
 void ControlEngine::construct() {
+    connectSceneAndSetupActions();
     state_.config.exchange(
         ConfigurationStorage(services_.defaults, services_.secrets).load(layout().configKey));
     takeLayoutBankNames();

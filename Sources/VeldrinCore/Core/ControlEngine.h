@@ -22,6 +22,7 @@ class Clock;
 class KeySender;
 class OBSScenes;
 class KeyValueStore;
+class RandomSource;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
@@ -41,6 +42,8 @@ class EngineInstances;
 class EngineLayers;
 class EngineMigrations;
 class EnginePushes;
+class EngineScenes;
+class EngineSetups;
 class EngineTargets;
 class EngineTurns;
 class EngineTwisterSettings;
@@ -69,6 +72,8 @@ struct EngineServices {
     OBSScenes* obsScenes = nullptr;
     // What the Auto Map screens offer to map; none: nothing is offered.
     AutoMapSources* autoMapSources = nullptr;
+    // New identifiers for scenes and setups; none: a generator seeded from the clock.
+    RandomSource* random = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -202,6 +207,10 @@ class ControlEngine : public ControllerDriverHost {
     EngineTurns& turns() { return *turns_; }
     EnginePushes& pushes() { return *pushes_; }
     EngineBanks& banks() { return *banks_; }
+    EngineScenes& scenes() { return *scenes_; }
+    const EngineScenes& scenes() const { return *scenes_; }
+    EngineSetups& setups() { return *setups_; }
+    const EngineSetups& setups() const { return *setups_; }
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
@@ -217,6 +226,7 @@ class ControlEngine : public ControllerDriverHost {
 
   private:
     void construct();
+    void connectSceneAndSetupActions();
     void takeLayoutBankNames();
     void readStoredTwisterSettings();
 
@@ -237,6 +247,9 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineTurns> turns_;
     std::unique_ptr<EnginePushes> pushes_;
     std::unique_ptr<EngineBanks> banks_;
+    std::unique_ptr<EngineScenes> scenes_;
+    std::unique_ptr<EngineSetups> setups_;
+    std::unique_ptr<RandomSource> ownRandom_;  // used when the services bring none
     std::unique_ptr<EngineWheels> wheels_;
     std::unique_ptr<EngineActions> actions_;
     std::unique_ptr<EngineAppControls> appControls_;

@@ -96,10 +96,7 @@ void EngineAppControls::recall(const Uuid& sceneID, int id) {
 
 // Shows `bank` on the controller (told only while connected) and takes it as the shown bank.
 void EngineAppControls::showBank(std::int64_t bank) {
-    const auto& state = engine_.state();
-    if (state.twisterBank->has_value() && **state.twisterBank == bank) return;
-    if (state.connection->isConnected()) engine_.driver().selectBank(static_cast<int>(bank));
-    engine_.banks().bankChanged(static_cast<int>(bank));
+    engine_.banks().goToBank(static_cast<int>(bank));
 }
 
 }  // namespace veldrin

@@ -10,13 +10,32 @@ class EngineBanks {
   public:
     explicit EngineBanks(ControlEngine& engine) : engine_(engine) {}
 
-    // Latches Shift on or off; slots whose shown layer changes are brought to the new layer.
+    // Latches Shift on or off; slots whose shown layer changes are brought to the new layer,
+    // the Shift controls light while Shift is latched, and the change is reported.
     void setShifted(bool on);
+    void toggleShift();
     void setMeterView(bool on);
-    // The controller reports that it shows bank `bank`.
+    void toggleMeterView();
+
+    // Shows a bank chosen in the application, whatever the synchronisation setting; a bank the
+    // controller does not have is ignored.
+    void goToBank(int bank);
+    // Shows a bank chosen in the dashboard, only while banks follow the dashboard and the
+    // controller is connected.
+    void selectTwisterBank(int bank);
+    // Steps `delta` banks from `fromBank`, wrapping around the controller's banks.
+    void stepBank(int fromBank, int delta);
+    // Shows `bank` limited to the controller's banks.
+    void goToBankClamped(int bank);
+
+    // The controller shows bank `bank` (reported by the controller, or chosen above).
     void bankChanged(int bank);
 
   private:
+    void showShiftControls();
+    void sendBank(int bank);
+    int bankCount() const;
+
     ControlEngine& engine_;
 };
 

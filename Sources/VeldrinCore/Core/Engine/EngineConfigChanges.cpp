@@ -8,6 +8,7 @@
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineSetups.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
 #include "VeldrinCore/Core/TwisterColorWheel.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -112,11 +113,16 @@ void EngineConfigChanges::recordUndo(const AppConfig& old) {
                          now - *state.lastChangeAt > kUndoRunSeconds + kClockRounding ||
                          state.undoStack.empty();
     if (newStep) {
-        if (state.undoStack.size() >= kUndoLimit) state.undoStack.erase(state.undoStack.begin());
+        if (state.undoStack.size() >= kUndoLimit) {
+            state.undoStack.erase(state.undoStack.begin());
+            state.undoSetupIDs.erase(state.undoSetupIDs.begin());
+        }
         state.undoStack.push_back(old);
+        state.undoSetupIDs.push_back(*state.activeSetupID);
     }
     state.lastChangeAt = now;
     state.redoStack.clear();
+    state.redoSetupIDs.clear();
     publishStacks();
 }
 
@@ -236,13 +242,24 @@ void EngineConfigChanges::applyHistory(bool undoing) {
     auto& state = engine_.mutableState();
     auto& source = undoing ? state.undoStack : state.redoStack;
     auto& other = undoing ? state.redoStack : state.undoStack;
+    auto& sourceSetups = undoing ? state.undoSetupIDs : state.redoSetupIDs;
+    auto& otherSetups = undoing ? state.redoSetupIDs : state.undoSetupIDs;
     if (source.empty()) return;
+    // Each step remembers the setup that was active with its mappings (kept in step).
+    const bool knowsSetup = sourceSetups.size() == source.size();
+    std::optional<Uuid> targetSetup;
+    if (knowsSetup) {
+        targetSetup = sourceSetups.back();
+        sourceSetups.pop_back();
+    }
     AppConfig target = std::move(source.back());
     source.pop_back();
     other.push_back(engine_.config());
+    otherSetups.push_back(*state.activeSetupID);
     state.recordsUndo = false;
     engine_.setConfig(std::move(target));
     state.recordsUndo = true;
+    if (knowsSetup) engine_.setups().historyRestored(targetSetup);
     state.lastChangeAt = std::nullopt;
     publishStacks();
 }

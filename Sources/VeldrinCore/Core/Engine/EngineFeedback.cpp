@@ -6,6 +6,8 @@
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/EngineBlinking.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineScenes.h"
+#include "VeldrinCore/Core/Engine/EngineSetups.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
 #include "VeldrinCore/Core/Engine/MappingRef.h"
 #include "VeldrinCore/Core/MIDIValue.h"
@@ -292,44 +294,13 @@ std::optional<std::string> EngineFeedback::liveMeterSource(const EncoderMapping&
     return "live:" + std::to_string(m.liveTrack);
 }
 
-// Scenes are read with the scene store.
-void EngineFeedback::loadSnapshots() {}
-
-void EngineFeedback::loadSetups() {
-    auto& state = engine_.mutableState();
-    const auto& defaults = engine_.services().defaults;
-    const std::string& key = engine_.layout().configKey;
-    if (const auto text = defaults.documentValue(key + ".setups")) {
-        const Json json = Json::parse(*text, nullptr, false);
-        if (auto setups = tryFromJson<std::vector<DeviceSetup>>(json)) {
-            for (auto& setup : *setups) setup = normalizedSetup(std::move(setup));
-            state.setups = std::move(*setups);
-        }
-    }
-    const auto storedID = [&](const std::string& suffix) -> std::optional<Uuid> {
-        const auto text = defaults.stringValue(key + suffix);
-        return text ? Uuid::fromString(*text) : std::nullopt;
-    };
-    state.activeSetupID = storedID(".activeSetup");
-    state.returnSetupID = storedID(".returnSetup");
+// Scenes and setups are read by their own parts.
+void EngineFeedback::loadSnapshots() {
+    engine_.scenes().loadSnapshots();
 }
 
-// Every stored setup holds 256 mappings per layer, with the ids of their places.
-DeviceSetup EngineFeedback::normalizedSetup(DeviceSetup setup) {
-    auto normalizeLayer = [](const std::vector<EncoderMapping>& stored, std::int64_t offset) {
-        std::vector<EncoderMapping> layer;
-        layer.reserve(AppConfig::slotCount);
-        for (std::int64_t slot = 0; slot < AppConfig::slotCount; ++slot) {
-            const auto index = static_cast<std::size_t>(slot);
-            layer.push_back(index < stored.size() ? stored[index]
-                                                  : EncoderMapping::factoryDefault(slot));
-            layer.back().id = slot + offset;
-        }
-        return layer;
-    };
-    setup.mappings = normalizeLayer(setup.mappings, 0);
-    setup.shiftMappings = normalizeLayer(setup.shiftMappings, AppConfig::slotCount);
-    return setup;
+void EngineFeedback::loadSetups() {
+    engine_.setups().loadSetups();
 }
 
 }  // namespace veldrin

@@ -50,7 +50,6 @@ class EngineFeedback {
     // Scenes and setups read during construction.
     void loadSnapshots();
     void loadSetups();
-    static DeviceSetup normalizedSetup(DeviceSetup setup);
 
   private:
     ControlEngine& engine_;

@@ -15,6 +15,7 @@
 #include "VeldrinCore/Core/EncoderFrames.h"
 #include "VeldrinCore/Core/HoldState.h"
 #include "VeldrinCore/Core/KnobActivity.h"
+#include "VeldrinCore/Core/LEDSnapshot.h"
 #include "VeldrinCore/Core/MIDIConnectionState.h"
 #include "VeldrinCore/Core/NetworkSettings.h"
 #include "VeldrinCore/Core/Published.h"
@@ -67,6 +68,9 @@ struct EngineState {
     Published<AppConfig> config;
     std::vector<AppConfig> undoStack;
     std::vector<AppConfig> redoStack;
+    // The active setup when each undo and redo step's configuration was current.
+    std::vector<std::optional<Uuid>> undoSetupIDs;
+    std::vector<std::optional<Uuid>> redoSetupIDs;
     Published<bool> canUndo{false};
     Published<bool> canRedo{false};
     bool recordsUndo = false;
@@ -137,6 +141,7 @@ struct EngineState {
     Published<std::optional<int>> twisterBank;
 
     // Scenes and setups.
+    Published<std::vector<LEDSnapshot>> snapshots;
     Published<std::vector<DeviceSetup>> setups;
     Published<std::optional<Uuid>> activeSetupID;
     std::optional<Uuid> returnSetupID;
