@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "Support/FakeWorkspace.h"
+#include "Support/FakeMeterSources.h"
 #include "Support/FakeShortcutRunner.h"
+#include "Support/FakeUAMixer.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
@@ -26,6 +28,8 @@ struct EngineFixture {
     RecordingTargetFactory targets;
     FakeShortcutRunner shortcuts;
     FakeWorkspace workspace;
+    FakeUAMixer uaMixer;
+    FakeMeterSources meterSources;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -42,15 +46,26 @@ struct EngineFixture {
                         ControllerLayout layout = ControllerLayout::twister()) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
         driver = recording.get();
-        engine = std::make_unique<ControlEngine>(
-            std::move(recording), connectsToHardware,
-            EngineServices{scheduler, scheduler, defaults, secrets, targets,
-                           [this] {
-                               ++midiStarts;
-                               if (onMidiStart) onMidiStart();
-                               return midiFailure;
-                           },
-                           &shortcuts, &workspace});
+        EngineServices services{scheduler,
+                                scheduler,
+                                defaults,
+                                secrets,
+                                targets,
+                                [this] {
+                                    ++midiStarts;
+                                    if (onMidiStart) onMidiStart();
+                                    return midiFailure;
+                                },
+                                &shortcuts,
+                                &workspace};
+        services.uaMixer = &uaMixer;
+        services.obsMeters = &meterSources.obs;
+        services.live = &meterSources.live;
+        services.mackie = &meterSources.mackie;
+        services.appLink = &meterSources.link;
+        services.appAudio = &meterSources.appAudio;
+        engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
+                                                 std::move(services));
         return *engine;
     }
 

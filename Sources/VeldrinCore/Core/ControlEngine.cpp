@@ -11,7 +11,9 @@
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineInstances.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineMeters.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
+#include "VeldrinCore/Core/Engine/EnginePans.h"
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
 #include "VeldrinCore/Core/Engine/EngineTargets.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
@@ -50,6 +52,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       wheels_(std::make_unique<EngineWheels>(*this)),
       blinking_(std::make_unique<EngineBlinking>(*this)),
       twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
+      meters_(std::make_unique<EngineMeters>(*this)),
+      pans_(std::make_unique<EnginePans>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
     construct();
 }

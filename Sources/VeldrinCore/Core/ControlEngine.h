@@ -15,13 +15,19 @@
 
 namespace veldrin {
 
+class AppAudioMeters;
+class AppLinkMeters;
 class Clock;
 class KeyValueStore;
+class LiveSession;
+class MackieMeters;
+class OBSMeters;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
 class Workspace;
 class TargetFactory;
+class UAMixerValues;
 class EngineActivity;
 class EngineBanks;
 class EngineBlinking;
@@ -30,7 +36,9 @@ class EngineEvents;
 class EngineFeedback;
 class EngineInstances;
 class EngineLayers;
+class EngineMeters;
 class EngineMigrations;
+class EnginePans;
 class EnginePushes;
 class EngineTargets;
 class EngineTurns;
@@ -50,6 +58,13 @@ struct EngineServices {
     ShortcutRunner* shortcuts = nullptr;
     // Opens applications; none: no application is found.
     Workspace* workspace = nullptr;
+    // Level and value sources of the meters and pans; none: nothing to follow there.
+    UAMixerValues* uaMixer = nullptr;
+    OBSMeters* obsMeters = nullptr;
+    LiveSession* live = nullptr;
+    MackieMeters* mackie = nullptr;
+    AppLinkMeters* appLink = nullptr;
+    AppAudioMeters* appAudio = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -181,6 +196,10 @@ class ControlEngine : public ControllerDriverHost {
     EngineBanks& banks() { return *banks_; }
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
+    EngineMeters& meters() { return *meters_; }
+    const EngineMeters& meters() const { return *meters_; }
+    EnginePans& pans() { return *pans_; }
+    const EnginePans& pans() const { return *pans_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
     const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
         return controlLabel_;
@@ -213,6 +232,8 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineWheels> wheels_;
     std::unique_ptr<EngineBlinking> blinking_;
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
+    std::unique_ptr<EngineMeters> meters_;
+    std::unique_ptr<EnginePans> pans_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 
