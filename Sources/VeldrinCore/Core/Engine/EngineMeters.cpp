@@ -67,7 +67,9 @@ bool isValidSlot(int slot) {
 }  // namespace
 
 bool EngineMeters::windowShowsScreenMeters(const KeyValueStore& defaults) {
-    const auto stored = defaults.value(windowScreenMetersKey);
+    // Read for every changed level; the key is made once.
+    static const std::string key = windowScreenMetersKey;
+    const auto stored = defaults.value(key);
     if (!stored) return true;
     const bool* flag = std::get_if<bool>(&*stored);
     return flag ? *flag : true;

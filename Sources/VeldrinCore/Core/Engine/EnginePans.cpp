@@ -216,17 +216,24 @@ void EnginePans::stepPan(int slot, double delta) {
         pan.sent = PanState::Pair{left, right};
         pan.sentAt = engine_.services().clock.now();
         if (mixer) {
-            mixer->set(channel + "/Pan", left);
-            mixer->set(channel + "/Pan2", right);
+            mixer->set(panPath(channel, "Pan"), left);
+            mixer->set(panPath(channel, "Pan2"), right);
         }
     } else {
         const double left = limited(*pan.left + step);
         pan.left = left;
         pan.sent = PanState::Pair{left, pan.right.value_or(0.0)};
         pan.sentAt = engine_.services().clock.now();
-        if (mixer) mixer->set(channel + "/Pan", left);
+        if (mixer) mixer->set(panPath(channel, "Pan"), left);
     }
     sendSecondValue(slot);
+}
+
+const std::string& EnginePans::panPath(const std::string& channel, const char* property) {
+    pathBuffer_.assign(channel);
+    pathBuffer_ += '/';
+    pathBuffer_ += property;
+    return pathBuffer_;
 }
 
 void EnginePans::sendSecondValue(int slot) {

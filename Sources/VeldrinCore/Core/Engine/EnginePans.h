@@ -38,8 +38,11 @@ class EnginePans {
     int otherLayer(int slot) const;
     void sendSecondValue(int slot);
     void stepPan(int slot, double delta);
+    const std::string& panPath(const std::string& channel, const char* property);
 
     ControlEngine& engine_;
+    // Reused for the paths a step sets, so steady stepping builds no new strings.
+    std::string pathBuffer_;
 };
 
 }  // namespace veldrin
