@@ -8,8 +8,10 @@
 #include "Support/FakeAppSwitcher.h"
 #include "Support/FakeAudioOutputs.h"
 #include "Support/FakeKeySender.h"
+#include "Support/FakeMeterSources.h"
 #include "Support/FakeOBSScenes.h"
 #include "Support/FakeShortcutRunner.h"
+#include "Support/FakeUAMixer.h"
 #include "Support/FakeWorkspace.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
@@ -36,6 +38,8 @@ struct EngineFixture {
     FakeAudioOutputs audioOutputs;
     FakeOBSScenes obsScenes;
     SequentialRandomSource random;
+    FakeUAMixer uaMixer;
+    FakeMeterSources meterSources;
     std::optional<std::string> midiFailure;
     int midiStarts = 0;
     std::function<void()> onMidiStart;  // runs as the engine starts the MIDI engine
@@ -52,16 +56,31 @@ struct EngineFixture {
                         ControllerLayout layout = ControllerLayout::twister()) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
         driver = recording.get();
-        engine = std::make_unique<ControlEngine>(
-            std::move(recording), connectsToHardware,
-            EngineServices{scheduler, scheduler, defaults, secrets, targets,
-                           [this] {
-                               ++midiStarts;
-                               if (onMidiStart) onMidiStart();
-                               return midiFailure;
-                           },
-                           &shortcuts, &workspace, &appSwitcher, &keys, &audioOutputs, &obsScenes,
-                           nullptr, &random});
+        EngineServices services{scheduler,
+                                scheduler,
+                                defaults,
+                                secrets,
+                                targets,
+                                [this] {
+                                    ++midiStarts;
+                                    if (onMidiStart) onMidiStart();
+                                    return midiFailure;
+                                },
+                                &shortcuts,
+                                &workspace};
+        services.appSwitcher = &appSwitcher;
+        services.keys = &keys;
+        services.audioOutputs = &audioOutputs;
+        services.obsScenes = &obsScenes;
+        services.random = &random;
+        services.uaMixer = &uaMixer;
+        services.obsMeters = &meterSources.obs;
+        services.live = &meterSources.live;
+        services.mackie = &meterSources.mackie;
+        services.appLink = &meterSources.link;
+        services.appAudio = &meterSources.appAudio;
+        engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
+                                                 std::move(services));
         return *engine;
     }
 

@@ -16,7 +16,9 @@
 #include "VeldrinCore/Core/Engine/EngineFeedback.h"
 #include "VeldrinCore/Core/Engine/EngineInstances.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EngineMeters.h"
 #include "VeldrinCore/Core/Engine/EngineMigrations.h"
+#include "VeldrinCore/Core/Engine/EnginePans.h"
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
 #include "VeldrinCore/Core/Engine/EngineScenes.h"
 #include "VeldrinCore/Core/Engine/EngineSetups.h"
@@ -63,6 +65,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
       twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
       autoMap_(std::make_unique<EngineAutoMap>(*this)),
       controlMoves_(std::make_unique<EngineControlMoves>(*this)),
+      meters_(std::make_unique<EngineMeters>(*this)),
+      pans_(std::make_unique<EnginePans>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
     if (!services_.random) {
         ownRandom_ = std::make_unique<ClockSeededRandom>(services_.clock);

@@ -18,17 +18,23 @@ namespace veldrin {
 class AppSwitcher;
 class AudioOutputs;
 class AutoMapSources;
+class AppAudioMeters;
+class AppLinkMeters;
 class Clock;
 class KeySender;
 class OBSScenes;
 class KeyValueStore;
 class RandomSource;
+class LiveSession;
+class MackieMeters;
+class OBSMeters;
 class Scheduler;
 class SecretStore;
 class ShortcutRunner;
 class Workspace;
 class TargetFactory;
 class EngineActions;
+class UAMixerValues;
 class EngineActivity;
 class EngineAppControls;
 class EngineAutoMap;
@@ -40,7 +46,9 @@ class EngineEvents;
 class EngineFeedback;
 class EngineInstances;
 class EngineLayers;
+class EngineMeters;
 class EngineMigrations;
+class EnginePans;
 class EnginePushes;
 class EngineScenes;
 class EngineSetups;
@@ -74,6 +82,13 @@ struct EngineServices {
     AutoMapSources* autoMapSources = nullptr;
     // New identifiers for scenes and setups; none: a generator seeded from the clock.
     RandomSource* random = nullptr;
+    // Level and value sources of the meters and pans; none: nothing to follow there.
+    UAMixerValues* uaMixer = nullptr;
+    OBSMeters* obsMeters = nullptr;
+    LiveSession* live = nullptr;
+    MackieMeters* mackie = nullptr;
+    AppLinkMeters* appLink = nullptr;
+    AppAudioMeters* appAudio = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -213,6 +228,10 @@ class ControlEngine : public ControllerDriverHost {
     const EngineSetups& setups() const { return *setups_; }
     EngineWheels& wheels() { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
+    EngineMeters& meters() { return *meters_; }
+    const EngineMeters& meters() const { return *meters_; }
+    EnginePans& pans() { return *pans_; }
+    const EnginePans& pans() const { return *pans_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
     EngineAutoMap& autoMap() { return *autoMap_; }
     const EngineAutoMap& autoMap() const { return *autoMap_; }
@@ -257,6 +276,8 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineTwisterSettings> twisterSettings_;
     std::unique_ptr<EngineAutoMap> autoMap_;
     std::unique_ptr<EngineControlMoves> controlMoves_;
+    std::unique_ptr<EngineMeters> meters_;
+    std::unique_ptr<EnginePans> pans_;
     std::shared_ptr<ControlEngine*> lifetime_;
 };
 

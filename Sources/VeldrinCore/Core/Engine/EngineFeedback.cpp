@@ -8,6 +8,8 @@
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
 #include "VeldrinCore/Core/Engine/EngineScenes.h"
 #include "VeldrinCore/Core/Engine/EngineSetups.h"
+#include "VeldrinCore/Core/Engine/EngineMeters.h"
+#include "VeldrinCore/Core/Engine/EnginePans.h"
 #include "VeldrinCore/Core/Engine/EngineTurns.h"
 #include "VeldrinCore/Core/Engine/MappingRef.h"
 #include "VeldrinCore/Core/MIDIValue.h"
@@ -265,18 +267,25 @@ void EngineFeedback::scheduleSync(int slot) {
     engine_.turns().scheduleSync(slot);
 }
 
-// Second values (pans, Shift-layer values) come with the pan and meter sources.
-std::optional<SecondValue> EngineFeedback::secondValue(int) const {
-    return std::nullopt;
+std::optional<SecondValue> EngineFeedback::secondValue(int slot) const {
+    return engine_.pans().secondValue(slot);
 }
 
-// Screen meters, pans, the Live box and the meter view follow their sources, which are reached
-// through the integrations; without those there is nothing to follow.
-void EngineFeedback::updateScreenMeters() {}
-void EngineFeedback::updatePanChannels() {}
-void EngineFeedback::updateLiveBox() {}
-void EngineFeedback::startMeterView() {}
-void EngineFeedback::stopMeterView() {}
+void EngineFeedback::updateScreenMeters() {
+    engine_.meters().updateScreenMeters();
+}
+void EngineFeedback::updatePanChannels() {
+    engine_.pans().updatePanChannels();
+}
+void EngineFeedback::updateLiveBox() {
+    engine_.meters().updateLiveBox();
+}
+void EngineFeedback::startMeterView() {
+    engine_.meters().startMeterView();
+}
+void EngineFeedback::stopMeterView() {
+    engine_.meters().stopMeterView();
+}
 
 std::optional<std::string> EngineFeedback::obsMeterSource(const EncoderMapping& m) {
     if (m.kind != TargetKind::obs || m.obsInput.empty()) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "VeldrinCore/Core/ControlTarget.h"
 #include "VeldrinCore/Core/DeviceSetup.h"
 #include "VeldrinCore/Core/EncoderFrames.h"
+#include "VeldrinCore/Core/Engine/PanState.h"
 #include "VeldrinCore/Core/HoldState.h"
 #include "VeldrinCore/Core/KnobActivity.h"
 #include "VeldrinCore/Core/LEDSnapshot.h"
@@ -27,6 +28,14 @@
 namespace veldrin {
 
 struct TwisterSettings;
+
+// One subscription held at a level or value service: the source key (or the mixer path it
+// stands for) and the id the service gave.
+struct SourceSubscription {
+    std::string path;
+    Uuid id;
+    bool operator==(const SourceSubscription&) const = default;
+};
 
 // The hardware button the engine is learning.
 enum class LearnableButton { shift, meter };
@@ -112,6 +121,21 @@ struct EngineState {
     Published<bool> isMeterView{false};
     std::map<int, std::string> meteredChannels;
     LayerArray<std::optional<std::uint8_t>> meterValues;
+    std::vector<SourceSubscription> meterSubscriptions;
+    std::map<std::string, double> meterLevels;  // last dB per UA Console meter path
+    bool wantsLevels = false;                   // a web page shows levels
+    // Screen meters of the shown bank: slot → source key, the subscriptions made for exactly
+    // that map, the last dB per UA Console meter path and the level 0…1 shown per slot.
+    std::map<int, std::string> screenMeterChannels;
+    std::vector<SourceSubscription> screenMeterSubscriptions;
+    std::map<std::string, double> screenMeterLevels;
+    std::map<int, double> screenMeters;
+
+    // Pans of the shown bank's UA Console channels (slot → channel path), followed for the
+    // second values.
+    std::map<int, std::string> panChannels;
+    std::map<int, PanState> pans;
+    std::vector<SourceSubscription> panSubscriptions;
 
     // Alerts, silenced and inactive controls.
     std::set<int> blinkingIDs;

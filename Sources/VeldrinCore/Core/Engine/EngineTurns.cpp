@@ -8,6 +8,7 @@
 #include "VeldrinCore/Core/ControlEngine.h"
 #include "VeldrinCore/Core/Engine/EngineActivity.h"
 #include "VeldrinCore/Core/Engine/EngineLayers.h"
+#include "VeldrinCore/Core/Engine/EnginePans.h"
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
 #include "VeldrinCore/Core/Engine/EngineWheels.h"
 #include "VeldrinCore/Core/Engine/MappingRef.h"
@@ -310,8 +311,9 @@ void EngineTurns::stepped(int slot, double delta) {
     step(id, delta);
 }
 
-// Second values arrive with pans and second controls; until then their steps change nothing.
-void EngineTurns::steppedSecond(int, double) {}
+void EngineTurns::steppedSecond(int slot, double delta) {
+    engine_.pans().steppedSecond(slot, delta);
+}
 
 void EngineTurns::step(int layer, double delta) {
     if (!LayerArray<int>::isValid(layer) || !std::isfinite(delta)) return;

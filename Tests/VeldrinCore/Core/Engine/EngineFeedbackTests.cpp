@@ -134,7 +134,8 @@ TEST(EngineFeedback, AHiddenLayersReportIsSentInactiveWithTheSecondValue) {
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 259 64 inactive"});
     x.f.driver->showsMetersValue = true;
     x.target(259)->fireExternalChange(1.0);
-    EXPECT_EQ(x.calls(), (std::vector<std::string>{"secondValue 3 -", "ring 259 127 inactive"}));
+    EXPECT_EQ(x.calls(),
+              (std::vector<std::string>{"secondValue 3 127 100%", "ring 259 127 inactive"}));
     x.target(3)->fireExternalChange(1.0);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 127 active"});
 }

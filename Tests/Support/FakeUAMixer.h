@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Core/UAMixerValues.h"
+
+namespace veldrin::test {
+
+// The UA Mixer Engine's values in memory. Records every call as a line ("subscribe <path>",
+// "unsubscribe <path>", "set <path> <value>"), lets the test report values to the subscribers
+// of a path, and, like the real client, answers a new subscriber at once with the last value
+// reported for its path.
+class FakeUAMixer : public UAMixerValues {
+  public:
+    Uuid subscribe(const std::string& path, Handler handler) override {
+        calls.push_back("subscribe " + path);
+        const Uuid id = nextID();
+        subscribers.emplace(id, Subscriber{path, handler});
+        if (const auto last = lastValues.find(path); last != lastValues.end()) {
+            handler(last->second);
+        }
+        return id;
+    }
+    void unsubscribe(const std::string& path, const Uuid& id) override {
+        calls.push_back("unsubscribe " + path);
+        const auto found = subscribers.find(id);
+        if (found != subscribers.end() && found->second.path == path) subscribers.erase(found);
+    }
+    void set(const std::string& path, double value) override {
+        sets.push_back({path, value});
+        calls.push_back("set " + path + " " + Json(value).dump());
+    }
+
+    // Sends `value` for `path` to its subscribers and keeps it as the path's last value.
+    void report(const std::string& path, const Json& value) {
+        lastValues[path] = value;
+        std::vector<Handler> handlers;
+        for (const auto& [id, subscriber] : subscribers) {
+            if (subscriber.path == path) handlers.push_back(subscriber.handler);
+        }
+        for (const auto& handler : handlers) handler(value);
+    }
+    std::size_t subscriberCount() const { return subscribers.size(); }
+
+    struct Subscriber {
+        std::string path;
+        Handler handler;
+    };
+    struct Set {
+        std::string path;
+        double value = 0;
+    };
+    std::vector<std::string> calls;
+    std::vector<Set> sets;
+    std::map<Uuid, Subscriber> subscribers;
+    std::map<std::string, Json> lastValues;
+
+  private:
+    Uuid nextID() {
+        Uuid::Bytes bytes{};
+        const std::uint64_t n = ++counter_;
+        for (std::size_t i = 0; i < 8; ++i) bytes[15 - i] = static_cast<std::uint8_t>(n >> (8 * i));
+        return Uuid(bytes);
+    }
+    std::uint64_t counter_ = 0;
+};
+
+}  // namespace veldrin::test
