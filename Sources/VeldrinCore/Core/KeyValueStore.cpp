@@ -3,18 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "VeldrinCore/Core/Overloaded.h"
+
 namespace veldrin {
-
-namespace {
-
-template <typename... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
-}  // namespace
 
 std::optional<bool> KeyValueStore::boolValue(const std::string& key) const {
     auto stored = value(key);
@@ -51,15 +42,14 @@ std::optional<std::int64_t> KeyValueStore::integerValue(const std::string& key) 
 std::optional<double> KeyValueStore::doubleValue(const std::string& key) const {
     auto stored = value(key);
     if (!stored) return std::nullopt;
-    return std::visit(Overloaded{
-                          [](bool b) -> std::optional<double> { return b ? 1.0 : 0.0; },
-                          [](std::int64_t i) -> std::optional<double> {
-                              return static_cast<double>(i);
-                          },
-                          [](double d) -> std::optional<double> { return d; },
-                          [](const auto&) -> std::optional<double> { return std::nullopt; },
-                      },
-                      *stored);
+    return std::visit(
+        Overloaded{
+            [](bool b) -> std::optional<double> { return b ? 1.0 : 0.0; },
+            [](std::int64_t i) -> std::optional<double> { return static_cast<double>(i); },
+            [](double d) -> std::optional<double> { return d; },
+            [](const auto&) -> std::optional<double> { return std::nullopt; },
+        },
+        *stored);
 }
 
 std::optional<std::string> KeyValueStore::stringValue(const std::string& key) const {

@@ -10,6 +10,7 @@
 #include "VeldrinCore/Core/Engine/EnginePushes.h"
 #include "VeldrinCore/Core/EngineText.h"
 #include "VeldrinCore/Core/GestureCapableTarget.h"
+#include "VeldrinCore/Core/Overloaded.h"
 #include "VeldrinCore/Core/Text.h"
 #include "VeldrinCore/Platform/AudioOutputs.h"
 #include "VeldrinCore/Platform/KeySender.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr double kRunTimeoutSeconds = 120.0;
 constexpr std::size_t kCommandTitleLength = 24;
-
-template <typename... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 bool isValidSlot(std::int64_t slot) {
     return slot >= 0 && slot < AppConfig::slotCount;

@@ -13,18 +13,12 @@
 #include "VeldrinCore/Core/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Core/Engine/MappingRef.h"
 #include "VeldrinCore/Core/MIDIValue.h"
+#include "VeldrinCore/Core/Overloaded.h"
 #include "VeldrinCore/Core/ShiftButton.h"
 
 namespace veldrin {
 
 namespace {
-
-template <typename... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 bool isValidSlot(int slot) {
     return slot >= 0 && slot < AppConfig::slotCount;
