@@ -58,6 +58,8 @@ struct AppConfig {
 
     // Slot arithmetic. `bankOfSlot` and `controlOfSlot` take a slot or a layer id.
     static std::int64_t slot(int bank, int control);
+    // Whether `slot` names a control (0–255); slots from outside are checked with this.
+    static constexpr bool isSlot(std::int64_t slot) { return slot >= 0 && slot < slotCount; }
     static std::int64_t bankOfSlot(std::int64_t slot);
     static std::int64_t controlOfSlot(std::int64_t slot);
 

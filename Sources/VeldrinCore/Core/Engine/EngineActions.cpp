@@ -25,10 +25,6 @@ namespace {
 constexpr double kRunTimeoutSeconds = 120.0;
 constexpr std::size_t kCommandTitleLength = 24;
 
-bool isValidSlot(std::int64_t slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 // A level 0…1 as "Set to 13%": the percentage rounded half away from zero. Levels outside
 // the range read as its nearest end.
 std::string setText(double level) {
@@ -61,7 +57,7 @@ const SceneAndSetupActions::Entry* findEntry(const std::vector<SceneAndSetupActi
 }  // namespace
 
 void EngineActions::perform(const GestureAction& gesture, int slot) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     // A copy: the action may assign a new configuration that held the one passed in.
     const GestureAction action = gesture;
     const auto& state = engine_.state();

@@ -20,10 +20,6 @@ namespace veldrin {
 
 namespace {
 
-bool isValidSlot(int slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 // The port name both sides of a web controller's connection show.
 constexpr const char* kWebPagePortName = "Web page";
 
@@ -51,7 +47,7 @@ void EngineEvents::controllerDidSend(const ControllerEvent& event) {
             [&](const ControllerEvent::PushedShifted& e) { pushed(e.slot, e.isOn, true); },
             [&](const ControllerEvent::DeviceShifted& e) { deviceShifted(e.slots, e.isOn); },
             [&](const ControllerEvent::Touched& e) {
-                if (isValidSlot(e.slot)) turns.markTouched(e.slot);
+                if (AppConfig::isSlot(e.slot)) turns.markTouched(e.slot);
             },
             [&](const ControllerEvent::SoloPressed& e) { soloPressed(e.slot); },
             [&](const ControllerEvent::BankChanged& e) { engine_.banks().bankChanged(e.bank); },
@@ -87,7 +83,7 @@ void EngineEvents::note(const std::optional<std::string>& text) {
 }
 
 void EngineEvents::pushed(int slot, bool isOn, bool onShiftPage) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     engine_.turns().markTouched(slot);
     std::optional<int> layer;
     if (onShiftPage && engine_.config().hasShiftLayer(slot)) layer = slot + AppConfig::slotCount;
@@ -99,7 +95,7 @@ void EngineEvents::deviceShifted(const std::set<int>& slots, bool isOn) {
     auto& state = engine_.mutableState();
     std::map<int, int> oldIDs;
     for (const int slot : slots) {
-        if (isValidSlot(slot)) oldIDs[slot] = engine_.activeID(slot);
+        if (AppConfig::isSlot(slot)) oldIDs[slot] = engine_.activeID(slot);
     }
     for (const auto& [slot, old] : oldIDs) {
         if (isOn) {
@@ -115,7 +111,7 @@ void EngineEvents::deviceShifted(const std::set<int>& slots, bool isOn) {
 }
 
 void EngineEvents::soloPressed(int slot) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     engine_.turns().markTouched(slot);
     const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
     if (!mapping.longPress.isNone()) {
@@ -189,12 +185,12 @@ bool EngineEvents::matches(const std::optional<ShiftButton>& button,
 }
 
 void EngineEvents::touch(int slot, bool isOn) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     controllerDidSend(ControllerEvent::Pushed{slot, isOn});
 }
 
 void EngineEvents::touch(int slot, double value) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     const double level = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
     controllerDidSend(
         ControllerEvent::Turned{slot, static_cast<std::uint8_t>(MIDIValue::cc(level))});

@@ -13,10 +13,6 @@ namespace {
 // The de-jitter window a layer change opens for an absolute encoder.
 constexpr double kSettlingSeconds = 2.0;
 
-bool isValidSlot(int slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 }  // namespace
 
 int EngineLayers::activeID(int slot) const {
@@ -24,7 +20,7 @@ int EngineLayers::activeID(int slot) const {
 }
 
 int EngineLayers::activeID(int slot, const AppConfig& config) const {
-    if (!isValidSlot(slot)) return slot;
+    if (!AppConfig::isSlot(slot)) return slot;
     const auto& state = engine_.state();
     const bool held = *state.isShifted || state.deviceShifted.contains(slot);
     const bool shifted = held != state.momentaryShift.contains(slot);
@@ -46,7 +42,7 @@ std::vector<EncoderMapping> EngineLayers::activeMappings() const {
 }
 
 void EngineLayers::layerChanged(int slot, int oldID) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     auto& state = engine_.mutableState();
     const int newID = activeID(slot);
     if (newID == oldID) return;

@@ -60,10 +60,6 @@ std::string meterPath(const std::string& channel, int index) {
     return channel + "/meters/" + std::to_string(index) + "/MeterLevel";
 }
 
-bool isValidSlot(int slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 }  // namespace
 
 bool EngineMeters::windowShowsScreenMeters(const KeyValueStore& defaults) {
@@ -121,7 +117,7 @@ std::map<int, std::string> EngineMeters::screenMeterMap() const {
     const auto& config = engine_.config();
     for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
         const auto slot = static_cast<int>(AppConfig::slot(bank, control));
-        if (!isValidSlot(slot)) continue;
+        if (!AppConfig::isSlot(slot)) continue;
         const MappingRef mapping(config, engine_.activeID(slot));
         if (auto key = screenMeterSource(*mapping)) channels[slot] = std::move(*key);
     }

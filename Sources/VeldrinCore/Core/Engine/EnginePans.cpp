@@ -25,10 +25,6 @@ constexpr double kStepsPerHalfRange = 63.5;
 
 constexpr const char* kPanProperties[] = {"Pan", "Pan2", "Stereo"};
 
-bool isValidSlot(int slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 double limited(double pan) {
     return std::clamp(pan, -1.0, 1.0);
 }
@@ -47,7 +43,7 @@ SecondValue panDisplay(double pan) {
 }  // namespace
 
 std::optional<EnginePans::SecondSource> EnginePans::secondSource(int slot) const {
-    if (!isValidSlot(slot)) return std::nullopt;
+    if (!AppConfig::isSlot(slot)) return std::nullopt;
     const auto& config = engine_.config();
     const bool hasShift = config.hasShiftLayer(slot);
     std::optional<SecondSource> channel;
@@ -181,7 +177,7 @@ void EnginePans::panChanged(int slot, const std::string& channel, const std::str
 }
 
 void EnginePans::steppedSecond(int slot, double delta) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     engine_.turns().markTouched(slot);
     const auto source = secondSource(slot);
     if (source == SecondSource::shiftLayer) {

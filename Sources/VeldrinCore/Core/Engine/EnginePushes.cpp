@@ -33,15 +33,11 @@ constexpr double kSettlingSeconds = 2.0;
 // Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
 constexpr double kTimeSlack = 1e-9;
 
-bool isValidSlot(std::int64_t slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 }  // namespace
 
 void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
                               std::optional<int> layer) {
-    if (!isValidSlot(mainMapping.id)) return;
+    if (!AppConfig::isSlot(mainMapping.id)) return;
     // A copy: what the push sets off may assign a new configuration.
     const EncoderMapping main = mainMapping;
     const int slot = static_cast<int>(main.id);

@@ -30,10 +30,6 @@ constexpr double kFineRate = 0.25;
 // A re-armed task with less than this left is due now.
 constexpr double kDueSlack = 1e-6;
 
-bool isValidSlot(int slot) {
-    return slot >= 0 && slot < AppConfig::slotCount;
-}
-
 // `value` rounded half away from zero and limited to 0…127; never converts an out-of-range or
 // non-finite number.
 std::uint8_t ringValue(double value) {
@@ -50,7 +46,7 @@ double level(std::uint8_t value) {
 EngineTurns::EngineTurns(ControlEngine& engine) : engine_(engine) {}
 
 void EngineTurns::turned(int slot, std::uint8_t raw) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     auto& state = engine_.mutableState();
     markTouched(slot);
 
@@ -199,7 +195,7 @@ void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
 }
 
 void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     auto& state = engine_.mutableState();
     const int id = engine_.activeID(slot);
     const MappingRef mapping(engine_.config(), id);
@@ -299,7 +295,7 @@ void EngineTurns::syncEncoder(int slot) {
 }
 
 void EngineTurns::stepped(int slot, double delta) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     markTouched(slot);
     const auto& state = engine_.state();
     const int id = engine_.activeID(slot);
@@ -349,7 +345,7 @@ void EngineTurns::step(int layer, double delta) {
 }
 
 void EngineTurns::turnedWithTwisterShift(int slot, std::uint8_t raw) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     markTouched(slot);
     if (!engine_.config().hasShiftLayer(slot)) return;
     auto& state = engine_.mutableState();
@@ -383,7 +379,7 @@ void EngineTurns::armTouchClear(double seconds) {
 }
 
 void EngineTurns::scheduleSync(int slot) {
-    if (!isValidSlot(slot)) return;
+    if (!AppConfig::isSlot(slot)) return;
     auto& tasks = engine_.mutableState().syncTasks;
     syncDue_[static_cast<std::size_t>(slot)] = engine_.services().clock.now() + kSyncSeconds;
     if (const auto task = tasks.find(slot); task != tasks.end() && task->second.isActive()) return;
