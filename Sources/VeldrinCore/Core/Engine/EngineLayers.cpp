@@ -8,13 +8,6 @@
 
 namespace veldrin {
 
-namespace {
-
-// The de-jitter window a layer change opens for an absolute encoder.
-constexpr double kSettlingSeconds = 2.0;
-
-}  // namespace
-
 int EngineLayers::activeID(int slot) const {
     return activeID(slot, engine_.config());
 }
@@ -71,7 +64,8 @@ void EngineLayers::layerChanged(int slot, int oldID) {
     }
 
     if (held == state.holds.end()) {
-        state.settling[slot] = {frames, engine_.services().clock.now() + kSettlingSeconds};
+        state.settling[slot] = {
+            frames, engine_.services().clock.now() + EngineState::Settling::kWindowSeconds};
     } else {
         held->second.frames = frames;
     }

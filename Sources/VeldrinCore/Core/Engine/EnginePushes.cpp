@@ -29,7 +29,6 @@ constexpr double kPushTurnTapLimitSeconds = 0.3;
 constexpr double kRepeatDelaySeconds = 0.45;
 constexpr double kRepeatIntervalSeconds = 0.11;
 constexpr int kRepeatRounds = 90;
-constexpr double kSettlingSeconds = 2.0;
 // Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
 constexpr double kTimeSlack = 1e-9;
 
@@ -181,7 +180,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
     if (hold.shiftedLayer && state.momentaryShift.contains(slot)) {
         const int old = engine_.activeID(slot);
         state.momentaryShift.erase(slot);
-        state.settling[slot] = {hold.frames, now + kSettlingSeconds};
+        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
         engine_.layers().layerChanged(slot, old);
     } else if (hold.turned && main.pushTurn == PushTurnAction::fine) {
         // The ring moved at full rate during the fine turn; it goes back to the engine's value.
@@ -190,7 +189,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
         const std::uint8_t value = state.values[id];
         engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
         hold.frames.moved(value);
-        state.settling[slot] = {hold.frames, now + kSettlingSeconds};
+        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
         engine_.turns().scheduleSync(slot);
     }
 

@@ -185,6 +185,8 @@ struct EngineState {
     std::int64_t activitySerial = 0;
     std::map<int, HoldState> holds;
     struct Settling {
+        // How long an encoder is de-jittered after a layer change or the end of a hold.
+        static constexpr double kWindowSeconds = 2.0;
         EncoderFrames frames;
         double until = 0;
     };
