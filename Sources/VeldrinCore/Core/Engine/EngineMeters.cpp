@@ -28,8 +28,6 @@ namespace {
 
 // The UA Mixer Engine reports meters in dB; −77 dB and below is silence, 0 dB full scale.
 constexpr double kSilenceDecibels = 77.0;
-// After the meter view ends, turns count from the ring's meter value for this long.
-constexpr double kMeterViewSettleSeconds = 2.0;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -58,6 +56,30 @@ double larger(double a, double b) {
 
 std::string meterPath(const std::string& channel, int index) {
     return channel + "/meters/" + std::to_string(index) + "/MeterLevel";
+}
+
+// Subscribes `key` with the source that serves its prefix ("live:", "daw:", "obs:", "app:" and,
+// when `withLinks`, "link:") and keeps the subscription; false for a key none of them serves
+// (a UA Console channel).
+template <typename OneLevel, typename TwoLevels, typename Keep>
+bool subscribeSourceMeter(const EngineServices& services, const std::string& key, bool withLinks,
+                          OneLevel oneLevel, TwoLevels twoLevels, Keep keep) {
+    if (startsWith(key, "live:")) {
+        const auto track = numberAfter(key, "live:");
+        if (track && services.live) keep(services.live->subscribeMeter(*track, oneLevel));
+    } else if (startsWith(key, "daw:")) {
+        const auto strip = numberAfter(key, "daw:");
+        if (strip && services.mackie) keep(services.mackie->subscribeMeter(*strip, oneLevel));
+    } else if (startsWith(key, "obs:")) {
+        if (services.obsMeters) keep(services.obsMeters->subscribeMeter(key.substr(4), twoLevels));
+    } else if (startsWith(key, "app:")) {
+        if (services.appAudio) keep(services.appAudio->subscribe(key, twoLevels));
+    } else if (withLinks && startsWith(key, "link:")) {
+        if (services.appLink) keep(services.appLink->subscribeMeter(key, twoLevels));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -155,19 +177,8 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
     };
     auto keep = [&](const Uuid& id) { state.screenMeterSubscriptions.push_back({key, id}); };
 
-    if (startsWith(key, "live:")) {
-        const auto track = numberAfter(key, "live:");
-        if (track && services.live) keep(services.live->subscribeMeter(*track, oneLevel));
-    } else if (startsWith(key, "daw:")) {
-        const auto strip = numberAfter(key, "daw:");
-        if (strip && services.mackie) keep(services.mackie->subscribeMeter(*strip, oneLevel));
-    } else if (startsWith(key, "obs:")) {
-        if (services.obsMeters) keep(services.obsMeters->subscribeMeter(key.substr(4), twoLevels));
-    } else if (startsWith(key, "app:")) {
-        if (services.appAudio) keep(services.appAudio->subscribe(key, twoLevels));
-    } else if (startsWith(key, "link:")) {
-        if (services.appLink) keep(services.appLink->subscribeMeter(key, twoLevels));
-    } else if (services.uaMixer) {
+    if (subscribeSourceMeter(services, key, true, oneLevel, twoLevels, keep)) return;
+    if (services.uaMixer) {
         auto meters = std::make_shared<const ChannelMeters>(
             ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
         for (int i = 0; i < 2; ++i) {
@@ -274,17 +285,8 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
     };
     auto keep = [&](const Uuid& id) { state.meterSubscriptions.push_back({key, id}); };
 
-    if (startsWith(key, "live:")) {
-        const auto track = numberAfter(key, "live:");
-        if (track && services.live) keep(services.live->subscribeMeter(*track, oneLevel));
-    } else if (startsWith(key, "daw:")) {
-        const auto strip = numberAfter(key, "daw:");
-        if (strip && services.mackie) keep(services.mackie->subscribeMeter(*strip, oneLevel));
-    } else if (startsWith(key, "obs:")) {
-        if (services.obsMeters) keep(services.obsMeters->subscribeMeter(key.substr(4), twoLevels));
-    } else if (startsWith(key, "app:")) {
-        if (services.appAudio) keep(services.appAudio->subscribe(key, twoLevels));
-    } else if (services.uaMixer) {
+    if (subscribeSourceMeter(services, key, false, oneLevel, twoLevels, keep)) return;
+    if (services.uaMixer) {
         auto meters = std::make_shared<const ChannelMeters>(
             ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
         for (int i = 0; i < 2; ++i) {
@@ -364,7 +366,7 @@ void EngineMeters::stopMeterView() {
         EncoderFrames frames(static_cast<double>(shown.value_or(stored)));
         frames.moved(stored);
         state.settling[slot] =
-            EngineState::Settling{std::move(frames), now + kMeterViewSettleSeconds};
+            EngineState::Settling{std::move(frames), now + EngineState::Settling::kWindowSeconds};
         engine_.feedback().scheduleSync(slot);
     }
 }
