@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "VeldrinCore/Core/MidiEngine.h"
-#include "VeldrinCore/Core/UniversalMIDIPacket.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin::alsa {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "VeldrinCore/Core/UniversalMIDIPacket.h"
+#include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin {
 

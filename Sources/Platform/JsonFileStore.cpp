@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "VeldrinCore/Core/Json.h"
-#include "VeldrinCore/Platform/Log.h"
+#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 

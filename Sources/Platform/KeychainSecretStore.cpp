@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "Platform/JsonFileStore.h"
-#include "VeldrinCore/Core/Json.h"
-#include "VeldrinCore/Core/Text.h"
-#include "VeldrinCore/Platform/Log.h"
+#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Core/EnumTable.h"
+#include "VeldrinCore/Foundation/EnumTable.h"
 #include "VeldrinCore/Platform/SecretStore.h"
 
 namespace veldrin {

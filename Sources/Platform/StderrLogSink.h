@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VeldrinCore/Platform/Log.h"
+#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 

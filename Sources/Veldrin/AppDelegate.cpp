@@ -2,7 +2,7 @@
 
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
-#include "VeldrinCore/Core/SettingsMigration.h"
+#include "VeldrinCore/Storage/SettingsMigration.h"
 
 namespace veldrin {
 

@@ -5,9 +5,9 @@
 #include "Platform/AlsaMidiSystem.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/LocalFileSystem.h"
-#include "VeldrinCore/Core/DeviceManager.h"
-#include "VeldrinCore/Core/Engine/UnavailableTargetFactory.h"
-#include "VeldrinCore/Core/MidiEngine.h"
+#include "VeldrinCore/Devices/DeviceManager.h"
+#include "VeldrinCore/Engine/UnavailableTargetFactory.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
 
 namespace veldrin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VeldrinCore/Core/ControllerModel.h"
-#include "VeldrinCore/Drivers/TwisterDriver.h"
+#include "VeldrinCore/Devices/ControllerModel.h"
+#include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 
 namespace veldrin {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "Platform/QtScheduler.h"
-#include "VeldrinCore/Core/LogRing.h"
+#include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
-#include "VeldrinCore/Platform/Log.h"
+#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Platform/AlsaEventConversion.h"
-#include "VeldrinCore/Core/MidiEngine.h"
-#include "VeldrinCore/Core/UniversalMIDIPacket.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin::alsa {
 namespace {

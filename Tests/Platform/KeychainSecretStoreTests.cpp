@@ -12,7 +12,7 @@
 
 #include "Platform/KeychainSecretStore.h"
 #include "Support/CapturingLogSink.h"
-#include "VeldrinCore/Core/Json.h"
+#include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin::test {
 namespace {

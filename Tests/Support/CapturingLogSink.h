@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/Log.h"
+#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin::test {
 

@@ -19,8 +19,8 @@
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
-#include "VeldrinCore/Core/ConfigurationStorage.h"
-#include "VeldrinCore/Core/ControlEngine.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/EnumTable.h"
-#include "VeldrinCore/Core/Json.h"
+#include "VeldrinCore/Foundation/EnumTable.h"
+#include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin::test {
 

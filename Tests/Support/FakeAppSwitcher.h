@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/AppSwitcher.h"
+#include "VeldrinCore/Targets/Local/AppSwitcher.h"
 
 namespace veldrin::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/AudioOutputs.h"
+#include "VeldrinCore/Targets/Local/AudioOutputs.h"
 
 namespace veldrin::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/AutoMapSources.h"
+#include "VeldrinCore/Engine/AutoMapSources.h"
 
 namespace veldrin::test {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "VeldrinCore/Platform/KeySender.h"
+#include "VeldrinCore/Targets/Local/KeySender.h"
 
 namespace veldrin::test {
 

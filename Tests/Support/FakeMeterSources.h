@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "VeldrinCore/Core/AppLinkMeters.h"
-#include "VeldrinCore/Core/LiveSession.h"
-#include "VeldrinCore/Core/MackieMeters.h"
-#include "VeldrinCore/Core/OBSMeters.h"
-#include "VeldrinCore/Platform/AppAudioMeters.h"
+#include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
+#include "VeldrinCore/Targets/Live/LiveSession.h"
+#include "VeldrinCore/Targets/Mackie/MackieMeters.h"
+#include "VeldrinCore/Targets/OBS/OBSMeters.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 
 namespace veldrin::test {
 

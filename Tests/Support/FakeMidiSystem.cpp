@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "VeldrinCore/Core/UniversalMIDIPacket.h"
+#include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin::test {
 

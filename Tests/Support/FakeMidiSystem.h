@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/MIDIMessage.h"
+#include "VeldrinCore/Midi/MIDIMessage.h"
 #include "VeldrinCore/Platform/MidiSystem.h"
 
 namespace veldrin::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/OBSScenes.h"
+#include "VeldrinCore/Targets/OBS/OBSScenes.h"
 
 namespace veldrin::test {
 

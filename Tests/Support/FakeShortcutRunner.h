@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Platform/ShortcutRunner.h"
+#include "VeldrinCore/Targets/Local/ShortcutRunner.h"
 
 namespace veldrin::test {
 

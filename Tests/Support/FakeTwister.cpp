@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "VeldrinCore/Core/UniversalMIDIPacket.h"
+#include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/UAMixerValues.h"
+#include "VeldrinCore/Targets/UA/UAMixerValues.h"
 
 namespace veldrin::test {
 

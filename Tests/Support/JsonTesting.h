@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "VeldrinCore/Core/Json.h"
+#include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin::test {
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "VeldrinCore/Core/AppConfig.h"
-#include "VeldrinCore/Core/EncoderMapping.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 // Test failures show model records as their JSON instead of raw bytes.
 namespace veldrin {

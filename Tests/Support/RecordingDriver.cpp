@@ -3,7 +3,7 @@
 #include <sstream>
 #include <utility>
 
-#include "VeldrinCore/Core/EncoderMapping.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin::test {
 

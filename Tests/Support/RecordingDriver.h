@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/TwisterProblem.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/AppConfig.h"
-#include "VeldrinCore/Core/TwisterSettings.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 
 namespace veldrin::test {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/AlertReportingTarget.h"
-#include "VeldrinCore/Core/ColorReportingTarget.h"
-#include "VeldrinCore/Core/ControlTarget.h"
-#include "VeldrinCore/Core/GestureCapableTarget.h"
-#include "VeldrinCore/Core/ModeReportingTarget.h"
-#include "VeldrinCore/Core/ValueTextReportingTarget.h"
+#include "VeldrinCore/Engine/AlertReportingTarget.h"
+#include "VeldrinCore/Engine/ColorReportingTarget.h"
+#include "VeldrinCore/Engine/ControlTarget.h"
+#include "VeldrinCore/Engine/GestureCapableTarget.h"
+#include "VeldrinCore/Engine/ModeReportingTarget.h"
+#include "VeldrinCore/Engine/ValueTextReportingTarget.h"
 
 namespace veldrin::test {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Core/EncoderMapping.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Drivers/SecondValue.h"
 
 namespace veldrin {

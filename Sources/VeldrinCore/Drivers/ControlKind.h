@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "VeldrinCore/Core/EnumTable.h"
+#include "VeldrinCore/Foundation/EnumTable.h"
 
 namespace veldrin {
 

@@ -1,6 +1,6 @@
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 
-#include "VeldrinCore/Core/TwisterProblem.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 
 namespace veldrin {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "VeldrinCore/Core/MIDIConnectionState.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
 
 namespace veldrin {
 

@@ -1,6 +1,6 @@
 #include "VeldrinCore/Drivers/PushMutes.h"
 
-#include "VeldrinCore/Core/EncoderMapping.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "VeldrinCore/Core/EnumTable.h"
+#include "VeldrinCore/Foundation/EnumTable.h"
 
 namespace veldrin {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "VeldrinCore/Core/Signal.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 

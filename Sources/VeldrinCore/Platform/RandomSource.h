@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VeldrinCore/Core/Uuid.h"
+#include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Core/Signal.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 

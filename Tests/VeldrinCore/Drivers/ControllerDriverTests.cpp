@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Support/RecordingDriver.h"
-#include "VeldrinCore/Core/AppConfig.h"
-#include "VeldrinCore/Core/EncoderMapping.h"
-#include "VeldrinCore/Core/TwisterProblem.h"
-#include "VeldrinCore/Core/TwisterSettings.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 

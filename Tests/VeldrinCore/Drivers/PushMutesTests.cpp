@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "VeldrinCore/Core/EncoderMapping.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Drivers/PushMutes.h"
 
 namespace veldrin {

@@ -1,0 +1,284 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Midi/LastMIDIMessage.h"
+#include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Drivers/ControllerDriverHost.h"
+
+namespace veldrin {
+
+class AppSwitcher;
+class AudioOutputs;
+class AutoMapSources;
+class AppAudioMeters;
+class AppLinkMeters;
+class Clock;
+class KeySender;
+class OBSScenes;
+class KeyValueStore;
+class RandomSource;
+class LiveSession;
+class MackieMeters;
+class OBSMeters;
+class Scheduler;
+class SecretStore;
+class ShortcutRunner;
+class Workspace;
+class TargetFactory;
+class EngineActions;
+class UAMixerValues;
+class EngineActivity;
+class EngineAppControls;
+class EngineAutoMap;
+class EngineBanks;
+class EngineBlinking;
+class EngineConfigChanges;
+class EngineControlMoves;
+class EngineEvents;
+class EngineFeedback;
+class EngineInstances;
+class EngineLayers;
+class EngineMeters;
+class EngineMigrations;
+class EnginePans;
+class EnginePushes;
+class EngineScenes;
+class EngineSetups;
+class EngineTargets;
+class EngineTurns;
+class EngineTwisterSettings;
+class EngineWheels;
+
+// What an engine needs of the world around it.
+struct EngineServices {
+    Scheduler& scheduler;
+    const Clock& clock;
+    KeyValueStore& defaults;
+    SecretStore& secrets;
+    TargetFactory& targetFactory;
+    // Starts the process-wide MIDI engine; gives the failure's text when it cannot start.
+    std::function<std::optional<std::string>()> startMidi;
+    // Runs the user's shell commands and shortcuts; none: they report failure.
+    ShortcutRunner* shortcuts = nullptr;
+    // Opens applications; none: no application is found.
+    Workspace* workspace = nullptr;
+    // The desktop's application switcher; none: a switcher wheel drives nothing.
+    AppSwitcher* appSwitcher = nullptr;
+    // Posts key presses; none: key actions report that they are not available.
+    KeySender* keys = nullptr;
+    // The sound server's outputs; none: no output is offered or available.
+    AudioOutputs* audioOutputs = nullptr;
+    // OBS Studio's scenes; none: OBS counts as not connected.
+    OBSScenes* obsScenes = nullptr;
+    // What the Auto Map screens offer to map; none: nothing is offered.
+    AutoMapSources* autoMapSources = nullptr;
+    // New identifiers for scenes and setups; none: a generator seeded from the clock.
+    RandomSource* random = nullptr;
+    // Level and value sources of the meters and pans; none: nothing to follow there.
+    UAMixerValues* uaMixer = nullptr;
+    OBSMeters* obsMeters = nullptr;
+    LiveSession* live = nullptr;
+    MackieMeters* mackie = nullptr;
+    AppLinkMeters* appLink = nullptr;
+    AppAudioMeters* appAudio = nullptr;
+};
+
+// The engine of one controller: its configuration and undo history, its driver, the targets
+// built from its mappings and the feedback state screens and web pages show. One object to its
+// users; the work is done by parts in their own files (targets, configuration changes, layers,
+// activity, migrations, feedback), which share the engine's state.
+class ControlEngine : public ControllerDriverHost {
+  public:
+    // The log subsystem of every engine line.
+    static constexpr const char* kLogSubsystem = "VeldrinCore";
+    // Seconds a press on a wheel's app item is held before it opens the app ring.
+    static constexpr double wheelAppHold = 0.5;
+
+    ControlEngine(std::unique_ptr<ControllerDriver> driver, bool connectsToHardware,
+                  EngineServices services);
+    ~ControlEngine() override;
+    ControlEngine(const ControlEngine&) = delete;
+    ControlEngine& operator=(const ControlEngine&) = delete;
+
+    // Configuration. Every assignment publishes the new value and then runs the change
+    // handling (undo, corrections, layers, feedback, saving, target rebuild).
+    const AppConfig& config() const override;
+    void setConfig(AppConfig config);
+    template <typename Edit>
+    void modifyConfig(Edit&& edit) {
+        AppConfig copy = config();
+        std::forward<Edit>(edit)(copy);
+        setConfig(std::move(copy));
+    }
+    const Published<AppConfig>& publishedConfig() const { return state_.config; }
+
+    // Undo and redo.
+    void undo();
+    void redo();
+    bool canUndo() const { return *state_.canUndo; }
+    bool canRedo() const { return *state_.canRedo; }
+    std::optional<std::string> undoActionName() const;
+    std::optional<std::string> redoActionName() const;
+
+    // Layers.
+    int activeID(int slot) const;
+    std::vector<EncoderMapping> activeMappings() const;
+    bool isShifted() const { return *state_.isShifted; }
+
+    // Learning hardware buttons.
+    void learnShiftButton();
+    void learnMeterButton();
+    void cancelLearningButton();
+    void cancelLearningShiftButton() { cancelLearningButton(); }
+    std::optional<LearnableButton> learningButton() const { return *state_.learningButton; }
+    bool isLearningShiftButton() const { return learningButton() == LearnableButton::shift; }
+    bool isLearningMeterButton() const { return learningButton() == LearnableButton::meter; }
+
+    // The host interface the driver sees.
+    void controllerDidSend(const ControllerEvent& event) override;
+    ControlDisplay controlDisplay(int slot) const override;
+    bool handleShiftButton(const ControllerButtonPress& press) override;
+    std::optional<int> openWheelID() const override { return state_.openWheelID; }
+
+    // Stops the driver; called when the application quits.
+    void stop();
+    void cancelPressRepeats();
+
+    // The web controller page: a press, a turn to a level 0…1, the page opening or closing.
+    void touch(int slot, bool isOn);
+    void touch(int slot, double value);
+    void setWebControllerOpen(bool isOpen);
+
+    // The Twister's own settings.
+    void readTwisterSettings();
+    std::vector<TwisterProblem> twisterProblems() const;
+    std::string twisterSettingsKey() const;
+
+    // Scenes and setups that other parts of the engine switch.
+    void setReturnSetupID(std::optional<Uuid> id);
+    void setCurrentSnapshotID(std::optional<Uuid> id);
+
+    // The refresh of the non-published per-control state: at most one `changed` per 0.05 s.
+    bool isUIVisible() const { return state_.isUIVisible; }
+    void setUIVisible(bool visible);
+    void scheduleUIRefresh();
+
+    // Announced after the non-published per-control state changed (values, texts, meters).
+    Signal<> changed;
+    // Every activity report, in order, as it is made.
+    Signal<const std::optional<KnobActivity>&> activityChanges;
+    const std::optional<KnobActivity>& activity() const { return state_.activity; }
+    LastMIDIMessage& lastMessage() { return *lastMessage_; }
+
+    // Sets the application's automatic label of controls without a name of their own.
+    void setControlLabel(std::function<std::string(const EncoderMapping&)> label) {
+        controlLabel_ = std::move(label);
+        driver_->controlsChanged();
+    }
+    // The labels the application's function gives have changed.
+    void labelsChanged() {
+        driver_->controlsChanged();
+        changed.notify();
+    }
+
+    // Read access for screens, web pages and tests.
+    const EngineState& state() const { return state_; }
+    ControllerDriver& driver() { return *driver_; }
+    const ControllerDriver& driver() const { return *driver_; }
+    const ControllerLayout& layout() const { return driver_->layout(); }
+    bool connectsToHardware() const { return connectsToHardware_; }
+
+    // Units of the same model and the settings every engine shares with the main one: the
+    // engine of unit `n` (null when the model has no such unit), the driver's rule for its
+    // MIDI ports, and another engine's connection settings taken over.
+    std::unique_ptr<ControlEngine> makeInstance(int n) const;
+    std::optional<ControllerDriver::PortMatcher> portMatches() const;
+    void shareAppSettings(const AppConfig& config);
+
+    // The engine's parts and shared state, for the parts themselves.
+    EngineState& mutableState() { return state_; }
+    EngineServices& services() { return services_; }
+    const EngineServices& services() const { return services_; }
+    EngineTargets& targets() { return *targets_; }
+    EngineConfigChanges& configChanges() { return *configChanges_; }
+    EngineLayers& layers() { return *layers_; }
+    const EngineLayers& layers() const { return *layers_; }
+    EngineActivity& activityReporter() { return *activity_; }
+    EngineActions& actions() { return *actions_; }
+    EngineAppControls& appControls() { return *appControls_; }
+    EngineFeedback& feedback() { return *feedback_; }
+    const EngineFeedback& feedback() const { return *feedback_; }
+    EngineEvents& events() { return *events_; }
+    EngineInstances& instances() { return *instances_; }
+    const EngineInstances& instances() const { return *instances_; }
+    EngineTurns& turns() { return *turns_; }
+    EnginePushes& pushes() { return *pushes_; }
+    EngineBanks& banks() { return *banks_; }
+    EngineScenes& scenes() { return *scenes_; }
+    const EngineScenes& scenes() const { return *scenes_; }
+    EngineSetups& setups() { return *setups_; }
+    const EngineSetups& setups() const { return *setups_; }
+    EngineWheels& wheels() { return *wheels_; }
+    EngineBlinking& blinking() { return *blinking_; }
+    EngineMeters& meters() { return *meters_; }
+    const EngineMeters& meters() const { return *meters_; }
+    EnginePans& pans() { return *pans_; }
+    const EnginePans& pans() const { return *pans_; }
+    EngineTwisterSettings& twister() { return *twisterSettings_; }
+    EngineAutoMap& autoMap() { return *autoMap_; }
+    const EngineAutoMap& autoMap() const { return *autoMap_; }
+    EngineControlMoves& controlMoves() { return *controlMoves_; }
+    const EngineControlMoves& controlMoves() const { return *controlMoves_; }
+    const std::function<std::string(const EncoderMapping&)>& controlLabel() const {
+        return controlLabel_;
+    }
+    // A token whose weak copies tell callbacks and jobs whether the engine still exists.
+    std::weak_ptr<ControlEngine*> lifetime() const { return lifetime_; }
+
+  private:
+    void construct();
+    void connectSceneAndSetupActions();
+    void takeLayoutBankNames();
+    void readStoredTwisterSettings();
+
+    std::unique_ptr<ControllerDriver> driver_;
+    bool connectsToHardware_;
+    EngineServices services_;
+    EngineState state_;
+    std::unique_ptr<LastMIDIMessage> lastMessage_;
+    std::function<std::string(const EncoderMapping&)> controlLabel_;
+    std::unique_ptr<EngineTargets> targets_;
+    std::unique_ptr<EngineConfigChanges> configChanges_;
+    std::unique_ptr<EngineLayers> layers_;
+    std::unique_ptr<EngineActivity> activity_;
+    std::unique_ptr<EngineMigrations> migrations_;
+    std::unique_ptr<EngineFeedback> feedback_;
+    std::unique_ptr<EngineEvents> events_;
+    std::unique_ptr<EngineInstances> instances_;
+    std::unique_ptr<EngineTurns> turns_;
+    std::unique_ptr<EnginePushes> pushes_;
+    std::unique_ptr<EngineBanks> banks_;
+    std::unique_ptr<EngineScenes> scenes_;
+    std::unique_ptr<EngineSetups> setups_;
+    std::unique_ptr<RandomSource> ownRandom_;  // used when the services bring none
+    std::unique_ptr<EngineWheels> wheels_;
+    std::unique_ptr<EngineActions> actions_;
+    std::unique_ptr<EngineAppControls> appControls_;
+    std::unique_ptr<EngineBlinking> blinking_;
+    std::unique_ptr<EngineTwisterSettings> twisterSettings_;
+    std::unique_ptr<EngineAutoMap> autoMap_;
+    std::unique_ptr<EngineControlMoves> controlMoves_;
+    std::unique_ptr<EngineMeters> meters_;
+    std::unique_ptr<EnginePans> pans_;
+    std::shared_ptr<ControlEngine*> lifetime_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,46 @@
+#include "VeldrinCore/Engine/EngineActivity.h"
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+
+namespace veldrin {
+
+EngineActivity::EngineActivity(ControlEngine& engine)
+    : engine_(engine), log_(ControlEngine::kLogSubsystem, "activity") {}
+
+void EngineActivity::reportActivity(int id, KnobActivity::Kind kind, std::optional<bool> switchOn,
+                                    std::optional<std::string> gestureText,
+                                    std::optional<double> gestureLevel) {
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    // A turn of an unlocked control that drives nothing is not an activity.
+    if (kind == KnobActivity::Kind::turn && !gestureText && mapping.turnsNothing() &&
+        !mapping.isLocked) {
+        return;
+    }
+    if (log_.isEnabled()) {
+        log_.info("{}", publicText(activityLogLine(engine_.layout(), id, kind, mapping.kind)));
+    }
+    KnobActivity activity;
+    activity.slot = id;
+    activity.kind = kind;
+    activity.switchOn = switchOn;
+    activity.gestureText = std::move(gestureText);
+    activity.gestureLevel = gestureLevel;
+    publish(std::move(activity));
+}
+
+void EngineActivity::reportEvent(KnobActivity::Event event) {
+    KnobActivity activity;
+    activity.slot = 16 * engine_.state().twisterBank->value_or(0);
+    activity.kind = KnobActivity::Kind::push;
+    activity.event = std::move(event);
+    publish(std::move(activity));
+}
+
+void EngineActivity::publish(KnobActivity activity) {
+    auto& state = engine_.mutableState();
+    activity.serial = static_cast<int>(++state.activitySerial);
+    state.activity = std::move(activity);
+    engine_.activityChanges.notify(state.activity);
+}
+
+}  // namespace veldrin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Foundation/Uuid.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// The presses of controls that drive this program itself: setups, scenes, Shift, the meter
+// view and banks.
+class EngineAppControls {
+  public:
+    explicit EngineAppControls(ControlEngine& engine) : engine_(engine) {}
+
+    // Runs the press of an app control with mapping `mapping`; then (except for `none`)
+    // re-sends the app controls' switch LEDs.
+    void appPressed(const EncoderMapping& mapping);
+
+    // The element `delta` (+1 or −1) places from the one with id `current` in `list`, wrapping
+    // around; with no such element, stepping forward gives the first and back the last. None
+    // for an empty list.
+    template <typename Element>
+    static std::optional<Element> step(const std::vector<Element>& list,
+                                       const std::optional<Uuid>& current, int delta) {
+        if (list.empty()) return std::nullopt;
+        const auto count = static_cast<std::int64_t>(list.size());
+        std::int64_t index = delta > 0 ? -1 + delta : delta;
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (current && list[static_cast<std::size_t>(i)].id == *current) {
+                index = i + delta;
+                break;
+            }
+        }
+        return list[static_cast<std::size_t>(((index % count) + count) % count)];
+    }
+
+  private:
+    void recall(const Uuid& scene, int id);
+    void showBank(std::int64_t bank);
+
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

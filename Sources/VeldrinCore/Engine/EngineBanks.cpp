@@ -1,0 +1,146 @@
+#include "VeldrinCore/Engine/EngineBanks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+
+namespace veldrin {
+
+namespace {
+
+// The dashboard offers the Twister's four banks.
+constexpr int kDashboardBanks = 4;
+
+}  // namespace
+
+void EngineBanks::setShifted(bool on) {
+    auto& state = engine_.mutableState();
+    if (*state.isShifted == on) return;
+    std::array<int, AppConfig::slotCount> oldIDs{};
+    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
+        oldIDs[static_cast<std::size_t>(slot)] = engine_.activeID(slot);
+    }
+    state.isShifted = on;
+    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
+        const int old = oldIDs[static_cast<std::size_t>(slot)];
+        if (engine_.activeID(slot) != old) engine_.layers().layerChanged(slot, old);
+    }
+    showShiftControls();
+    engine_.activityReporter().reportEvent(KnobActivity::Shift{on});
+    if (*state.isMeterView) {
+        // The meters follow the sources of the layers now shown.
+        engine_.feedback().stopMeterView();
+        engine_.feedback().startMeterView();
+    }
+    engine_.driver().controlsChanged();
+    engine_.feedback().updateScreenMeters();
+    engine_.feedback().updatePanChannels();
+}
+
+void EngineBanks::toggleShift() {
+    setShifted(!engine_.isShifted());
+}
+
+// Every Shift control's switch LED is lit exactly while Shift is latched.
+void EngineBanks::showShiftControls() {
+    auto& state = engine_.mutableState();
+    const bool on = *state.isShifted;
+    for (const auto& mapping : engine_.config().mappings) {
+        if (mapping.kind != TargetKind::shift) continue;
+        state.indicators[mapping.id % AppConfig::slotCount] = on;
+        engine_.feedback().sendIndicator(mapping);
+    }
+    engine_.feedback().showAppControls();
+}
+
+void EngineBanks::setMeterView(bool on) {
+    auto& state = engine_.mutableState();
+    if (*state.isMeterView == on) return;
+    state.isMeterView = on;
+    if (on) {
+        engine_.feedback().startMeterView();
+    } else {
+        engine_.feedback().stopMeterView();
+    }
+    engine_.activityReporter().reportEvent(KnobActivity::MeterView{on});
+    engine_.feedback().showAppControls();
+}
+
+void EngineBanks::toggleMeterView() {
+    setMeterView(!*engine_.state().isMeterView);
+}
+
+int EngineBanks::bankCount() const {
+    return engine_.layout().bankCount;
+}
+
+void EngineBanks::goToBank(int bank) {
+    if (bank < 0 || bank >= bankCount()) return;
+    if (*engine_.state().twisterBank == bank) return;
+    sendBank(bank);
+}
+
+void EngineBanks::selectTwisterBank(int bank) {
+    const auto& state = engine_.state();
+    if (!engine_.config().syncBankToTwister || !state.connection->isConnected()) return;
+    // Only banks the controller has: a layout of fewer banks must not be sent a fourth.
+    if (bank < 0 || bank >= std::min(kDashboardBanks, bankCount())) return;
+    if (*state.twisterBank == bank) return;
+    sendBank(bank);
+}
+
+void EngineBanks::sendBank(int bank) {
+    if (engine_.state().connection->isConnected()) engine_.driver().selectBank(bank);
+    bankChanged(bank);
+}
+
+void EngineBanks::stepBank(int fromBank, int delta) {
+    const int count = bankCount();
+    if (count <= 0) return;  // nothing to step through
+    const int next = ((fromBank + delta) % count + count) % count;
+    goToBank(next);
+}
+
+void EngineBanks::goToBankClamped(int bank) {
+    const int count = bankCount();
+    if (count <= 0) return;
+    goToBank(std::clamp(bank, 0, count - 1));
+}
+
+void EngineBanks::bankChanged(int bank) {
+    auto& state = engine_.mutableState();
+    const auto previous = *state.twisterBank;
+    state.twisterBank = bank;
+    if (previous && *previous != bank) {
+        engine_.activityReporter().reportEvent(
+            KnobActivity::Bank{bank, engine_.config().bankName(bank)});
+    }
+    auto& feedback = engine_.feedback();
+    feedback.showAppControls();
+    feedback.updateScreenMeters();
+    feedback.updatePanChannels();
+    feedback.updateLiveBox();
+    if (*state.ledTestEnabled) return;  // the LED test owns the rings
+
+    // The controller shows only the shown bank: bring its rings and LEDs up to date.
+    auto& driver = engine_.driver();
+    auto& layers = engine_.layers();
+    for (const auto& mapping : layers.activeMappings()) {
+        const int id = static_cast<int>(mapping.id);
+        if (AppConfig::bankOfSlot(id) != bank) continue;
+        if (mapping.kind != TargetKind::none && !mapping.isLocked && state.valueKnown[id]) {
+            driver.ring(mapping, state.values[id], true);
+        }
+        feedback.sendIndicator(mapping);
+        if ((mapping.isWheel() && !mapping.isLocked) || state.silencedIDs.contains(id) ||
+            state.inactiveReasons.contains(id)) {
+            layers.applyRingBrightness(mapping);
+        }
+    }
+}
+
+}  // namespace veldrin

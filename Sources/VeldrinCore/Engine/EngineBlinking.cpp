@@ -1,0 +1,97 @@
+#include "VeldrinCore/Engine/EngineBlinking.h"
+
+#include <cmath>
+#include <vector>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+
+namespace veldrin {
+
+namespace {
+
+constexpr double kBlinkSeconds = 0.35;
+constexpr double kLEDTestSeconds = 1.0 / 30.0;
+constexpr double kLEDTestPhaseStep = 0.12;
+constexpr double kLEDTestPositionOffset = 0.45;
+
+// A wave level 0…1 as a ring value, rounded half away from zero.
+std::uint8_t ringValue(double level) {
+    if (!std::isfinite(level) || level <= 0) return 0;
+    return static_cast<std::uint8_t>(std::round(std::min(level, 1.0) * 127.0));
+}
+
+}  // namespace
+
+EngineBlinking::EngineBlinking(ControlEngine& engine) : engine_(engine) {
+    ledTestConnection_ = engine_.mutableState().ledTestEnabled.changed.connect(
+        [this](const bool&) { ledTestChanged(); });
+}
+
+void EngineBlinking::updateBlinkTimer() {
+    auto& state = engine_.mutableState();
+    if (state.blinkingIDs.empty()) {
+        blinkTimer_.cancel();
+        state.blinkIsLit = true;
+        return;
+    }
+    // A control that starts to blink joins the running rhythm.
+    if (blinkTimer_.isActive()) return;
+    blinkTimer_ = engine_.services().scheduler.every(kBlinkSeconds, [this] { blinkTick(); });
+}
+
+void EngineBlinking::blinkTick() {
+    auto& state = engine_.mutableState();
+    state.blinkIsLit = !*state.blinkIsLit;
+    if (*state.ledTestEnabled) return;
+    const bool lit = *state.blinkIsLit;
+    // A copy: sending may reach a target that changes the set.
+    const std::vector<int> blinking(state.blinkingIDs.begin(), state.blinkingIDs.end());
+    for (const int id : blinking) {
+        if (engine_.activeID(id % AppConfig::slotCount) != id) continue;
+        const EncoderMapping mapping = engine_.config().mapping(id);
+        if (mapping.isLocked || mapping.indicator == IndicatorMode::twister) continue;
+        if (lit) {
+            engine_.feedback().sendIndicator(mapping);
+        } else {
+            engine_.driver().dimSwitchLED(mapping);
+        }
+    }
+}
+
+void EngineBlinking::ledTestChanged() {
+    const bool enabled = *engine_.state().ledTestEnabled;
+    if (enabled == ledTestRuns_) return;
+    ledTestRuns_ = enabled;
+    ledTestTimer_.cancel();
+    if (enabled) {
+        ledTestPhase_ = 0;
+        ledTestTimer_ =
+            engine_.services().scheduler.every(kLEDTestSeconds, [this] { ledTestTick(); });
+        return;
+    }
+    auto& feedback = engine_.feedback();
+    feedback.resyncLEDs();
+    // The test lit these; without a reported state they go back to their unlit look.
+    for (const auto& mapping : feedback.assignedMappings()) {
+        if (mapping.indicator == IndicatorMode::twister) continue;
+        if (!engine_.state().indicators[mapping.id]) feedback.sendSwitchLED(mapping, false);
+    }
+}
+
+void EngineBlinking::ledTestTick() {
+    ledTestPhase_ += kLEDTestPhaseStep;
+    auto& feedback = engine_.feedback();
+    for (const auto& mapping : feedback.assignedMappings()) {
+        const auto position = static_cast<double>(AppConfig::controlOfSlot(mapping.slot()));
+        const double level =
+            (std::sin(ledTestPhase_ + position * kLEDTestPositionOffset) + 1.0) * 0.5;
+        engine_.driver().ring(mapping, ringValue(level), true);
+        if (mapping.indicator != IndicatorMode::twister) {
+            feedback.sendSwitchLED(mapping, level > 0.5);
+        }
+    }
+}
+
+}  // namespace veldrin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Platform/Task.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// The two light animations: the shared blink of alerting controls and the LED test's wave
+// over every assigned control of the shown layer.
+class EngineBlinking {
+  public:
+    explicit EngineBlinking(ControlEngine& engine);
+
+    // Starts the 0.35 s blink while any control alerts; stops it (steady look) when none does.
+    void updateBlinkTimer();
+    void blinkTick();
+
+    // Follows `ledTestEnabled`: starts the wave, or ends it and sends the real state again.
+    void ledTestChanged();
+    void ledTestTick();
+
+  private:
+    ControlEngine& engine_;
+    Task blinkTimer_;
+    Task ledTestTimer_;
+    double ledTestPhase_ = 0;
+    bool ledTestRuns_ = false;
+    Connection ledTestConnection_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,297 @@
+#include "VeldrinCore/Engine/EngineConfigChanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
+#include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
+#include "VeldrinCore/Platform/Clock.h"
+
+namespace veldrin {
+
+namespace {
+
+// Changes at most this far apart form one undo step.
+constexpr double kUndoRunSeconds = 1.0;
+// Differences of clock readings carry rounding; a change 1.0 s after the last one still joins
+// its run when the subtraction comes out a hair above.
+constexpr double kClockRounding = 1e-6;
+constexpr std::size_t kUndoLimit = 100;
+constexpr std::size_t kLoggedControls = 8;
+
+std::vector<int> changedLayerIDs(const AppConfig& a, const AppConfig& b) {
+    std::vector<int> ids;
+    for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (!(a.mapping(id) == b.mapping(id))) ids.push_back(id);
+    }
+    return ids;
+}
+
+bool isFinite(const GestureAction& action) {
+    if (const auto* set = std::get_if<GestureAction::SetLevel>(&action.value)) {
+        return std::isfinite(set->level);
+    }
+    if (const auto* step = std::get_if<GestureAction::StepLevel>(&action.value)) {
+        return std::isfinite(step->step);
+    }
+    return true;
+}
+
+bool makeMappingNumbersFinite(EncoderMapping& mapping) {
+    bool replaced = false;
+    if (!std::isfinite(mapping.statusInterval)) {
+        mapping.statusInterval = EncoderMapping::kDefaultStatusInterval;
+        replaced = true;
+    }
+    for (GestureAction* action : {&mapping.pressAction, &mapping.longPress, &mapping.doublePress}) {
+        if (isFinite(*action)) continue;
+        *action = GestureAction::none();
+        replaced = true;
+    }
+    const auto before = mapping.wheelItems.size();
+    std::erase_if(mapping.wheelItems, [](const GestureAction& item) { return !isFinite(item); });
+    return replaced || mapping.wheelItems.size() != before;
+}
+
+}  // namespace
+
+bool EngineConfigChanges::makeNumbersFinite(AppConfig& config) {
+    const AppConfig& defaults = AppConfig::defaultConfig();
+    bool replaced = false;
+    if (!std::isfinite(config.knobSensitivity)) {
+        config.knobSensitivity = defaults.knobSensitivity;
+        replaced = true;
+    }
+    if (!std::isfinite(config.wheelSensitivity)) {
+        config.wheelSensitivity = defaults.wheelSensitivity;
+        replaced = true;
+    }
+    for (auto* layer : {&config.mappings, &config.shiftMappings}) {
+        for (auto& mapping : *layer) replaced = makeMappingNumbersFinite(mapping) || replaced;
+    }
+    return replaced;
+}
+
+EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
+    : engine_(engine), log_(ControlEngine::kLogSubsystem, "config") {}
+
+void EngineConfigChanges::handleChange(const AppConfig& old) {
+    auto& state = engine_.mutableState();
+    if (state.isAdjustingConfig) return;
+    if (!(engine_.config() == old)) recordUndo(old);
+
+    state.isAdjustingConfig = true;
+    clearStaleSettings(old);
+    giveNewlyAssignedKnobsColors(old);
+    state.isAdjustingConfig = false;
+
+    recheckLayers(old);
+    endStalePressState();
+
+    if (engine_.config() == old || !engine_.connectsToHardware()) return;
+    logChange(old);
+    refreshHardware(old);
+    save();
+    engine_.targets().scheduleTargetRebuild();
+    engine_.driver().controlsChanged();
+    engine_.feedback().updateScreenMeters();
+    engine_.feedback().updatePanChannels();
+    engine_.feedback().updateLiveBox();
+}
+
+void EngineConfigChanges::recordUndo(const AppConfig& old) {
+    auto& state = engine_.mutableState();
+    if (!state.recordsUndo) return;
+    const double now = engine_.services().clock.now();
+    const bool newStep = !state.lastChangeAt ||
+                         now - *state.lastChangeAt > kUndoRunSeconds + kClockRounding ||
+                         state.undoStack.empty();
+    if (newStep) {
+        if (state.undoStack.size() >= kUndoLimit) {
+            state.undoStack.erase(state.undoStack.begin());
+            state.undoSetupIDs.erase(state.undoSetupIDs.begin());
+        }
+        state.undoStack.push_back(old);
+        state.undoSetupIDs.push_back(*state.activeSetupID);
+    }
+    state.lastChangeAt = now;
+    state.redoStack.clear();
+    state.redoSetupIDs.clear();
+    publishStacks();
+}
+
+void EngineConfigChanges::publishStacks() {
+    auto& state = engine_.mutableState();
+    state.canUndo = !state.undoStack.empty();
+    state.canRedo = !state.redoStack.empty();
+}
+
+// A control that changed kind drops the settings its old kind left behind.
+void EngineConfigChanges::clearStaleSettings(const AppConfig& old) {
+    for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        const EncoderMapping before = old.mapping(id);
+        const EncoderMapping now = engine_.config().mapping(id);
+        if (now.kind == before.kind) continue;
+        const EncoderMapping cleared = now.clearingSettings(before);
+        if (cleared == now) continue;
+        correct(cleared);
+    }
+}
+
+// A control assigned for the first time gets the default colours.
+void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
+    for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (old.mapping(id).kind != TargetKind::none) continue;
+        EncoderMapping now = engine_.config().mapping(id);
+        if (now.kind == TargetKind::none || now.isLocked || now.offColor || now.onColor) continue;
+        now.offColor = TwisterColorWheel::off;
+        now.onColor = TwisterColorWheel::defaultOn;
+        correct(now);
+    }
+}
+
+void EngineConfigChanges::correct(const EncoderMapping& mapping) {
+    AppConfig corrected = engine_.config();
+    corrected.setMapping(mapping);
+    // The change handling is cut off while corrections are written.
+    engine_.mutableState().config.exchange(std::move(corrected));
+}
+
+void EngineConfigChanges::recheckLayers(const AppConfig& old) {
+    auto& layers = engine_.layers();
+    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
+        const int oldID = layers.activeID(slot, old);
+        if (oldID != layers.activeID(slot)) layers.layerChanged(slot, oldID);
+    }
+}
+
+// Press state of controls that no longer use hold gestures ends at once.
+void EngineConfigChanges::endStalePressState() {
+    auto& state = engine_.mutableState();
+    std::vector<int> slots;
+    for (const auto& [slot, hold] : state.holds) slots.push_back(slot);
+    for (const auto& [slot, task] : state.pendingTaps) slots.push_back(slot);
+    for (int slot : slots) {
+        if (slot < 0 || slot >= AppConfig::slotCount) continue;
+        if (engine_.config().mapping(slot).usesHoldGestures()) continue;
+        state.holds.erase(slot);
+        state.longPressTasks.erase(slot);
+        state.pendingTaps.erase(slot);
+        state.showLayerTasks.erase(slot);
+        state.syncTasks.erase(slot);
+        state.settling.erase(slot);
+        const int oldID = engine_.activeID(slot);
+        if (state.momentaryShift.erase(slot) > 0) engine_.layers().layerChanged(slot, oldID);
+    }
+}
+
+void EngineConfigChanges::logChange(const AppConfig& old) {
+    const auto ids = changedLayerIDs(old, engine_.config());
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < kLoggedControls; ++i) {
+        if (i > 0) list += ',';
+        list += std::to_string(ids[i]);
+    }
+    const char* more = ids.size() > kLoggedControls ? "…" : "";
+    log_.info("{}: config changed, controls {}{}", publicText(engine_.layout().shortName),
+              publicText(list), publicText(more));
+}
+
+void EngineConfigChanges::refreshHardware(const AppConfig& old) {
+    auto& state = engine_.mutableState();
+    auto& feedback = engine_.feedback();
+    auto& layers = engine_.layers();
+    if (*state.isMeterView && layers.meterableChannels() != state.meteredChannels) {
+        feedback.stopMeterView();
+        feedback.startMeterView();
+    }
+    const auto active = layers.activeMappings();
+    for (const auto& m : active) {
+        const EncoderMapping before = old.mapping(m.id);
+        if (m.hidesRing() == before.hidesRing() && m.isWheel() == before.isWheel()) continue;
+        layers.applyRingBrightness(m);
+        if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
+        if (m.isWheel()) layers.parkWheelEncoder(static_cast<int>(m.id));
+    }
+    if (engine_.config().indicatorBrightness != old.indicatorBrightness) {
+        for (const auto& m : active) {
+            if (state.silencedIDs.contains(static_cast<int>(m.id))) layers.applyRingBrightness(m);
+        }
+    }
+}
+
+void EngineConfigChanges::save() {
+    ConfigurationStorage(engine_.services().defaults, engine_.services().secrets)
+        .save(engine_.config(), engine_.layout().configKey);
+}
+
+void EngineConfigChanges::undo() {
+    applyHistory(true);
+}
+void EngineConfigChanges::redo() {
+    applyHistory(false);
+}
+
+void EngineConfigChanges::applyHistory(bool undoing) {
+    auto& state = engine_.mutableState();
+    auto& source = undoing ? state.undoStack : state.redoStack;
+    auto& other = undoing ? state.redoStack : state.undoStack;
+    auto& sourceSetups = undoing ? state.undoSetupIDs : state.redoSetupIDs;
+    auto& otherSetups = undoing ? state.redoSetupIDs : state.undoSetupIDs;
+    if (source.empty()) return;
+    // Each step remembers the setup that was active with its mappings (kept in step).
+    const bool knowsSetup = sourceSetups.size() == source.size();
+    std::optional<Uuid> targetSetup;
+    if (knowsSetup) {
+        targetSetup = sourceSetups.back();
+        sourceSetups.pop_back();
+    }
+    AppConfig target = std::move(source.back());
+    source.pop_back();
+    other.push_back(engine_.config());
+    otherSetups.push_back(*state.activeSetupID);
+    state.recordsUndo = false;
+    engine_.setConfig(std::move(target));
+    state.recordsUndo = true;
+    if (knowsSetup) engine_.setups().historyRestored(targetSetup);
+    state.lastChangeAt = std::nullopt;
+    publishStacks();
+}
+
+std::optional<std::string> EngineConfigChanges::undoActionName() const {
+    const auto& stack = engine_.state().undoStack;
+    if (stack.empty()) return std::nullopt;
+    return changeName(engine_.config(), stack.back());
+}
+
+std::optional<std::string> EngineConfigChanges::redoActionName() const {
+    const auto& stack = engine_.state().redoStack;
+    if (stack.empty()) return std::nullopt;
+    return changeName(engine_.config(), stack.back());
+}
+
+std::string EngineConfigChanges::changeName(const AppConfig& from, const AppConfig& to) const {
+    const auto ids = changedLayerIDs(from, to);
+    std::set<int> slots;
+    for (int id : ids) slots.insert(id % AppConfig::slotCount);
+    if (slots.size() == 1) {
+        const int slot = *slots.begin();
+        std::string name;
+        const bool namedBanks = std::any_of(from.bankNames.begin(), from.bankNames.end(),
+                                            [](const std::string& n) { return !n.empty(); });
+        if (namedBanks) name = from.bankName(AppConfig::bankOfSlot(slot)) + " · ";
+        name += "Knob " + std::to_string(AppConfig::controlOfSlot(slot) + 1);
+        if (ids.front() >= AppConfig::slotCount) name += " (Shift)";
+        return name;
+    }
+    if (slots.size() > 1) return std::to_string(slots.size()) + " Knobs";
+    return from.bankNames != to.bankNames ? "Bank Name" : "Settings";
+}
+
+}  // namespace veldrin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Foundation/Log.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// What follows every assignment of the configuration: undo recording, corrections, the layer
+// re-check, feedback, saving and the target rebuild; and undo and redo themselves.
+class EngineConfigChanges {
+  public:
+    explicit EngineConfigChanges(ControlEngine& engine);
+
+    // Runs after the new configuration is stored, with the one it replaced.
+    void handleChange(const AppConfig& old);
+
+    void undo();
+    void redo();
+    std::optional<std::string> undoActionName() const;
+    std::optional<std::string> redoActionName() const;
+    std::string changeName(const AppConfig& from, const AppConfig& to) const;
+
+    // Replaces non-finite numbers the way storing and reading the configuration back would: a
+    // NaN never equals itself, so left in place it would make every later assignment look
+    // like a change. Gives whether anything was replaced.
+    static bool makeNumbersFinite(AppConfig& config);
+
+    // Saves the configuration under the layout's key.
+    void save();
+
+  private:
+    void recordUndo(const AppConfig& old);
+    void publishStacks();
+    // Replaces non-finite numbers in the new configuration before it is compared.
+    void clearStaleSettings(const AppConfig& old);
+    void giveNewlyAssignedKnobsColors(const AppConfig& old);
+    // Stores a corrected mapping without running the change handling again.
+    void correct(const EncoderMapping& mapping);
+    void recheckLayers(const AppConfig& old);
+    void endStalePressState();
+    void logChange(const AppConfig& old);
+    void refreshHardware(const AppConfig& old);
+    void applyHistory(bool undoing);
+
+    ControlEngine& engine_;
+    Logger log_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,102 @@
+#include "VeldrinCore/Engine/EngineControlMoves.h"
+
+#include <set>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+
+namespace veldrin {
+
+namespace {
+
+constexpr int kControlPositions = AppConfig::encodersPerBank;
+
+// The former position of the control now at `control`, when it had a valid one.
+std::optional<int> formerPosition(const std::vector<std::optional<int>>& moves, int control) {
+    if (control >= static_cast<int>(moves.size())) return std::nullopt;
+    const auto& former = moves[static_cast<std::size_t>(control)];
+    if (!former || *former < 0 || *former >= kControlPositions) return std::nullopt;
+    return former;
+}
+
+// The first main-layer mapping not yet written whose `number` (read by `numberOf`) matches.
+template <typename Number>
+EncoderMapping* firstFree(AppConfig& config, std::int64_t number,
+                          const std::set<std::int64_t>& written, Number numberOf) {
+    for (auto& mapping : config.mappings) {
+        if (numberOf(mapping) == number && !written.contains(mapping.id)) return &mapping;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void EngineControlMoves::moveControls(const std::vector<std::optional<int>>& moves) {
+    const AppConfig& old = engine_.config();
+    AppConfig moved = old;
+    for (int bank = 0; bank < AppConfig::bankCount; ++bank) {
+        for (int control = 0; control < kControlPositions; ++control) {
+            const auto slot = AppConfig::slot(bank, control);
+            EncoderMapping main = EncoderMapping::factoryDefault(slot);
+            EncoderMapping shift = main;
+            if (const auto former = formerPosition(moves, control)) {
+                const auto source = AppConfig::slot(bank, *former);
+                const auto index = static_cast<std::size_t>(source);
+                if (index < old.mappings.size()) main = old.mappings[index];
+                if (index < old.shiftMappings.size()) shift = old.shiftMappings[index];
+            }
+            main.id = slot;
+            shift.id = slot + AppConfig::slotCount;
+            moved.setMapping(main);
+            moved.setMapping(shift);
+        }
+    }
+    engine_.setConfig(std::move(moved));
+}
+
+std::vector<std::int64_t> EngineControlMoves::importUAMidiControl(
+    const std::vector<UAMidiControlImport::Entry>& entries) {
+    AppConfig config = engine_.config();
+    std::vector<std::int64_t> written;
+    std::set<std::int64_t> taken;
+    for (const auto& entry : entries) {
+        EncoderMapping* target = firstFree(config, entry.number, taken,
+                                           [](const EncoderMapping& m) { return m.encoderCC; });
+        if (target == nullptr) {
+            target = firstFree(config, entry.number, taken,
+                               [](const EncoderMapping& m) { return m.pushCC; });
+        }
+        if (target == nullptr) continue;
+        target->isLocked = false;
+        target->kind = TargetKind::uaConsole;
+        target->parameter = entry.channel;
+        target->uaTurn = entry.turn;
+        target->uaPush = entry.push;
+        taken.insert(target->id);
+        written.push_back(target->id);
+    }
+    engine_.setConfig(std::move(config));
+    return written;
+}
+
+std::shared_ptr<LPD8Hardware> EngineControlMoves::lpd8Hardware() const {
+    return engine_.driver().hardware();
+}
+
+std::optional<std::string> EngineControlMoves::pairingName() const {
+    return engine_.driver().pairingName();
+}
+
+bool EngineControlMoves::isPaired() const {
+    return engine_.driver().isPaired();
+}
+
+void EngineControlMoves::setPaired(bool paired) {
+    if (paired == isPaired()) return;
+    engine_.changed.notify();
+    engine_.driver().setPaired(paired);
+    engine_.driver().controlsChanged();
+    engine_.feedback().resyncLEDs();
+}
+
+}  // namespace veldrin

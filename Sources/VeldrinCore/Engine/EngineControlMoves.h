@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Targets/UA/UAMidiControlImport.h"
+
+namespace veldrin {
+
+class ControlEngine;
+class LPD8Hardware;
+
+// What the controller settings screens ask of the engine beyond the control path: the
+// driver's pairing choice and LPD8 program editor, carrying mappings along when a described
+// controller's controls are re-numbered, and writing UA Midi Control preset entries into the
+// mappings whose MIDI numbers match. Each change is one configuration change.
+class EngineControlMoves {
+  public:
+    explicit EngineControlMoves(ControlEngine& engine) : engine_(engine) {}
+
+    // `moves[c]` is the position (0–63) that the control now at position c had before, or
+    // none for a new control; positions past the end count as none. Every bank moves alike;
+    // a control without a former position gets its factory mappings on both layers.
+    void moveControls(const std::vector<std::optional<int>>& moves);
+
+    // Writes each entry as a UA Console assignment into the first main-layer mapping not yet
+    // written whose encoder number, else push number, equals the entry's; an entry without
+    // such a mapping is dropped. Returns the slots written, in order.
+    std::vector<std::int64_t> importUAMidiControl(
+        const std::vector<UAMidiControlImport::Entry>& entries);
+
+    // The driver's LPD8 program editor; null for other drivers.
+    std::shared_ptr<LPD8Hardware> lpd8Hardware() const;
+    // The name of the driver's pairing choice; none when the controller cannot be paired.
+    std::optional<std::string> pairingName() const;
+    bool isPaired() const;
+    // Switches between the paired and the separate form of the controller's description.
+    void setPaired(bool paired);
+
+  private:
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Drivers/ControlDisplay.h"
+#include "VeldrinCore/Drivers/ControllerButtonPress.h"
+#include "VeldrinCore/Drivers/ControllerEvent.h"
+
+namespace veldrin {
+
+class ControlEngine;
+struct ShiftButton;
+
+// The single entry of a driver's events, and the other small entries drivers, web pages and
+// other engines call.
+class EngineEvents {
+  public:
+    explicit EngineEvents(ControlEngine& engine) : engine_(engine) {}
+
+    void controllerDidSend(const ControllerEvent& event);
+    // What the slot's shown layer displays; a slot outside 0–255 describes an empty control.
+    ControlDisplay controlDisplay(int slot) const;
+    // The learned Shift and meter buttons; true when the press was taken here.
+    bool handleShiftButton(const ControllerButtonPress& press);
+
+    // The web controller page: a press, a turn to `value` 0…1, the page opening or closing.
+    void touch(int slot, bool isOn);
+    void touch(int slot, double value);
+    void setWebControllerOpen(bool isOpen);
+
+  private:
+    void keepLastMessage(std::string_view text);
+    void connectionChanged(const MIDIConnectionState& state);
+    void note(const std::optional<std::string>& text);
+    void pushed(int slot, bool isOn, bool onShiftPage);
+    void deviceShifted(const std::set<int>& slots, bool isOn);
+    void soloPressed(int slot);
+    bool learn(const ControllerButtonPress& press);
+    bool matches(const std::optional<ShiftButton>& button,
+                 const ControllerButtonPress& press) const;
+
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

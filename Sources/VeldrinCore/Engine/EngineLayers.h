@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// Which layer each slot shows, what happens at the moment a slot changes layer, and the ring
+// helpers shared by the other parts (brightness, empty ring, parked wheel encoder).
+class EngineLayers {
+  public:
+    explicit EngineLayers(ControlEngine& engine) : engine_(engine) {}
+
+    // The layer id slot `slot` acts on: slot + 256 while the slot is shifted (latched or
+    // device Shift, inverted by a held push's preview) and has a Shift layer of its own.
+    int activeID(int slot) const;
+    // The same rule against another configuration's Shift layers.
+    int activeID(int slot, const AppConfig& config) const;
+    bool isActive(const EncoderMapping& mapping) const;
+    std::vector<EncoderMapping> activeMappings() const;
+
+    // To be called after anything that may have moved the slot to its other layer, with the
+    // id that was active before.
+    void layerChanged(int slot, int oldID);
+
+    void applyRingBrightness(const EncoderMapping& mapping);
+    void emptyRing(const EncoderMapping& mapping, bool resettingBrightness);
+    void parkWheelEncoder(int id);
+
+    // Slot → meter source id of every active mapping that can show a level.
+    std::map<int, std::string> meterableChannels() const;
+
+  private:
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

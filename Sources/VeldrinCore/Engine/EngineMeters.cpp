@@ -1,0 +1,413 @@
+#include "VeldrinCore/Engine/EngineMeters.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <variant>
+
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
+#include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/MappingRef.h"
+#include "VeldrinCore/Targets/Live/LiveSession.h"
+#include "VeldrinCore/Midi/MIDIValue.h"
+#include "VeldrinCore/Targets/Mackie/MackieMeters.h"
+#include "VeldrinCore/Targets/OBS/OBSMeters.h"
+#include "VeldrinCore/Targets/UA/UAMixerValues.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+
+namespace veldrin {
+
+namespace {
+
+// The UA Mixer Engine reports meters in dB; −77 dB and below is silence, 0 dB full scale.
+constexpr double kSilenceDecibels = 77.0;
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The decimal number after `prefix` in "live:-1" or "daw:3"; none when the rest is not one.
+std::optional<std::int64_t> numberAfter(std::string_view key, std::string_view prefix) {
+    if (!startsWith(key, prefix)) return std::nullopt;
+    const std::string_view rest = key.substr(prefix.size());
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+    return number;
+}
+
+// A meter reading in dB as a level 0…1.
+double levelFromDecibels(double decibels) {
+    if (std::isnan(decibels)) return 0;
+    return std::clamp((decibels + kSilenceDecibels) / kSilenceDecibels, 0.0, 1.0);
+}
+
+// The larger of two levels; the first when they cannot be compared.
+double larger(double a, double b) {
+    return b > a ? b : a;
+}
+
+std::string meterPath(const std::string& channel, int index) {
+    return channel + "/meters/" + std::to_string(index) + "/MeterLevel";
+}
+
+// Subscribes `key` with the source that serves its prefix ("live:", "daw:", "obs:", "app:" and,
+// when `withLinks`, "link:") and keeps the subscription; false for a key none of them serves
+// (a UA Console channel).
+template <typename OneLevel, typename TwoLevels, typename Keep>
+bool subscribeSourceMeter(const EngineServices& services, const std::string& key, bool withLinks,
+                          OneLevel oneLevel, TwoLevels twoLevels, Keep keep) {
+    if (startsWith(key, "live:")) {
+        const auto track = numberAfter(key, "live:");
+        if (track && services.live) keep(services.live->subscribeMeter(*track, oneLevel));
+    } else if (startsWith(key, "daw:")) {
+        const auto strip = numberAfter(key, "daw:");
+        if (strip && services.mackie) keep(services.mackie->subscribeMeter(*strip, oneLevel));
+    } else if (startsWith(key, "obs:")) {
+        if (services.obsMeters) keep(services.obsMeters->subscribeMeter(key.substr(4), twoLevels));
+    } else if (startsWith(key, "app:")) {
+        if (services.appAudio) keep(services.appAudio->subscribe(key, twoLevels));
+    } else if (withLinks && startsWith(key, "link:")) {
+        if (services.appLink) keep(services.appLink->subscribeMeter(key, twoLevels));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EngineMeters::windowShowsScreenMeters(const KeyValueStore& defaults) {
+    // Read for every changed level; the key is made once.
+    static const std::string key = windowScreenMetersKey;
+    const auto stored = defaults.value(key);
+    if (!stored) return true;
+    const bool* flag = std::get_if<bool>(&*stored);
+    return flag ? *flag : true;
+}
+
+const std::map<int, double>& EngineMeters::screenMeters() const {
+    return engine_.state().screenMeters;
+}
+
+// ---- Screen meters ----
+
+std::optional<std::string> EngineMeters::linkMeterSource(const EncoderMapping& m,
+                                                         const AppLinkMeters* apps) {
+    if (m.kind != TargetKind::appLink || m.linkControl.empty() || !apps) return std::nullopt;
+    if (!apps->offersMeter(m.linkApp, m.linkControl)) return std::nullopt;
+    return "link:" + m.linkApp + "/" + m.linkControl;
+}
+
+std::optional<std::string> EngineMeters::screenMeterSource(const EncoderMapping& m) const {
+    if (m.kind == TargetKind::none || m.isLocked) return std::nullopt;
+    if (m.kind == TargetKind::uaConsole && !m.parameter.empty()) return m.parameter;
+    if (auto obs = EngineFeedback::obsMeterSource(m)) return obs;
+    if (m.kind == TargetKind::daw) return "daw:" + std::to_string(m.dawStrip);
+    if (auto live = EngineFeedback::liveMeterSource(m)) return live;
+    if (auto link = linkMeterSource(m, engine_.services().appLink)) return link;
+    const bool appAudio = engine_.services().defaults.boolValue(appAudioKey).value_or(false);
+    if (!appAudio) return std::nullopt;
+    switch (m.kind) {
+        case TargetKind::systemVolume:
+            return "app:system";
+        case TargetKind::appleMusicVolume:
+            return std::string("app:") + AppIdentifiers::appleMusic;
+        case TargetKind::spotifyVolume:
+            return std::string("app:") + AppIdentifiers::spotify;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::map<int, std::string> EngineMeters::screenMeterMap() const {
+    std::map<int, std::string> channels;
+    const auto& state = engine_.state();
+    const auto& driver = engine_.driver();
+    if (!engine_.connectsToHardware() || !(driver.showsMeters() || state.wantsLevels) ||
+        !state.connection->isConnected()) {
+        return channels;
+    }
+    const int bank = state.twisterBank->value_or(0);
+    const auto& config = engine_.config();
+    for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
+        const auto slot = static_cast<int>(AppConfig::slot(bank, control));
+        if (!AppConfig::isSlot(slot)) continue;
+        const MappingRef mapping(config, engine_.activeID(slot));
+        if (auto key = screenMeterSource(*mapping)) channels[slot] = std::move(*key);
+    }
+    return channels;
+}
+
+void EngineMeters::updateScreenMeters() {
+    auto& state = engine_.mutableState();
+    auto channels = screenMeterMap();
+    if (channels == state.screenMeterChannels) return;
+
+    const auto old = std::move(state.screenMeterSubscriptions);
+    state.screenMeterSubscriptions.clear();
+    for (const auto& subscription : old) unsubscribe(subscription);
+    state.screenMeterLevels.clear();
+    const auto oldChannels = std::move(state.screenMeterChannels);
+    for (const auto& [slot, key] : oldChannels) {
+        if (!channels.contains(slot)) showScreenMeter(slot, 0, 0);
+    }
+    state.screenMeterChannels = std::move(channels);
+    // Subscribing may call a handler at once; walk a copy of the keys.
+    const auto current = state.screenMeterChannels;
+    for (const auto& [slot, key] : current) subscribeScreenMeter(slot, key);
+}
+
+void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
+    auto& state = engine_.mutableState();
+    const auto& services = engine_.services();
+    auto life = engine_.lifetime();
+    auto oneLevel = [life, slot, key](double level) {
+        if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, level, level);
+    };
+    auto twoLevels = [life, slot, key](double left, double right) {
+        if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, left, right);
+    };
+    auto keep = [&](const Uuid& id) { state.screenMeterSubscriptions.push_back({key, id}); };
+
+    if (subscribeSourceMeter(services, key, true, oneLevel, twoLevels, keep)) return;
+    if (services.uaMixer) {
+        auto meters = std::make_shared<const ChannelMeters>(
+            ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
+        for (int i = 0; i < 2; ++i) {
+            const std::string& path = meters->paths[i];
+            const Uuid id =
+                services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
+                    if (auto engine = life.lock()) {
+                        (*engine)->meters().screenChannelReading(slot, *meters, i, value);
+                    }
+                });
+            state.screenMeterSubscriptions.push_back({path, id});
+        }
+    }
+}
+
+void EngineMeters::screenReading(int slot, const std::string& key, double left, double right) {
+    const auto& channels = engine_.state().screenMeterChannels;
+    const auto found = channels.find(slot);
+    if (found == channels.end() || found->second != key) return;
+    showScreenMeter(slot, left, right);
+}
+
+void EngineMeters::screenChannelReading(int slot, const ChannelMeters& meters, int index,
+                                        const Json& value) {
+    if (!value.is_number()) return;
+    auto& state = engine_.mutableState();
+    const std::string& path = meters.paths[index];
+    if (auto stored = state.screenMeterLevels.find(path); stored != state.screenMeterLevels.end()) {
+        stored->second = value.get<double>();
+    } else {
+        state.screenMeterLevels.emplace(path, value.get<double>());
+    }
+    const auto found = state.screenMeterChannels.find(slot);
+    if (found == state.screenMeterChannels.end() || found->second != meters.channel) return;
+    double levels[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const auto reading = state.screenMeterLevels.find(meters.paths[i]);
+        if (reading != state.screenMeterLevels.end())
+            levels[i] = levelFromDecibels(reading->second);
+    }
+    showScreenMeter(slot, levels[0], levels[1]);
+}
+
+void EngineMeters::showScreenMeter(int slot, double left, double right) {
+    auto& state = engine_.mutableState();
+    const double level = larger(left, right);
+    const auto [entry, added] = state.screenMeters.try_emplace(slot, level);
+    const bool changed = added || entry->second != level;
+    entry->second = level;
+    engine_.driver().meter(slot, left, right);
+    if (changed && engine_.layout().hasSecondDisplay &&
+        windowShowsScreenMeters(engine_.services().defaults)) {
+        engine_.scheduleUIRefresh();
+    }
+}
+
+void EngineMeters::updateLiveBox() {
+    auto* live = engine_.services().live;
+    if (!live) return;
+    const auto& config = engine_.config();
+    const int bank = engine_.state().twisterBank->value_or(0);
+    const auto wantsBox = [](const EncoderMapping& m) {
+        if (m.kind != TargetKind::live) return false;
+        if (m.liveTrack < 0 && (usesTrack(m.liveTurn) || usesTrack(m.livePush))) return true;
+        switch (m.livePush) {
+            case LivePush::boxLeft:
+            case LivePush::boxRight:
+            case LivePush::previousBoxPage:
+            case LivePush::nextBoxPage:
+                return true;
+            default:
+                return false;
+        }
+    };
+    bool wanted = false;
+    for (int control = 0; control < AppConfig::encodersPerBank && !wanted; ++control) {
+        const auto slot = static_cast<std::size_t>(AppConfig::slot(bank, control));
+        wanted = (slot < config.mappings.size() && wantsBox(config.mappings[slot])) ||
+                 (slot < config.shiftMappings.size() && wantsBox(config.shiftMappings[slot]));
+    }
+    live->setBoxWanted(wanted, &engine_);
+}
+
+// ---- Meter view ----
+
+void EngineMeters::startMeterView() {
+    auto& state = engine_.mutableState();
+    state.meteredChannels = engine_.layers().meterableChannels();
+    // Subscribing may call a handler at once; walk a copy of the keys.
+    const auto channels = state.meteredChannels;
+    for (const auto& [slot, key] : channels) subscribeMeterView(slot, key);
+}
+
+void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
+    auto& state = engine_.mutableState();
+    const auto& services = engine_.services();
+    auto life = engine_.lifetime();
+    auto oneLevel = [life, slot, key](double level) {
+        if (auto engine = life.lock()) (*engine)->meters().showMeter(slot, key, level);
+    };
+    auto twoLevels = [life, slot, key](double left, double right) {
+        if (auto engine = life.lock())
+            (*engine)->meters().showMeter(slot, key, larger(left, right));
+    };
+    auto keep = [&](const Uuid& id) { state.meterSubscriptions.push_back({key, id}); };
+
+    if (subscribeSourceMeter(services, key, false, oneLevel, twoLevels, keep)) return;
+    if (services.uaMixer) {
+        auto meters = std::make_shared<const ChannelMeters>(
+            ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
+        for (int i = 0; i < 2; ++i) {
+            const std::string& path = meters->paths[i];
+            const Uuid id =
+                services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
+                    if (!value.is_number()) return;
+                    auto engine = life.lock();
+                    if (!engine) return;
+                    auto& levels = (*engine)->mutableState().meterLevels;
+                    const std::string& path = meters->paths[i];
+                    if (auto stored = levels.find(path); stored != levels.end()) {
+                        stored->second = value.get<double>();
+                    } else {
+                        levels.emplace(path, value.get<double>());
+                    }
+                    (*engine)->meters().meterChanged(slot, *meters);
+                });
+            state.meterSubscriptions.push_back({path, id});
+        }
+    }
+}
+
+void EngineMeters::meterChanged(int slot, const ChannelMeters& meters) {
+    const auto& state = engine_.state();
+    const auto found = state.meteredChannels.find(slot);
+    if (found == state.meteredChannels.end() || found->second != meters.channel) return;
+    std::optional<double> loudest;
+    for (const auto& path : meters.paths) {
+        const auto reading = state.meterLevels.find(path);
+        if (reading == state.meterLevels.end()) continue;
+        loudest = loudest ? larger(*loudest, reading->second) : reading->second;
+    }
+    showMeter(slot, meters.channel, loudest ? levelFromDecibels(*loudest) : 0.0);
+}
+
+void EngineMeters::showMeter(int slot, const std::string& channel, double level) {
+    auto& state = engine_.mutableState();
+    const auto found = state.meteredChannels.find(slot);
+    if (found == state.meteredChannels.end() || found->second != channel) return;
+    const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
+    const int layer = engine_.activeID(slot);
+    if (state.meterValues[layer] == value) return;
+    state.meterValues[layer] = value;
+    engine_.scheduleUIRefresh();
+    if (*state.ledTestEnabled) return;
+    const MappingRef mapping(engine_.config(), layer);
+    auto& driver = engine_.driver();
+    driver.ring(*mapping, value, engine_.layers().isActive(*mapping));
+    driver.meterLevel(*mapping, value);
+}
+
+void EngineMeters::stopMeterView() {
+    auto& state = engine_.mutableState();
+    const auto subscriptions = std::move(state.meterSubscriptions);
+    state.meterSubscriptions.clear();
+    for (const auto& subscription : subscriptions) unsubscribe(subscription);
+    state.meterLevels.clear();
+    const auto metered = std::move(state.meteredChannels);
+    state.meteredChannels.clear();
+
+    const double now = engine_.services().clock.now();
+    for (const auto& [slot, key] : metered) {
+        const int layer = engine_.activeID(slot);
+        const auto shown = state.meterValues[layer];
+        state.meterValues[layer] = std::nullopt;
+        engine_.scheduleUIRefresh();
+        if (*state.ledTestEnabled) continue;
+        const std::uint8_t stored = state.values[layer];
+        {
+            const MappingRef mapping(engine_.config(), layer);
+            engine_.driver().ring(*mapping, stored, engine_.layers().isActive(*mapping));
+            engine_.driver().meterLevel(*mapping, std::nullopt);
+        }
+        // The encoder still answers from the meter value it showed; smooth turns from there
+        // as after a hold.
+        EncoderFrames frames(static_cast<double>(shown.value_or(stored)));
+        frames.moved(stored);
+        state.settling[slot] =
+            EngineState::Settling{std::move(frames), now + EngineState::Settling::kWindowSeconds};
+        engine_.feedback().scheduleSync(slot);
+    }
+}
+
+void EngineMeters::meterSourcesChanged() {
+    if (*engine_.state().isMeterView) {
+        stopMeterView();
+        startMeterView();
+    }
+    updateScreenMeters();
+}
+
+bool EngineMeters::hasMeterableControls() const {
+    return !engine_.layers().meterableChannels().empty();
+}
+
+void EngineMeters::setWantsLevels(bool wants) {
+    auto& state = engine_.mutableState();
+    if (state.wantsLevels == wants) return;
+    state.wantsLevels = wants;
+    updateScreenMeters();
+}
+
+// Cancels a subscription at the service its key's prefix names; anything without a known
+// prefix is a UA Console meter path.
+void EngineMeters::unsubscribe(const SourceSubscription& subscription) {
+    const auto& services = engine_.services();
+    const std::string& path = subscription.path;
+    if (startsWith(path, "live:")) {
+        if (services.live) services.live->unsubscribeMeter(subscription.id);
+    } else if (startsWith(path, "daw:")) {
+        if (services.mackie) services.mackie->unsubscribeMeter(subscription.id);
+    } else if (startsWith(path, "obs:")) {
+        if (services.obsMeters) services.obsMeters->unsubscribeMeter(subscription.id);
+    } else if (startsWith(path, "app:")) {
+        if (services.appAudio) services.appAudio->unsubscribe(subscription.id);
+    } else if (startsWith(path, "link:")) {
+        if (services.appLink) services.appLink->unsubscribeMeter(subscription.id);
+    } else if (services.uaMixer) {
+        services.uaMixer->unsubscribe(path, subscription.id);
+    }
+}
+
+}  // namespace veldrin

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Foundation/Json.h"
+
+namespace veldrin {
+
+class AppLinkMeters;
+class ControlEngine;
+class KeyValueStore;
+
+// Audio levels beside and on the controls. Screen meters: for the bank the controller shows,
+// every control whose target has a level source gets that source's level on the driver's
+// screen (and in `screenMeters` for the dashboard and web pages). Meter view: the rings
+// themselves show the levels. Also the request for Live's session box.
+class EngineMeters {
+  public:
+    // The app's preference for meters in its window; missing or not a Boolean reads as true.
+    static constexpr const char* windowScreenMetersKey = "window.screenMeters";
+    static bool windowShowsScreenMeters(const KeyValueStore& defaults);
+    // Whether per-app audio meters are on; missing reads as false.
+    static constexpr const char* appAudioKey = "meters.appAudio";
+
+    explicit EngineMeters(ControlEngine& engine) : engine_(engine) {}
+
+    // Recomputes the shown bank's metered slots; the subscriptions are replaced only when the
+    // slots or their sources changed.
+    void updateScreenMeters();
+    // The level 0…1 shown per slot; a slot keeps its entry after its source goes.
+    const std::map<int, double>& screenMeters() const;
+    // The source key of a mapping's screen meter, none when it has no level source.
+    std::optional<std::string> screenMeterSource(const EncoderMapping& mapping) const;
+    // "link:" + app + "/" + control, when the app offers that control as a meter.
+    static std::optional<std::string> linkMeterSource(const EncoderMapping& mapping,
+                                                      const AppLinkMeters* apps);
+
+    // Tells Live whether this engine wants its session box.
+    void updateLiveBox();
+
+    // The meter view on the rings.
+    void startMeterView();
+    void stopMeterView();
+    // Re-reads the level sources: restarts the view when it is on, then the screen meters.
+    void meterSourcesChanged();
+    bool hasMeterableControls() const;
+
+    // Set by the web server while a page shows levels.
+    void setWantsLevels(bool wants);
+
+  private:
+    // A UA Console channel's two meter paths, shared by the handlers of its subscriptions.
+    struct ChannelMeters {
+        std::string channel;
+        std::string paths[2];
+    };
+
+    std::map<int, std::string> screenMeterMap() const;
+    void subscribeScreenMeter(int slot, const std::string& key);
+    void screenReading(int slot, const std::string& key, double left, double right);
+    void screenChannelReading(int slot, const ChannelMeters& meters, int index, const Json& value);
+    void showScreenMeter(int slot, double left, double right);
+
+    void subscribeMeterView(int slot, const std::string& key);
+    void meterChanged(int slot, const ChannelMeters& meters);
+    void showMeter(int slot, const std::string& channel, double level);
+
+    void unsubscribe(const SourceSubscription& subscription);
+
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

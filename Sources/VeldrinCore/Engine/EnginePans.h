@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Drivers/SecondValue.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// Second values: what a control with a screen shows beside its main value, either the value
+// of its other layer or the pan of its UA Console channel, followed live from the mixer. The
+// control's second control steps whichever of the two is shown, including the stereo pan of
+// a channel pair.
+class EnginePans {
+  public:
+    // Where a slot's second value comes from.
+    enum class SecondSource { channelPan, shiftLayer };
+
+    explicit EnginePans(ControlEngine& engine) : engine_(engine) {}
+
+    std::optional<SecondSource> secondSource(int slot) const;
+    std::optional<SecondValue> secondValue(int slot) const;
+
+    // Recomputes the shown bank's followed channels; the mixer subscriptions are replaced only
+    // when the slots or their channels changed.
+    void updatePanChannels();
+    // One report from the mixer for `channel` + "/" + `property` ("Pan", "Pan2", "Stereo").
+    void panChanged(int slot, const std::string& channel, const std::string& property,
+                    const Json& value);
+    // One step of the slot's second control, in the controller's step units (127 for the
+    // whole range).
+    void steppedSecond(int slot, double delta);
+
+  private:
+    int otherLayer(int slot) const;
+    void sendSecondValue(int slot);
+    void stepPan(int slot, double delta);
+    const std::string& panPath(const std::string& channel, const char* property);
+
+    ControlEngine& engine_;
+    // Reused for the paths a step sets, so steady stepping builds no new strings.
+    std::string pathBuffer_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,269 @@
+#include "VeldrinCore/Engine/EnginePushes.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineActions.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineAppControls.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineWheels.h"
+#include "VeldrinCore/Midi/MIDIValue.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+
+namespace veldrin {
+
+namespace {
+
+constexpr double kShiftPreviewSeconds = 0.3;
+constexpr double kLongPressSeconds = 0.5;
+constexpr double kDoublePressSeconds = 0.3;
+constexpr double kPushTurnTapLimitSeconds = 0.3;
+constexpr double kRepeatDelaySeconds = 0.45;
+constexpr double kRepeatIntervalSeconds = 0.11;
+constexpr int kRepeatRounds = 90;
+// Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
+constexpr double kTimeSlack = 1e-9;
+
+}  // namespace
+
+void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
+                              std::optional<int> layer) {
+    if (!AppConfig::isSlot(mainMapping.id)) return;
+    // A copy: what the push sets off may assign a new configuration.
+    const EncoderMapping main = mainMapping;
+    const int slot = static_cast<int>(main.id);
+    auto& state = engine_.mutableState();
+    const bool toggles = isToggle(main.pushMode);
+    const bool counts = isOn || toggles;
+    auto& reporter = engine_.activityReporter();
+
+    if (main.isLocked) {
+        if (toggles) {
+            state.indicators[slot] = isOn;
+            engine_.changed.notify();
+            reporter.reportActivity(slot, KnobActivity::Kind::push, isOn);
+        } else if (isOn) {
+            reporter.reportActivity(slot, KnobActivity::Kind::push);
+        }
+        return;
+    }
+    const int id = layer && LayerArray<int>::isValid(*layer) ? *layer : engine_.activeID(slot);
+
+    if (main.kind == TargetKind::shift) {
+        if (main.shiftHolds && !toggles) {
+            engine_.banks().setShifted(isOn);
+        } else if (counts) {
+            engine_.banks().setShifted(!*state.isShifted);
+        }
+        if (counts) {
+            reporter.reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
+                                    *state.isShifted ? "Shift On" : "Shift Off");
+        }
+        return;
+    }
+
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    if (mapping.isWheel()) {
+        engine_.wheels().wheelPushed(slot, isOn, toggles);
+        return;
+    }
+    if (mapping.kind == TargetKind::app) {
+        if (counts) engine_.appControls().appPressed(mapping);
+        return;
+    }
+    if (!mapping.pressAction.isNone() && !main.usesHoldGestures()) {
+        cancelPressRepeat(slot);
+        if (counts) {
+            engine_.actions().perform(mapping.pressAction, slot);
+            const bool steps =
+                std::holds_alternative<GestureAction::StepLevel>(mapping.pressAction.value);
+            if (steps && !toggles) startPressRepeat(slot);
+        }
+        engine_.feedback().sendIndicator(engine_.config().mapping(id));
+        return;
+    }
+    if (main.usesHoldGestures()) {
+        if (isOn) {
+            beginHold(main);
+        } else {
+            endHold(main);
+        }
+        engine_.feedback().sendIndicator(engine_.config().mapping(engine_.activeID(slot)));
+        return;
+    }
+
+    const auto target = state.targets[id];
+    if (!target) return;
+    if (toggles) {
+        target->pushChanged(true);
+        target->pushChanged(false);
+    } else {
+        target->pushChanged(isOn);
+    }
+    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+    if (counts) reporter.reportActivity(id, KnobActivity::Kind::push);
+}
+
+void EnginePushes::beginHold(const EncoderMapping& main) {
+    const int slot = static_cast<int>(main.slot());
+    auto& state = engine_.mutableState();
+    auto& scheduler = engine_.services().scheduler;
+
+    HoldState hold;
+    hold.pressedAt = engine_.services().clock.now();
+    if (auto settling = state.settling.find(slot); settling != state.settling.end()) {
+        hold.frames = std::move(settling->second.frames);
+        state.settling.erase(settling);
+    } else {
+        hold.frames = EncoderFrames(static_cast<double>(state.values[engine_.activeID(slot)]));
+    }
+    state.syncTasks.erase(slot);
+    if (state.pendingTaps.erase(slot) > 0) hold.isSecondPress = true;
+    const bool isSecondPress = hold.isSecondPress;
+    state.holds[slot] = std::move(hold);
+
+    if (main.pushTurn == PushTurnAction::alternate && engine_.config().hasShiftLayer(slot)) {
+        state.showLayerTasks[slot] =
+            scheduler.after(kShiftPreviewSeconds, [this, slot] { shiftWhileHeld(slot); });
+    }
+    // No long press during the second press of a double press.
+    if (isSecondPress || main.longPress.isNone()) return;
+    state.longPressTasks[slot] = scheduler.after(kLongPressSeconds, [this, slot] {
+        auto& state = engine_.mutableState();
+        const auto held = state.holds.find(slot);
+        if (held == state.holds.end() || held->second.turned) return;
+        held->second.consumed = true;
+        const GestureAction action =
+            engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;
+        engine_.actions().perform(action, slot);
+    });
+}
+
+void EnginePushes::shiftWhileHeld(int slot) {
+    auto& state = engine_.mutableState();
+    const auto held = state.holds.find(slot);
+    if (held == state.holds.end() || held->second.shiftedLayer || held->second.consumed ||
+        !engine_.config().hasShiftLayer(slot)) {
+        return;
+    }
+    state.showLayerTasks.erase(slot);
+    const int old = engine_.activeID(slot);
+    held->second.shiftedLayer = true;
+    state.momentaryShift.insert(slot);
+    engine_.layers().layerChanged(slot, old);
+    const int id = engine_.activeID(slot);
+    std::optional<double> level;
+    if (state.valueKnown[id]) level = static_cast<double>(state.values[id]) / 127.0;
+    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
+                                              id >= AppConfig::slotCount ? "Shift" : "Main", level);
+}
+
+void EnginePushes::endHold(const EncoderMapping& main) {
+    const int slot = static_cast<int>(main.slot());
+    auto& state = engine_.mutableState();
+    const double now = engine_.services().clock.now();
+    state.longPressTasks.erase(slot);
+    state.showLayerTasks.erase(slot);
+    const auto held = state.holds.find(slot);
+    if (held == state.holds.end()) return;
+    HoldState hold = std::move(held->second);
+    state.holds.erase(held);
+
+    if (hold.shiftedLayer && state.momentaryShift.contains(slot)) {
+        const int old = engine_.activeID(slot);
+        state.momentaryShift.erase(slot);
+        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
+        engine_.layers().layerChanged(slot, old);
+    } else if (hold.turned && main.pushTurn == PushTurnAction::fine) {
+        // The ring moved at full rate during the fine turn; it goes back to the engine's value.
+        const int id = engine_.activeID(slot);
+        const EncoderMapping mapping = engine_.config().mapping(id);
+        const std::uint8_t value = state.values[id];
+        engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
+        hold.frames.moved(value);
+        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
+        engine_.turns().scheduleSync(slot);
+    }
+
+    if (hold.consumed || hold.turned) return;
+    const bool pushTurns = main.pushTurn != PushTurnAction::none;
+    if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kTimeSlack) return;
+    if (hold.isSecondPress) {
+        engine_.actions().perform(main.doublePress, slot);
+        return;
+    }
+    if (main.doublePress.isNone()) {
+        tap(slot);
+        return;
+    }
+    state.pendingTaps[slot] = engine_.services().scheduler.after(kDoublePressSeconds, [this, slot] {
+        engine_.mutableState().pendingTaps.erase(slot);
+        tap(slot);
+    });
+}
+
+void EnginePushes::tap(int slot) {
+    auto& state = engine_.mutableState();
+    const int id = engine_.activeID(slot);
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    if (mapping.pressAction.isNone()) {
+        const auto target = state.targets[id];
+        if (!target) return;
+        target->pushChanged(true);
+        target->pushChanged(false);
+        engine_.feedback().sendIndicator(engine_.config().mapping(id));
+        engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push);
+        return;
+    }
+    engine_.actions().perform(mapping.pressAction, slot);
+    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+}
+
+void EnginePushes::cancelPressRepeat(int slot) {
+    engine_.mutableState().pressRepeat.erase(slot);
+}
+
+void EnginePushes::cancelPressRepeats() {
+    engine_.mutableState().pressRepeat.clear();
+}
+
+void EnginePushes::startPressRepeat(int slot) {
+    engine_.mutableState().pressRepeat[slot] = engine_.services().scheduler.after(
+        kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
+}
+
+void EnginePushes::pressRepeatRound(int slot, int round) {
+    const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
+    engine_.actions().perform(action, slot);
+    auto& repeats = engine_.mutableState().pressRepeat;
+    if (round + 1 >= kRepeatRounds) {
+        repeats.erase(slot);
+        return;
+    }
+    repeats[slot] = engine_.services().scheduler.after(
+        kRepeatIntervalSeconds, [this, slot, round] { pressRepeatRound(slot, round + 1); });
+}
+
+void EnginePushes::setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target) {
+    if (!LayerArray<int>::isValid(id)) return;
+    auto& state = engine_.mutableState();
+    if (target) target->encoderChanged(level);
+    const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
+    state.values[id] = value;
+    engine_.scheduleUIRefresh();
+    state.valueKnown[id] = true;
+    engine_.scheduleUIRefresh();
+    state.lastHardwareInput[id] = engine_.services().clock.now();
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
+}
+
+}  // namespace veldrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "VeldrinCore/Engine/ControlTarget.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Model/GestureAction.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// A pushed control: one edge at a time decides between a locked control, the Shift control,
+// a wheel, an app control, a press action (with key-repeat for level steps), the hold
+// gestures (long press, double press, push-turn, the Shift preview) and the plain push to the
+// target. The actions themselves run in EngineActions.
+class EnginePushes {
+  public:
+    explicit EnginePushes(ControlEngine& engine) : engine_(engine) {}
+
+    // One push edge; `main` is the slot's main-layer mapping, `layer` the layer id to act on
+    // (none: the slot's shown layer).
+    void handlePush(bool isOn, const EncoderMapping& main, std::optional<int> layer);
+
+    void beginHold(const EncoderMapping& main);
+    void endHold(const EncoderMapping& main);
+    // Shows the other layer of a held control.
+    void shiftWhileHeld(int slot);
+    // A completed single tap of a control with hold gestures.
+    void tap(int slot);
+
+    void cancelPressRepeat(int slot);
+    void cancelPressRepeats();
+
+    // Sets layer id `id` to `level` 0…1: the target (when given), the value and the ring.
+    void setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target);
+
+  private:
+    void startPressRepeat(int slot);
+    void pressRepeatRound(int slot, int round);
+
+    ControlEngine& engine_;
+};
+
+}  // namespace veldrin

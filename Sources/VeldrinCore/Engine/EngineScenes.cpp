@@ -1,0 +1,284 @@
+#include "VeldrinCore/Engine/EngineScenes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Storage/UnreadableBackup.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+#include "VeldrinCore/Platform/RandomSource.h"
+
+namespace veldrin {
+namespace {
+
+constexpr const char* kMainSnapshotsKey = "VeldrinCore.ledSnapshots.v2";
+constexpr const char* kMainCurrentSnapshotKey = "VeldrinCore.currentSnapshot";
+constexpr const char* kLegacySnapshotKey = "VeldrinCore.ledSnapshot.v1";
+constexpr double kHighestRingValue = 127.0;
+
+bool isMainLayerSlot(int slot) {
+    return slot >= 0 && slot < AppConfig::slotCount;
+}
+
+bool covers(const EngineScenes::Banks& banks, int slot) {
+    return !banks || banks->contains(AppConfig::bankOfSlot(slot));
+}
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+}  // namespace
+
+EngineScenes::EngineScenes(ControlEngine& engine)
+    : engine_(engine), log_(ControlEngine::kLogSubsystem, "scenes") {}
+
+double EngineScenes::now2001() const {
+    return engine_.services().clock.date() - kSecondsFrom1970To2001;
+}
+
+bool EngineScenes::isMainTwister() const {
+    return engine_.layout().isTwister() && engine_.layout().instance == 1;
+}
+
+std::string EngineScenes::snapshotsKey() const {
+    return isMainTwister() ? kMainSnapshotsKey : engine_.layout().configKey + ".scenes";
+}
+
+std::string EngineScenes::currentSnapshotKey() const {
+    return isMainTwister() ? kMainCurrentSnapshotKey : engine_.layout().configKey + ".currentScene";
+}
+
+const LEDSnapshot* EngineScenes::snapshot(const Uuid& id) const {
+    const auto& scenes = *engine_.state().snapshots;
+    const auto found = std::find_if(scenes.begin(), scenes.end(),
+                                    [&](const LEDSnapshot& s) { return s.id == id; });
+    return found == scenes.end() ? nullptr : &*found;
+}
+
+LEDSnapshot* EngineScenes::findSnapshot(const Uuid& id) {
+    return const_cast<LEDSnapshot*>(snapshot(id));
+}
+
+const LEDSnapshot* EngineScenes::currentSnapshot() const {
+    const auto& current = *engine_.state().currentSnapshotID;
+    return current ? snapshot(*current) : nullptr;
+}
+
+int EngineScenes::knownRingCount() const {
+    int count = 0;
+    for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (engine_.state().valueKnown[id]) ++count;
+    }
+    return count;
+}
+
+EngineScenes::Capture EngineScenes::capture(const Banks& banks) const {
+    const auto& state = engine_.state();
+    const auto& config = engine_.config();
+    Capture result;
+    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
+        if (!covers(banks, slot)) continue;
+        if (state.valueKnown[slot]) result.rings[slot] = state.values[slot];
+        const auto& mapping = config.mappings[static_cast<std::size_t>(slot)];
+        if (mapping.kind != TargetKind::none && !mapping.isLocked && state.indicators[slot]) {
+            result.switchStates[slot] = *state.indicators[slot];
+        }
+    }
+    return result;
+}
+
+LEDSnapshot EngineScenes::saveSnapshot(std::optional<std::string> name, Banks banks,
+                                       bool recallsTargets) {
+    auto& state = engine_.mutableState();
+    std::set<std::string> names;
+    for (const auto& scene : *state.snapshots) names.insert(scene.name);
+    auto n = state.snapshots->size();
+    std::string numbered;
+    do {
+        ++n;
+        numbered = "Scene " + std::to_string(n);
+    } while (names.contains(numbered));
+
+    auto captured = capture(banks);
+    LEDSnapshot scene;
+    scene.id = engine_.services().random->uuid();
+    scene.name = name ? std::move(*name) : numbered;
+    scene.rings = std::move(captured.rings);
+    scene.switchStates = std::move(captured.switchStates);
+    scene.banks = std::move(banks);
+    scene.recallsTargets = recallsTargets;
+    scene.takenAt = now2001();
+
+    state.snapshots.modify([&](auto& scenes) { scenes.push_back(scene); });
+    engine_.setCurrentSnapshotID(scene.id);
+    persistSnapshots();
+    return scene;
+}
+
+void EngineScenes::restoreSnapshot(Uuid id) {
+    const LEDSnapshot* found = snapshot(id);
+    if (!found) return;
+    // Target recalls may report back into the engine; work on a copy of the scene.
+    const LEDSnapshot scene = *found;
+    auto& state = engine_.mutableState();
+    state.ledTestEnabled = false;
+
+    for (const auto& [slot, value] : scene.rings) {
+        if (isMainLayerSlot(slot) && scene.covers(slot)) recallRing(scene, slot, value);
+    }
+    if (scene.recallsTargets) {
+        for (const auto& [slot, isOn] : scene.switchStates) {
+            if (!isMainLayerSlot(slot) || !scene.covers(slot) || scene.rings.contains(slot)) {
+                continue;
+            }
+            if (auto target = state.targets[slot]) target->recall(std::nullopt, isOn);
+        }
+    }
+    engine_.feedback().resyncLEDs();
+    engine_.setCurrentSnapshotID(id);
+    persistSnapshots();
+}
+
+// A control with a target keeps showing its target's state unless the scene drives the target.
+void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t value) {
+    auto& state = engine_.mutableState();
+    const EncoderMapping mapping = engine_.config().mapping(slot);
+    if (mapping.kind != TargetKind::none) {
+        const auto target = state.targets[slot];
+        if (!scene.recallsTargets || !target) return;
+        std::optional<bool> isOn;
+        if (const auto s = scene.switchStates.find(slot); s != scene.switchStates.end()) {
+            isOn = s->second;
+        }
+        target->recall(std::min(static_cast<double>(value), kHighestRingValue) / kHighestRingValue,
+                       isOn);
+    }
+    state.values[slot] = value;
+    state.valueKnown[slot] = true;
+    engine_.scheduleUIRefresh();
+    engine_.driver().ring(mapping, value, engine_.activeID(slot) == slot);
+}
+
+void EngineScenes::updateSnapshot(Uuid id) {
+    if (!snapshot(id)) return;
+    auto& state = engine_.mutableState();
+    state.snapshots.modify([&](auto&) {
+        LEDSnapshot& scene = *findSnapshot(id);
+        auto captured = capture(scene.banks);
+        scene.rings = std::move(captured.rings);
+        scene.switchStates = std::move(captured.switchStates);
+        scene.takenAt = now2001();
+    });
+    engine_.setCurrentSnapshotID(id);
+    persistSnapshots();
+}
+
+void EngineScenes::setSnapshotBanks(Uuid id, Banks banks) {
+    if (!snapshot(id)) return;
+    engine_.mutableState().snapshots.modify(
+        [&](auto&) { findSnapshot(id)->banks = std::move(banks); });
+    persistSnapshots();
+}
+
+void EngineScenes::setSnapshotRecallsTargets(Uuid id, bool recallsTargets) {
+    if (!snapshot(id)) return;
+    engine_.mutableState().snapshots.modify(
+        [&](auto&) { findSnapshot(id)->recallsTargets = recallsTargets; });
+    persistSnapshots();
+}
+
+void EngineScenes::renameSnapshot(Uuid id, std::string name) {
+    if (!snapshot(id)) return;
+    engine_.mutableState().snapshots.modify(
+        [&](auto&) { findSnapshot(id)->name = std::move(name); });
+    persistSnapshots();
+}
+
+void EngineScenes::deleteSnapshot(Uuid id) {
+    auto& state = engine_.mutableState();
+    state.snapshots.modify(
+        [&](auto& scenes) { std::erase_if(scenes, [&](const auto& s) { return s.id == id; }); });
+    if (*state.currentSnapshotID == id) {
+        engine_.setCurrentSnapshotID(state.snapshots->empty()
+                                         ? std::nullopt
+                                         : std::optional<Uuid>(state.snapshots->back().id));
+    }
+    persistSnapshots();
+}
+
+void EngineScenes::loadSnapshots() {
+    auto& state = engine_.mutableState();
+    auto& defaults = engine_.services().defaults;
+    const auto key = snapshotsKey();
+    if (const auto stored = defaults.value(key)) {
+        const auto text = defaults.documentValue(key);
+        const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+        try {
+            const LEDSnapshot::ReadDefaults fallbacks{
+                [this] { return engine_.services().random->uuid(); }, now2001()};
+            state.snapshots = LEDSnapshot::listFromJson(json, fallbacks);
+            std::optional<Uuid> current;
+            if (const auto idText = defaults.stringValue(currentSnapshotKey())) {
+                current = Uuid::fromString(*idText);
+            }
+            if (!current || !snapshot(*current)) {
+                current = state.snapshots->empty()
+                              ? std::nullopt
+                              : std::optional<Uuid>(state.snapshots->back().id);
+            }
+            state.currentSnapshotID = current;
+            return;
+        } catch (const DecodingError& error) {
+            // Kept aside, so that the next save, which replaces the list, loses nothing.
+            if (const auto backup = UnreadableBackup::keep(defaults, key, *stored)) {
+                log_.error("The scenes under {} could not be read ({}); they were kept under {}",
+                           publicText(key), publicText(error.description()), publicText(*backup));
+            }
+        }
+    }
+    if (isMainTwister()) takeLegacySnapshot();
+}
+
+// The earlier version's one snapshot becomes the first scene.
+void EngineScenes::takeLegacySnapshot() {
+    auto& state = engine_.mutableState();
+    auto& defaults = engine_.services().defaults;
+    const auto text = defaults.documentValue(kLegacySnapshotKey);
+    if (!text) return;
+    const auto legacy = tryFromJson<LegacySnapshot>(Json::parse(*text, nullptr, false));
+    if (!legacy) return;
+    LEDSnapshot scene;
+    scene.id = engine_.services().random->uuid();
+    scene.name = "Snapshot 1";
+    scene.rings = legacy->rings;
+    scene.takenAt = legacy->takenAt;
+    state.snapshots = std::vector<LEDSnapshot>{scene};
+    state.currentSnapshotID = scene.id;
+    persistSnapshots();
+    // Only an engine that wrote the scene may drop the old record; another keeps it.
+    if (engine_.connectsToHardware()) defaults.remove(kLegacySnapshotKey);
+}
+
+void EngineScenes::persistSnapshots() {
+    if (!engine_.connectsToHardware()) return;
+    auto& defaults = engine_.services().defaults;
+    const auto& state = engine_.state();
+    Json list = Json::array();
+    for (const auto& scene : *state.snapshots) list.push_back(toJson(scene));
+    try {
+        defaults.setData(snapshotsKey(), bytesOf(list.dump()));
+    } catch (const Json::exception& error) {
+        // A name that is not valid UTF-8 cannot be written; the stored list stays as it was.
+        log_.error("The scenes could not be saved: {}", publicText(error.what()));
+    }
+    if (const auto& current = *state.currentSnapshotID) {
+        defaults.setString(currentSnapshotKey(), current->uuidString());
+    } else {
+        defaults.remove(currentSnapshotKey());
+    }
+}
+
+}  // namespace veldrin

@@ -1,0 +1,291 @@
+#include "VeldrinCore/Engine/EngineSetups.h"
+
+#include <algorithm>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Storage/UnreadableBackup.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+#include "VeldrinCore/Platform/RandomSource.h"
+#include "VeldrinCore/Platform/Workspace.h"
+
+namespace veldrin {
+namespace {
+
+constexpr const char* kBaseSetupName = "My Setup";
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+}  // namespace
+
+EngineSetups::EngineSetups(ControlEngine& engine)
+    : engine_(engine), log_(ControlEngine::kLogSubsystem, "setups") {}
+
+const DeviceSetup* EngineSetups::setup(const Uuid& id) const {
+    const auto& setups = *engine_.state().setups;
+    const auto found = std::find_if(setups.begin(), setups.end(),
+                                    [&](const DeviceSetup& s) { return s.id == id; });
+    return found == setups.end() ? nullptr : &*found;
+}
+
+DeviceSetup* EngineSetups::findSetup(const Uuid& id) {
+    return const_cast<DeviceSetup*>(setup(id));
+}
+
+const DeviceSetup* EngineSetups::activeSetup() const {
+    const auto& active = *engine_.state().activeSetupID;
+    return active ? setup(*active) : nullptr;
+}
+
+std::string EngineSetups::freeSetupName(const std::vector<DeviceSetup>& setups) {
+    const auto taken = [&](const std::string& name) {
+        return std::any_of(setups.begin(), setups.end(),
+                           [&](const DeviceSetup& s) { return s.name == name; });
+    };
+    std::string name = kBaseSetupName;
+    for (int n = 2; taken(name); ++n) name = std::string(kBaseSetupName) + " " + std::to_string(n);
+    return name;
+}
+
+void EngineSetups::switchToSetup(Uuid id) {
+    auto& state = engine_.mutableState();
+    if (*state.activeSetupID == id || !setup(id)) return;
+    engine_.cancelPressRepeats();
+    keepCurrentState();
+    // The configuration changes while the setup it came from is still the active one, so the
+    // undo step of this switch remembers that setup along with its mappings.
+    const DeviceSetup chosen = *setup(id);
+    engine_.setConfig(chosen.applied(engine_.config()));
+    state.activeSetupID = id;
+    persistSetups();
+    reportSetup(chosen);
+    engine_.feedback().showAppControls();
+}
+
+void EngineSetups::keepCurrentState() {
+    auto& state = engine_.mutableState();
+    const auto& config = engine_.config();
+    if (activeSetup()) {
+        state.setups.modify([&](auto&) {
+            DeviceSetup& active = *findSetup(**state.activeSetupID);
+            active = active.capturing(config);
+        });
+        return;
+    }
+    DeviceSetup current;
+    current.id = engine_.services().random->uuid();
+    current.name = freeSetupName(*state.setups);
+    current.mappings = config.mappings;
+    current.shiftMappings = config.shiftMappings;
+    current.bankNames = config.bankNames;
+    state.setups.modify([&](auto& setups) { setups.insert(setups.begin(), current); });
+    // The configuration is exactly this setup now.
+    state.activeSetupID = current.id;
+}
+
+Uuid EngineSetups::saveSetup(std::string name, Banks banks) {
+    auto& state = engine_.mutableState();
+    const auto& config = engine_.config();
+    DeviceSetup saved;
+    saved.id = engine_.services().random->uuid();
+    saved.name = std::move(name);
+    saved.banks = std::move(banks);
+    saved.mappings = config.mappings;
+    saved.shiftMappings = config.shiftMappings;
+    saved.bankNames = config.bankNames;
+    state.setups.modify([&](auto& setups) { setups.push_back(saved); });
+    state.activeSetupID = saved.id;
+    persistSetups();
+    engine_.feedback().showAppControls();
+    return saved.id;
+}
+
+Uuid EngineSetups::addSetup(std::string name, const AppConfig& config) {
+    DeviceSetup added;
+    added.id = engine_.services().random->uuid();
+    added.name = std::move(name);
+    added.mappings = config.mappings;
+    added.shiftMappings = config.shiftMappings;
+    added.bankNames = config.bankNames;
+    engine_.mutableState().setups.modify([&](auto& setups) { setups.push_back(added); });
+    persistSetups();
+    return added.id;
+}
+
+void EngineSetups::updateActiveSetup() {
+    if (!activeSetup()) return;
+    keepCurrentState();
+    persistSetups();
+}
+
+void EngineSetups::renameSetup(Uuid id, std::string name) {
+    if (!setup(id)) return;
+    engine_.mutableState().setups.modify([&](auto&) { findSetup(id)->name = std::move(name); });
+    persistSetups();
+}
+
+void EngineSetups::setBanks(Banks banks, Uuid forSetup) {
+    if (!setup(forSetup)) return;
+    const bool isActive = *engine_.state().activeSetupID == forSetup;
+    engine_.mutableState().setups.modify([&](auto&) {
+        DeviceSetup& changed = *findSetup(forSetup);
+        changed.banks = std::move(banks);
+        if (isActive) changed = changed.capturing(engine_.config());
+    });
+    persistSetups();
+}
+
+void EngineSetups::setWhileRunning(std::optional<std::string> identifier, Uuid forSetup) {
+    if (!setup(forSetup)) return;
+    engine_.mutableState().setups.modify(
+        [&](auto&) { findSetup(forSetup)->whileRunning = std::move(identifier); });
+    persistSetups();
+    runningAppsChanged();
+}
+
+void EngineSetups::deleteSetup(Uuid id) {
+    auto& state = engine_.mutableState();
+    state.setups.modify(
+        [&](auto& setups) { std::erase_if(setups, [&](const auto& s) { return s.id == id; }); });
+    const bool wasActive = *state.activeSetupID == id;
+    if (wasActive) state.activeSetupID = std::nullopt;
+    if (state.returnSetupID == id) engine_.setReturnSetupID(std::nullopt);
+    persistSetups();
+    if (wasActive) engine_.feedback().showAppControls();
+}
+
+void EngineSetups::historyRestored(std::optional<Uuid> activeSetupID) {
+    auto& state = engine_.mutableState();
+    if (activeSetupID && !setup(*activeSetupID)) activeSetupID = std::nullopt;
+    if (*state.activeSetupID == activeSetupID) return;
+    state.activeSetupID = activeSetupID;
+    persistSetups();
+    engine_.feedback().showAppControls();
+}
+
+void EngineSetups::reportSetup(const DeviceSetup& setup) {
+    const int slot = engine_.state().twisterBank->value_or(0) * 16;
+    engine_.activityReporter().reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
+                                              "Setup \u201C" + setup.name + "\u201D");
+}
+
+void EngineSetups::loadSetups() {
+    auto& state = engine_.mutableState();
+    auto& defaults = engine_.services().defaults;
+    const std::string& configKey = engine_.layout().configKey;
+    const std::string key = configKey + ".setups";
+    if (const auto stored = defaults.value(key)) {
+        const auto text = defaults.documentValue(key);
+        const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+        try {
+            auto setups = fromJson<std::vector<DeviceSetup>>(json);
+            for (auto& s : setups) s = normalizedSetup(std::move(s));
+            state.setups = std::move(setups);
+        } catch (const DecodingError& error) {
+            // Kept aside, so that the next write, which replaces the list, loses nothing.
+            if (const auto backup = UnreadableBackup::keep(defaults, key, *stored)) {
+                log_.error("The setups under {} could not be read ({}); they were kept under {}",
+                           publicText(key), publicText(error.description()), publicText(*backup));
+            }
+        }
+    }
+    const auto storedID = [&](const std::string& suffix) -> std::optional<Uuid> {
+        const auto idText = defaults.stringValue(configKey + suffix);
+        const auto id = idText ? Uuid::fromString(*idText) : std::nullopt;
+        return id && setup(*id) ? id : std::nullopt;
+    };
+    state.activeSetupID = storedID(".activeSetup");
+    engine_.setReturnSetupID(storedID(".returnSetup"));
+    if (engine_.connectsToHardware()) followApplications();
+}
+
+void EngineSetups::followApplications() {
+    auto* workspace = engine_.services().workspace;
+    // Without a desktop to ask, no application counts as running or quitting.
+    if (!workspace) return;
+    appObservers_.push_back(workspace->applicationLaunched.connect(
+        [this](const std::string&) { runningAppsChanged(); }));
+    appObservers_.push_back(
+        workspace->applicationQuit.connect([this](const std::string&) { runningAppsChanged(); }));
+    runningAppsChanged();
+}
+
+bool EngineSetups::isRunning(const std::string& identifier) const {
+    const auto* workspace = engine_.services().workspace;
+    if (!workspace) return false;
+    const auto running = workspace->runningApplications();
+    const std::string prefix = identifier + ".";
+    return std::any_of(running.begin(), running.end(), [&](const auto& app) {
+        return !app.identifier.empty() &&
+               (app.identifier == identifier || app.identifier.starts_with(prefix));
+    });
+}
+
+void EngineSetups::runningAppsChanged() {
+    if (!engine_.services().workspace) return;
+    const auto& state = engine_.state();
+    if (const DeviceSetup* active = activeSetup(); active && active->whileRunning) {
+        if (isRunning(*active->whileRunning)) return;
+        // The active setup's application quit: back to the setup from before it started.
+        std::optional<Uuid> target;
+        if (state.returnSetupID && setup(*state.returnSetupID)) {
+            target = state.returnSetupID;
+        } else {
+            const auto& setups = *state.setups;
+            const auto untied = std::find_if(setups.begin(), setups.end(),
+                                             [](const auto& s) { return !s.whileRunning; });
+            if (untied != setups.end()) target = untied->id;
+        }
+        engine_.setReturnSetupID(std::nullopt);
+        if (target) switchToSetup(*target);
+        return;
+    }
+    for (const auto& candidate : *state.setups) {
+        if (!candidate.whileRunning || !isRunning(*candidate.whileRunning)) continue;
+        const Uuid id = candidate.id;
+        engine_.setReturnSetupID(*state.activeSetupID);
+        switchToSetup(id);
+        return;
+    }
+}
+
+void EngineSetups::persistSetups() {
+    if (!engine_.connectsToHardware()) return;
+    auto& defaults = engine_.services().defaults;
+    const auto& state = engine_.state();
+    const std::string& configKey = engine_.layout().configKey;
+    try {
+        defaults.setData(configKey + ".setups", bytesOf(toJson(*state.setups).dump()));
+    } catch (const Json::exception& error) {
+        // A text that is not valid UTF-8 cannot be written; the stored list stays as it was.
+        log_.error("The setups could not be saved: {}", publicText(error.what()));
+    }
+    if (const auto& active = *state.activeSetupID) {
+        defaults.setString(configKey + ".activeSetup", active->uuidString());
+    } else {
+        defaults.remove(configKey + ".activeSetup");
+    }
+}
+
+// Stored lists are matched by position, not by the ids they carry.
+DeviceSetup EngineSetups::normalizedSetup(DeviceSetup setup) {
+    auto normalizeLayer = [](const std::vector<EncoderMapping>& stored, std::int64_t offset) {
+        std::vector<EncoderMapping> layer;
+        layer.reserve(AppConfig::slotCount);
+        for (std::int64_t slot = 0; slot < AppConfig::slotCount; ++slot) {
+            const auto index = static_cast<std::size_t>(slot);
+            layer.push_back(index < stored.size() ? stored[index]
+                                                  : EncoderMapping::factoryDefault(slot));
+            layer.back().id = slot + offset;
+        }
+        return layer;
+    };
+    setup.mappings = normalizeLayer(setup.mappings, 0);
+    setup.shiftMappings = normalizeLayer(setup.shiftMappings, AppConfig::slotCount);
+    return setup;
+}
+
+}  // namespace veldrin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
+
+namespace veldrin {
+
+class ControlEngine;
+
+// A turned control: absolute turns with their de-jitter window and ring re-sends, relative
+// steps, soft take-over of faders, turns while the push is held, the Twister's hardware Shift
+// turns, and the touch highlight every hand movement leaves.
+class EngineTurns {
+  public:
+    explicit EngineTurns(ControlEngine& engine);
+
+    // An absolute value 0–127 for slot `slot` (0–255).
+    void turned(int slot, std::uint8_t raw);
+    // A relative step, already scaled by the driver; a non-finite delta is ignored.
+    void stepped(int slot, double delta);
+    // A step of the control's second value.
+    void steppedSecond(int slot, double delta);
+    // A turn the Twister sent on its own Shift channel.
+    void turnedWithTwisterShift(int slot, std::uint8_t raw);
+    // The soft take-over of a control whose position the engine cannot set.
+    void faderMoved(int slot, std::uint8_t raw);
+    // A turn while the push is held; true when the turn was consumed here.
+    bool heldTurn(std::uint8_t raw, const EncoderMapping& main);
+    // Puts the engine's value back on the ring and ends the slot's de-jitter window.
+    void syncEncoder(int slot);
+    // Adds `delta` (of 127 for the whole range) to layer id `layer`'s exact value.
+    void step(int layer, double delta);
+
+    // The touch highlight: `touchedSlot` is the slot until 0.7 s after the last touch.
+    void markTouched(int slot);
+    // Runs `syncEncoder(slot)` 0.08 s after the last call for that slot.
+    void scheduleSync(int slot);
+
+  private:
+    void sendRing(const EncoderMapping& mapping, std::uint8_t value);
+    void store(int id, std::uint8_t value);
+    void callTarget(int id, std::uint8_t value);
+    std::uint8_t smoothed(int slot, int id, const EncoderMapping& mapping, std::uint8_t raw);
+    void startEmptyRingTask(int slot);
+    void startWrapTask(int slot, int id, std::uint8_t wrapped);
+    void armTouchClear(double seconds);
+    void armSync(int slot, double seconds);
+
+    ControlEngine& engine_;
+    // Due times of the pending touch clear and syncs. A newer call only moves the due time;
+    // the pending task re-arms itself for the rest, so fast turning schedules no new task.
+    double touchClearDue_ = 0;
+    std::array<double, AppConfig::slotCount> syncDue_{};
+};
+
+}  // namespace veldrin

@@ -1,0 +1,112 @@
+#include "VeldrinCore/Engine/EngineTwisterSettings.h"
+
+#include <algorithm>
+
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+
+namespace veldrin {
+
+namespace {
+
+// The channel every entry names, when they agree and it lies in 1–16.
+std::optional<std::int64_t> shared(const std::vector<int>& channels) {
+    if (channels.empty()) return std::nullopt;
+    const int first = channels.front();
+    if (!std::all_of(channels.begin(), channels.end(), [&](int c) { return c == first; })) {
+        return std::nullopt;
+    }
+    if (first < 1 || first > 16) return std::nullopt;
+    return first;
+}
+
+}  // namespace
+
+void EngineTwisterSettings::readTwisterSettings() {
+    if (engine_.connectsToHardware()) engine_.driver().readSettings();
+}
+
+std::vector<TwisterProblem> EngineTwisterSettings::twisterProblems() const {
+    const auto& settings = *engine_.state().twisterSettings;
+    if (!settings) return {};
+    return engine_.driver().problems(*settings);
+}
+
+void EngineTwisterSettings::readStarted() {
+    engine_.mutableState().twisterReadState =
+        TwisterReadState{TwisterReadState::Phase::reading, {}};
+}
+
+void EngineTwisterSettings::readFailed(const std::string& reason) {
+    engine_.mutableState().twisterReadState =
+        TwisterReadState{TwisterReadState::Phase::failed, reason};
+}
+
+void EngineTwisterSettings::read(const std::shared_ptr<const TwisterSettings>& settings,
+                                 int missing) {
+    if (!settings) return;
+    auto& state = engine_.mutableState();
+    state.twisterSettings = settings;
+    if (engine_.connectsToHardware()) {
+        const std::string text = toJson(*settings).dump();
+        engine_.services().defaults.setData(engine_.twisterSettingsKey(),
+                                            Bytes(text.begin(), text.end()));
+    }
+    if (missing == 0) {
+        state.twisterReadState = TwisterReadState{};
+    } else {
+        state.twisterReadState = TwisterReadState{
+            TwisterReadState::Phase::failed, std::to_string(missing) + " knobs didn't answer."};
+    }
+    applyTwisterSettings(*settings);
+    if (*state.ledTestEnabled) return;
+    const auto isBlack = [](const std::optional<std::int64_t>& color) { return color == 0; };
+    for (const auto& mapping : engine_.activeMappings()) {
+        if (isBlack(mapping.offColor) || isBlack(mapping.onColor)) {
+            engine_.feedback().sendIndicator(mapping);
+        }
+    }
+}
+
+// Adopts the knobs' MIDI numbers, push modes and ring styles, the channels every knob agrees
+// on and the global channel and brightness values; no undo step.
+void EngineTwisterSettings::applyTwisterSettings(const TwisterSettings& settings) {
+    AppConfig adopted = engine_.config();
+    std::vector<int> encoderChannels;
+    std::vector<int> pushChannels;
+    std::vector<int> shiftChannels;
+    for (std::size_t i = 0; i < settings.knobs.size() && i < adopted.mappings.size(); ++i) {
+        const auto& knob = settings.knobs[i];
+        if (!knob) continue;
+        auto& mapping = adopted.mappings[i];
+        mapping.encoderCC = knob->encoderNumber;
+        mapping.pushCC = knob->switchNumber;
+        if (const auto* midi = std::get_if<TwisterSwitchAction::Midi>(&knob->switchAction.value)) {
+            mapping.pushMode = midi->mode;
+            pushChannels.push_back(knob->switchChannel);
+        }
+        if (knob->ringStyle) mapping.ringStyle = *knob->ringStyle;
+        encoderChannels.push_back(knob->encoderChannel);
+        if (knob->shiftChannel) shiftChannels.push_back(*knob->shiftChannel);
+    }
+    if (const auto channel = shared(encoderChannels)) adopted.encoderChannel = *channel;
+    if (const auto channel = shared(pushChannels)) adopted.pushChannel = *channel;
+    if (const auto channel = shared(shiftChannels)) adopted.hardwareShiftChannel = *channel;
+    const auto& global = settings.global;
+    if (global.systemChannel && *global.systemChannel >= 1 && *global.systemChannel <= 16) {
+        adopted.systemChannel = *global.systemChannel;
+    }
+    if (global.rgbBrightness) adopted.rgbBrightness = *global.rgbBrightness;
+    if (global.indicatorBrightness) adopted.indicatorBrightness = *global.indicatorBrightness;
+
+    if (adopted == engine_.config()) return;
+    auto& state = engine_.mutableState();
+    const bool recordsUndo = state.recordsUndo;
+    state.recordsUndo = false;
+    engine_.setConfig(std::move(adopted));
+    engine_.mutableState().recordsUndo = recordsUndo;
+}
+
+}  // namespace veldrin

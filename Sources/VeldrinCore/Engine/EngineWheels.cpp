@@ -1,0 +1,521 @@
+#include "VeldrinCore/Engine/EngineWheels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "VeldrinCore/Model/AppIdentifiers.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineActions.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/MappingRef.h"
+#include "VeldrinCore/Engine/EngineText.h"
+#include "VeldrinCore/Targets/Local/AppSwitcher.h"
+#include "VeldrinCore/Targets/Local/AudioOutputs.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Targets/OBS/OBSScenes.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Platform/Workspace.h"
+
+namespace veldrin {
+
+namespace {
+
+// Clock readings are sums of decimal seconds; this absorbs their rounding.
+constexpr double kTimeSlack = 1e-6;
+
+using Item = WheelState::Item;
+using AppAction = WheelState::AppAction;
+
+Item placeholder(std::string title, std::string icon) {
+    Item item;
+    item.title = std::move(title);
+    item.icon = std::move(icon);
+    return item;
+}
+
+Item noChoice() {
+    return placeholder("No Choice", "xmark");
+}
+
+Item ringItem(std::string title, std::string icon, AppAction action, bool isCurrent) {
+    Item item = placeholder(std::move(title), std::move(icon));
+    item.appAction = action;
+    item.isCurrent = isCurrent;
+    return item;
+}
+
+}  // namespace
+
+// Relative turns.
+
+void EngineWheels::wheelStepped(int slot, double delta) {
+    auto& state = engine_.mutableState();
+    const int layer = engine_.activeID(slot);
+    if (state.openWheelID == layer) {
+        if (std::isfinite(delta)) state.wheelExactTravel += delta;
+        const int step = stepCount(state.wheelExactTravel, travelPerItem());
+        if (step != state.wheelStep) moveSelection(step);
+        scheduleWheelTimeout();
+        return;
+    }
+    if (closedRecently(layer, kClosedTurnSeconds)) return;
+    // This step only opens the wheel.
+    openWheel(slot, false);
+}
+
+// Absolute turns.
+
+void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
+    auto& state = engine_.mutableState();
+    const int layer = engine_.activeID(slot);
+    const int value = raw;
+    if (state.openWheelID == layer) {
+        if (state.wheelLastRaw) {
+            const int change = value - *state.wheelLastRaw;
+            // A larger jump is the encoder being parked or wrapping, not travel.
+            if (std::abs(change) <= kLargestCountedJump) state.wheelTravel += change;
+        }
+        state.wheelLastRaw = value;
+        scheduleWheelPark(layer);
+        const int step = stepCount(state.wheelTravel, travelPerItem());
+        if (step != state.wheelStep) moveSelection(step);
+        scheduleWheelTimeout();
+        return;
+    }
+    scheduleWheelPark(layer);
+    const double now = engine_.services().clock.now();
+    if (closedRecently(layer, kClosedTurnSeconds)) return;
+    // A single message never opens a wheel (a knock on the knob); two close together do.
+    if (state.wheelNudge && state.wheelNudge->id == layer &&
+        now - state.wheelNudge->at < kNudgeSeconds - kTimeSlack) {
+        state.wheelNudge.reset();
+        openWheel(slot, false);
+        state.wheelLastRaw = value;
+        return;
+    }
+    state.wheelNudge = EngineState::WheelMark{layer, now};
+}
+
+// Pushes.
+
+void EngineWheels::wheelPushed(int slot, bool isPressed, bool isToggle) {
+    auto& state = engine_.mutableState();
+    const int layer = engine_.activeID(slot);
+    if (isToggle) {
+        if (closedRecently(layer, kClosedToggleSeconds)) return;
+        if (state.openWheelID != layer) {
+            openWheel(slot, false);
+            return;
+        }
+        if (MappingRef(engine_.config(), layer)->wheelChoosesOnPause && openAppRing()) return;
+        closeWheel(true);
+        return;
+    }
+    if (state.openWheelID != layer) {
+        if (isPressed) openWheel(slot, true);
+        return;
+    }
+    if (!isPressed) {
+        state.wheelLongPress.reset();
+        if (state.wheelSwallowsRelease) {
+            state.wheelSwallowsRelease = false;
+            return;
+        }
+        closeWheel(true);
+        return;
+    }
+    const auto& shown = *state.wheel;
+    if (shown && !shown->app) {
+        const Item* selected = shown->selectedItem();
+        if (selected && selected->appBundleID()) {
+            if (MappingRef(engine_.config(), layer)->wheelChoosesOnPause) {
+                if (openAppRing()) {
+                    state.wheelSwallowsRelease = true;
+                    return;
+                }
+            } else {
+                state.wheelLongPress = engine_.services().scheduler.after(
+                    ControlEngine::wheelAppHold, [this, layer] { chooseAfterLongPress(layer); });
+                const double opensAt = engine_.services().clock.now() + ControlEngine::wheelAppHold;
+                state.wheel.modify([&](auto& wheel) { wheel->opensAppAt = opensAt; });
+            }
+        }
+    }
+    state.wheelIsHeld = true;
+    scheduleWheelTimeout();
+}
+
+void EngineWheels::chooseAfterLongPress(int layer) {
+    auto& state = engine_.mutableState();
+    if (state.openWheelID != layer) return;
+    if (openAppRing()) state.wheelSwallowsRelease = true;
+}
+
+// Opening.
+
+void EngineWheels::openWheel(int slot, bool held) {
+    auto& state = engine_.mutableState();
+    if (state.openWheelID) closeWheel(false);
+    const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
+    const int layer = static_cast<int>(mapping.id);
+    state.openWheelID = layer;
+    state.wheelBase = 0;
+    state.wheelStep = 0;
+    state.wheelTravel = 0;
+    state.wheelExactTravel = 0.0;
+    state.wheelIsHeld = held;
+    state.wheelList.reset();
+    state.wheelSwallowsRelease = false;
+
+    const WheelSource source = mapping.effectiveWheelSource();
+    if (source == WheelSource::appSwitcher) {
+        if (auto* switcher = engine_.services().appSwitcher) switcher->open();
+    } else {
+        WheelState wheel;
+        wheel.slot = layer;
+        wheel.items = wheelItems(mapping);
+        if (source == WheelSource::runningApps) {
+            // The wheel starts on the app in front.
+            const auto current = std::find_if(wheel.items.begin(), wheel.items.end(),
+                                              [](const Item& item) { return item.isCurrent; });
+            if (current != wheel.items.end()) {
+                wheel.selected = static_cast<int>(current - wheel.items.begin());
+            }
+        }
+        wheel.isHeld = held;
+        state.wheelBase = wheel.selected;
+        state.wheel = std::move(wheel);
+    }
+    state.wheelLastRaw.reset();
+    scheduleWheelPark(layer);
+    scheduleWheelTimeout();
+}
+
+std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const {
+    const auto& state = engine_.state();
+    const auto& services = engine_.services();
+    const auto& hooks = engine_.actions().hooks();
+    // A wheel that has just opened selects nothing.
+    std::vector<Item> items{noChoice()};
+    switch (mapping.effectiveWheelSource()) {
+        case WheelSource::custom: {
+            const auto count = std::min(mapping.wheelItems.size(), kCustomLimit);
+            for (std::size_t i = 0; i < count; ++i) {
+                const GestureAction& action = mapping.wheelItems[i];
+                if (!action.isNone()) items.push_back(engine_.actions().describe(action));
+            }
+            break;
+        }
+        case WheelSource::audioOutputs: {
+            if (!services.audioOutputs) break;
+            const auto current = services.audioOutputs->currentOutputUID();
+            auto outputs = services.audioOutputs->outputs(false);
+            if (outputs.size() > kOutputLimit) outputs.resize(kOutputLimit);
+            for (const auto& output : outputs) {
+                Item item = placeholder(output.name, outputIcon(output.name));
+                item.action = GestureAction::setOutputDevice(output.uid);
+                item.isCurrent = current && *current == output.uid;
+                items.push_back(std::move(item));
+            }
+            break;
+        }
+        case WheelSource::runningApps: {
+            if (!services.workspace) break;
+            const auto front = services.workspace->frontmostApplication();
+            std::vector<Item> apps;
+            for (const auto& app : services.workspace->runningApplications()) {
+                if (apps.size() == kRunningAppLimit) break;
+                if (app.identifier.empty() || app.identifier == AppIdentifiers::veldrin) continue;
+                Item item =
+                    placeholder(app.name.empty() ? "App" : app.name, "app:" + app.identifier);
+                item.action = GestureAction::openApp(app.identifier);
+                item.isCurrent = front && front->identifier == app.identifier;
+                apps.push_back(std::move(item));
+            }
+            // Running apps need no empty first choice: the wheel starts on the app in front.
+            if (!apps.empty()) return apps;
+            break;
+        }
+        case WheelSource::appSwitcher:
+            return {};
+        case WheelSource::obsScenes: {
+            const auto* obs = services.obsScenes;
+            if (!obs || !obs->isConnected()) {
+                items.push_back(placeholder("OBS isn't connected", "exclamationmark.triangle"));
+                break;
+            }
+            const auto current = obs->currentScene();
+            auto scenes = obs->scenes();
+            if (scenes.size() > kOBSSceneLimit) scenes.resize(kOBSSceneLimit);
+            for (const auto& name : scenes) {
+                Item item = placeholder(name, "rectangle.on.rectangle");
+                item.action = GestureAction::obsScene(name);
+                item.isCurrent = current == name;
+                items.push_back(std::move(item));
+            }
+            break;
+        }
+        case WheelSource::setups: {
+            auto setups = hooks.setupList();
+            if (setups.empty()) {
+                items.push_back(placeholder("No setups yet", "rectangle.stack"));
+                break;
+            }
+            if (setups.size() > kSetupLimit) setups.resize(kSetupLimit);
+            for (const auto& setup : setups) {
+                Item item = placeholder(setup.name, "rectangle.stack");
+                item.action = GestureAction::switchSetup(setup.id);
+                item.isCurrent = *state.activeSetupID == setup.id;
+                items.push_back(std::move(item));
+            }
+            break;
+        }
+        case WheelSource::scenes: {
+            auto scenes = hooks.sceneList();
+            if (scenes.empty()) {
+                items.push_back(placeholder("No scenes yet", "theatermasks"));
+                break;
+            }
+            if (scenes.size() > kSceneLimit) scenes.resize(kSceneLimit);
+            for (const auto& scene : scenes) {
+                Item item = placeholder(scene.name, "theatermasks");
+                item.action = GestureAction::recallScene(scene.id);
+                item.isCurrent = *state.currentSnapshotID == scene.id;
+                items.push_back(std::move(item));
+            }
+            break;
+        }
+    }
+    return items;
+}
+
+// Moving the selection: always from the base and the total count, so turning back retraces
+// the same items.
+
+void EngineWheels::moveSelection(int step) {
+    auto& state = engine_.mutableState();
+    const int delta = step - state.wheelStep;
+    state.wheelStep = step;
+    if (*state.wheel) {
+        state.wheel.modify([&](auto& wheel) {
+            const auto count = static_cast<std::int64_t>(wheel->items.size());
+            if (count == 0) return;
+            const std::int64_t index = static_cast<std::int64_t>(state.wheelBase) + step;
+            wheel->selected = static_cast<int>(((index % count) + count) % count);
+        });
+        return;
+    }
+    auto* switcher = engine_.services().appSwitcher;
+    if (!switcher || !switcher->isOpen()) return;
+    for (int i = 0; i < std::abs(delta); ++i) switcher->step(delta > 0);
+}
+
+double EngineWheels::travelPerItem() const {
+    const double sensitivity = engine_.config().wheelSensitivity;
+    // A sensitivity that is not positive would make every item infinitely far.
+    return kTravelPerItem / (sensitivity > 0 ? sensitivity : 1.0);
+}
+
+int EngineWheels::stepCount(double travel, double perItem) {
+    // Rounded towards minus infinity: −0.2 items counts as −1.
+    const double steps = std::floor(travel / perItem);
+    if (!std::isfinite(steps)) return 0;
+    return static_cast<int>(std::clamp(steps, -1e9, 1e9));
+}
+
+bool EngineWheels::closedRecently(int layer, double window) const {
+    const auto& closed = engine_.state().wheelClosed;
+    return closed && closed->id == layer &&
+           engine_.services().clock.now() - closed->at < window - kTimeSlack;
+}
+
+// Parking: an encoder with a ring goes back to the middle, so it can always turn both ways.
+
+void EngineWheels::scheduleWheelPark(int layer) {
+    parkLayer_ = layer;
+    schedule(engine_.mutableState().wheelParkTask, park_, kParkSeconds, &EngineWheels::parkFired);
+}
+
+void EngineWheels::parkFired() {
+    if (!LayerArray<int>::isValid(parkLayer_)) return;
+    if (MappingRef(engine_.config(), parkLayer_)->isWheel()) {
+        engine_.layers().parkWheelEncoder(parkLayer_);
+    }
+}
+
+// Timeout and pause to choose.
+
+bool EngineWheels::mayChooseByPause() const {
+    const auto& state = engine_.state();
+    if (const auto& shown = *state.wheel) {
+        const Item* item = shown->selectedItem();
+        if (!item) return false;
+        if (item->appAction) {
+            // Quit and Back need a press.
+            return *item->appAction == AppAction::show || *item->appAction == AppAction::hide;
+        }
+        return item->action.has_value();
+    }
+    const auto* switcher = engine_.services().appSwitcher;
+    return switcher && switcher->isOpen();
+}
+
+void EngineWheels::scheduleWheelTimeout() {
+    auto& state = engine_.mutableState();
+    if (!state.openWheelID) {
+        state.wheelTimeout.reset();
+        return;
+    }
+    const bool chooses = !state.wheelIsHeld && mayChooseByPause() &&
+                         MappingRef(engine_.config(), *state.openWheelID)->wheelChoosesOnPause;
+    if (*state.wheel) {
+        const double now = engine_.services().clock.now();
+        state.wheel.modify([&](auto& wheel) {
+            wheel->isHeld = state.wheelIsHeld;
+            const Item* item = wheel->selectedItem();
+            if (!item || !item->appBundleID()) wheel->opensAppAt.reset();
+            wheel->choosesAt = chooses ? std::optional<double>(now + kChooseSeconds) : std::nullopt;
+            wheel->chooseDelay = kChooseSeconds;
+        });
+    }
+    timeoutChooses_ = chooses;
+    schedule(state.wheelTimeout, timeout_, chooses ? kChooseSeconds : kIdleCloseSeconds,
+             &EngineWheels::timeoutFired);
+}
+
+void EngineWheels::timeoutFired() {
+    // While the push is held, the wheel stays open until the release.
+    if (engine_.state().wheelIsHeld) return;
+    closeWheel(timeoutChooses_);
+}
+
+void EngineWheels::schedule(Task& task, Deadline& deadline, double seconds, Handler handler) {
+    deadline.due = engine_.services().clock.now() + seconds;
+    if (task.isActive() && deadline.firesAt <= deadline.due + kTimeSlack) return;
+    arm(task, deadline, seconds, handler);
+}
+
+void EngineWheels::arm(Task& task, Deadline& deadline, double seconds, Handler handler) {
+    deadline.firesAt = engine_.services().clock.now() + seconds;
+    task = engine_.services().scheduler.after(seconds, [this, &task, &deadline, handler] {
+        const double left = deadline.due - engine_.services().clock.now();
+        if (left > kTimeSlack) {
+            arm(task, deadline, left, handler);
+            return;
+        }
+        (this->*handler)();
+    });
+}
+
+// The app ring.
+
+bool EngineWheels::openAppRing() {
+    auto& state = engine_.mutableState();
+    const auto& shown = *state.wheel;
+    if (!shown || shown->app) return false;
+    const Item* selected = shown->selectedItem();
+    const auto app = selected ? selected->appBundleID() : std::nullopt;
+    if (!app) return false;
+    state.wheelLongPress.reset();
+
+    WheelState list = *shown;
+    list.choosesAt.reset();
+    list.isHeld = false;
+    const std::string title = selected->title;
+
+    std::optional<Workspace::RunningApplication> running;
+    std::optional<Workspace::RunningApplication> front;
+    if (const auto* workspace = engine_.services().workspace) {
+        for (const auto& candidate : workspace->runningApplications()) {
+            if (candidate.identifier != *app) continue;
+            running = candidate;
+            break;
+        }
+        front = workspace->frontmostApplication();
+    }
+    WheelState ring;
+    ring.slot = list.slot;
+    ring.items.push_back(ringItem("Back", "arrow.uturn.backward", AppAction::back, false));
+    if (running) {
+        const bool isActive = front && front->identifier == *app;
+        ring.items.push_back(
+            ringItem("Show", "macwindow", AppAction::show, isActive && !running->isHidden));
+        ring.items.push_back(ringItem("Hide", "eye.slash", AppAction::hide, running->isHidden));
+        ring.items.push_back(ringItem("Quit", "power", AppAction::quit, false));
+    } else {
+        ring.items.push_back(ringItem("Open", "arrow.up.forward.app", AppAction::show, false));
+    }
+    ring.selected = 1;
+    ring.app = *app;
+    ring.appName = title;
+
+    state.wheelList = std::move(list);
+    state.wheel = std::move(ring);
+    state.wheelBase = 1;
+    state.wheelStep = 0;
+    state.wheelTravel = 0;
+    state.wheelExactTravel = 0.0;
+    state.wheelIsHeld = false;
+    scheduleWheelTimeout();
+    return true;
+}
+
+void EngineWheels::closeAppRing() {
+    auto& state = engine_.mutableState();
+    if (!state.wheelList) return;
+    WheelState list = std::move(*state.wheelList);
+    state.wheelList.reset();
+    state.wheelBase = list.selected;
+    state.wheelStep = 0;
+    state.wheelTravel = 0;
+    state.wheelExactTravel = 0.0;
+    state.wheelIsHeld = false;
+    state.wheel = std::move(list);
+    scheduleWheelTimeout();
+}
+
+// Closing and choosing.
+
+void EngineWheels::closeWheel(bool runSelected) {
+    auto& state = engine_.mutableState();
+    if (!state.openWheelID) return;
+    const int id = *state.openWheelID;
+    if (runSelected && *state.wheel && (*state.wheel)->app) {
+        const Item* item = (*state.wheel)->selectedItem();
+        if (item && item->appAction == AppAction::back) {
+            closeAppRing();
+            return;
+        }
+    }
+    state.wheelTimeout.reset();
+    state.wheelLongPress.reset();
+    state.wheelList.reset();
+    state.openWheelID.reset();
+    state.wheelIsHeld = false;
+    state.wheelClosed = EngineState::WheelMark{id, engine_.services().clock.now()};
+    scheduleWheelPark(id);
+    if (auto* switcher = engine_.services().appSwitcher) switcher->close(runSelected);
+
+    if (!*state.wheel) return;
+    const WheelState shown = **state.wheel;
+    state.wheel = std::nullopt;
+    if (!runSelected) return;
+    const Item* item = shown.selectedItem();
+    if (!item) return;
+    const int slot = id % AppConfig::slotCount;
+    auto& actions = engine_.actions();
+    if (item->appAction && shown.app) {
+        actions.perform(*item->appAction, *shown.app, shown.appName, slot);
+        return;
+    }
+    if (!item->action) return;
+    const EncoderMapping mapping = engine_.config().mapping(id);
+    // The app in front is already there.
+    if (mapping.effectiveWheelSource() == WheelSource::runningApps && item->isCurrent) return;
+    // An app control has no target to act through: its setups and scenes switch directly.
+    if (mapping.kind == TargetKind::app && actions.runSceneOrSetup(*item->action, id)) return;
+    actions.perform(*item->action, slot);
+}
+
+}  // namespace veldrin

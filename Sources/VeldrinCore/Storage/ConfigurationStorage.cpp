@@ -1,0 +1,145 @@
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
+
+#include <optional>
+#include <variant>
+
+#include "VeldrinCore/Storage/UnreadableBackup.h"
+#include "VeldrinCore/Foundation/Log.h"
+
+namespace veldrin {
+namespace {
+
+const Logger& configLogger() {
+    static const Logger logger("VeldrinCore", "config");
+    return logger;
+}
+
+// The JSON text of a stored document (kept as text, or as data by other writers).
+std::optional<std::string> documentText(const StoreValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* data = std::get_if<Bytes>(&value))
+        return std::string(data->begin(), data->end());
+    return std::nullopt;
+}
+
+std::optional<Json> parseObject(const StoreValue& value) {
+    auto text = documentText(value);
+    if (!text) return std::nullopt;
+    Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    return json;
+}
+
+// Compact JSON; text that is not valid UTF-8 is repaired rather than failing the save.
+std::string serialized(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The document written back in the form it was read in.
+StoreValue sameKindAs(const StoreValue& original, std::string text) {
+    if (std::holds_alternative<Bytes>(original)) return Bytes(text.begin(), text.end());
+    return text;
+}
+
+}  // namespace
+
+std::string ConfigurationStorage::backupKey(const std::string& key, int number) {
+    return UnreadableBackup::key(key, number);
+}
+
+void ConfigurationStorage::save(const AppConfig& config, const std::string& key) {
+    storeSecrets(config.network);
+    std::string text;
+    try {
+        text = serialized(toJson(config));
+    } catch (const std::exception& error) {
+        configLogger().error("Could not save the configuration under {}: {}", publicText(key),
+                             publicText(error.what()));
+        return;
+    }
+    defaults_.setString(key, std::move(text));
+}
+
+AppConfig ConfigurationStorage::load(const std::string& key) {
+    auto stored = defaults_.value(key);
+    bool isOwnDocument = true;
+    if (!stored) {
+        // The earlier product's settings count only for the main Twister, and only while
+        // nothing is stored under its key.
+        if (key != AppConfig::twisterDefaultsKey) return AppConfig::defaultConfig();
+        auto suite = defaults_.suite(std::string(kEarlierProductSuite));
+        if (!suite) return AppConfig::defaultConfig();
+        stored = suite->value(std::string(kEarlierProductKey));
+        if (!stored) return AppConfig::defaultConfig();
+        isOwnDocument = false;
+    }
+
+    auto document = parseObject(*stored);
+    if (!document) {
+        backUpUnreadable(key, *stored);
+        return AppConfig::defaultConfig();
+    }
+    AppConfig config = fromJson<AppConfig>(*document);
+    if (moveSecretsOut(config, *document, key, isOwnDocument)) {
+        // Only the secrets are emptied; everything else stays as the document had it.
+        defaults_.set(key, sameKindAs(*stored, serialized(*document)));
+    }
+    fillSecrets(config.network);
+    return config;
+}
+
+void ConfigurationStorage::backUpUnreadable(const std::string& key, const StoreValue& document) {
+    if (const auto backup = UnreadableBackup::keep(defaults_, key, document)) {
+        configLogger().error("The configuration under {} could not be read; it was kept under {}",
+                             publicText(key), publicText(*backup));
+    }
+}
+
+bool ConfigurationStorage::moveSecretsOut(const AppConfig& config, Json& document,
+                                          const std::string& key, bool isOwnDocument) {
+    bool documentChanged = false;
+    for (const auto& secret : NetworkSettings::secretFields) {
+        const auto& value = config.network.*secret.field;
+        if (value.empty()) continue;
+        const auto account = std::string(secret.account);
+        if (auto error = secrets_.set(account, value)) {
+            configLogger().error(
+                "Could not keep {} of the configuration under {} in the secret store: {}",
+                publicText(account), publicText(key), publicText(error->message));
+            continue;
+        }
+        // The earlier product's preferences are never changed.
+        if (!isOwnDocument) continue;
+        auto network = document.find("network");
+        if (network != document.end() && network->is_object() && network->contains(account)) {
+            (*network)[account] = "";
+            documentChanged = true;
+        }
+    }
+    return documentChanged;
+}
+
+void ConfigurationStorage::fillSecrets(NetworkSettings& settings) {
+    for (const auto& secret : NetworkSettings::secretFields) {
+        auto& value = settings.*secret.field;
+        if (!value.empty()) continue;
+        if (auto stored = secrets_.secret(std::string(secret.account))) value = *stored;
+    }
+}
+
+void ConfigurationStorage::storeSecrets(const NetworkSettings& settings) {
+    for (const auto& secret : NetworkSettings::secretFields) {
+        const auto account = std::string(secret.account);
+        const auto& value = settings.*secret.field;
+        // Configurations are saved on every change; the store is written only when a
+        // secret changed.
+        if (secrets_.secret(account).value_or("") == value) continue;
+        auto error = value.empty() ? secrets_.remove(account) : secrets_.set(account, value);
+        if (error) {
+            configLogger().error("Could not keep {} in the secret store: {}", publicText(account),
+                                 publicText(error->message));
+        }
+    }
+}
+
+}  // namespace veldrin

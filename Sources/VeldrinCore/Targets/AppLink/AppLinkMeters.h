@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "VeldrinCore/Foundation/Uuid.h"
+
+namespace veldrin {
+
+// The meters other apps offer over the Conduo protocol.
+class AppLinkMeters {
+  public:
+    // The meter's two levels, 0…1, on the main thread.
+    using Handler = std::function<void(double left, double right)>;
+
+    virtual ~AppLinkMeters() = default;
+
+    // Whether the known app `app` has a control `control` of kind meter.
+    virtual bool offersMeter(const std::string& app, const std::string& control) const = 0;
+    // `source` is "link:" + app + "/" + control.
+    virtual Uuid subscribeMeter(const std::string& source, Handler handler) = 0;
+    virtual void unsubscribeMeter(const Uuid& id) = 0;
+};
+
+}  // namespace veldrin

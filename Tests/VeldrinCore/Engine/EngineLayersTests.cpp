@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Support/EngineFixture.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+
+namespace veldrin::test {
+namespace {
+
+// Slot 3 drives OBS on its main layer and a command on its Shift layer; slot 4 has no Shift
+// layer. Stored before the engine starts, so no colours are added.
+AppConfig twoLayerConfig() {
+    AppConfig config;
+    config.mappings[3].kind = TargetKind::obs;
+    config.shiftMappings[3].kind = TargetKind::command;
+    config.mappings[4].kind = TargetKind::obs;
+    return config;
+}
+
+struct LayerFixture : EngineFixture {
+    ControlEngine& start(const AppConfig& config = twoLayerConfig()) {
+        store(config);
+        auto& started = make();
+        scheduler.advance(1);
+        driver->clearCalls();
+        return started;
+    }
+    EngineState& state() { return engine->mutableState(); }
+    EngineLayers& layers() { return engine->layers(); }
+};
+
+TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
+    const struct {
+        std::string name;
+        bool latched;
+        bool deviceShift;
+        bool preview;
+        bool lockMain;
+        int slot3;
+        int slot4;
+    } cases[] = {
+        {"unshifted", false, false, false, false, 3, 4},
+        {"Shift latched", true, false, false, false, 259, 4},
+        {"the controller's own Shift", false, true, false, false, 259, 4},
+        {"latched and the controller's Shift", true, true, false, false, 259, 4},
+        {"a held preview while latched shows the main layer", true, false, true, false, 3, 4},
+        {"a held preview while unshifted shows the Shift layer", false, false, true, false, 259, 4},
+        {"a locked main mapping hides its Shift layer", true, false, false, true, 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerFixture f;
+        AppConfig config = twoLayerConfig();
+        config.mappings[3].isLocked = c.lockMain;
+        auto& engine = f.start(config);
+        f.state().isShifted = c.latched;
+        for (int slot : {3, 4}) {
+            if (c.deviceShift) f.state().deviceShifted.insert(slot);
+            if (c.preview) f.state().momentaryShift.insert(slot);
+        }
+        EXPECT_EQ(engine.activeID(3), c.slot3);
+        EXPECT_EQ(engine.activeID(4), c.slot4);
+        EXPECT_EQ(engine.activeMappings()[3].id, c.slot3);
+    }
+}
+
+TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
+    LayerFixture f;
+    auto& engine = f.start();
+    f.state().values[3] = 20;
+    f.state().valueKnown[3] = true;
+    f.state().values[259] = 100;
+    f.state().valueKnown[259] = true;
+    f.state().faderCaught = {3, 259, 7};
+
+    f.state().isShifted = true;
+    f.layers().layerChanged(3, 3);
+    EXPECT_EQ(f.driver->calls(),
+              (std::vector<std::string>{"ring 259 100 active", "ringBrightness 259 normal",
+                                        "switchLED 259 0"}));
+    EXPECT_EQ(f.state().faderCaught, (std::set<int>{7}));
+    ASSERT_TRUE(f.state().settling.contains(3));
+    const auto& settling = f.state().settling.at(3);
+    EXPECT_EQ(settling.until, f.scheduler.now() + 2.0);
+    // The encoder still stands at the old layer's 20 and will answer from the ring's 100.
+    EncoderFrames expected(20);
+    expected.moved(100);
+    EXPECT_EQ(settling.frames, expected);
+
+    // The sync follows 0.08 s later and closes the window.
+    f.driver->clearCalls();
+    f.scheduler.advance(0.08);
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 100 active"}));
+    EXPECT_FALSE(f.state().settling.contains(3));
+
+    // Back again: new frames start from the Shift layer's 100; an unknown value sends the
+    // ring at 0.
+    f.state().valueKnown[3] = false;
+    f.state().isShifted = false;
+    f.driver->clearCalls();
+    f.layers().layerChanged(3, 259);
+    EXPECT_EQ(f.driver->calls().front(), "ring 3 0 active");
+    EncoderFrames back(100);
+    back.moved(0);
+    EXPECT_EQ(f.state().settling.at(3).frames, back);
+    (void)engine;
+}
+
+TEST(EngineLayers, AHeldControlKeepsItsFramesInItsHold) {
+    LayerFixture f;
+    f.start();
+    f.state().values[3] = 20;
+    f.state().holds[3] = HoldState{.frames = EncoderFrames(30)};
+    f.state().momentaryShift.insert(3);
+    f.layers().layerChanged(3, 3);
+    EXPECT_FALSE(f.state().settling.contains(3));
+    EncoderFrames expected(30);
+    expected.moved(0);
+    EXPECT_EQ(f.state().holds.at(3).frames, expected);
+}
+
+TEST(EngineLayers, LayerChangesThatSendNoRing) {
+    // Neither layer assigned (slot 5 lost its Shift layer): no ring, but brightness, LED and
+    // sync still follow.
+    {
+        LayerFixture f;
+        f.start();
+        f.layers().layerChanged(5, 261);
+        EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ringBrightness 5 normal"}));
+        EXPECT_TRUE(f.state().syncTasks.contains(5));
+        EXPECT_TRUE(f.state().settling.contains(5));
+    }
+    // The same layer: nothing at all.
+    {
+        LayerFixture f;
+        f.start();
+        f.state().faderCaught = {3};
+        f.layers().layerChanged(3, 3);
+        EXPECT_TRUE(f.driver->calls().empty());
+        EXPECT_EQ(f.state().faderCaught, (std::set<int>{3}));
+    }
+    // While the LED test runs only the faders' caught state is cleared.
+    {
+        LayerFixture f;
+        f.start();
+        f.state().ledTestEnabled = true;
+        f.state().faderCaught = {3, 259};
+        f.state().isShifted = true;
+        f.layers().layerChanged(3, 3);
+        EXPECT_TRUE(f.driver->calls().empty());
+        EXPECT_TRUE(f.state().faderCaught.empty());
+        EXPECT_FALSE(f.state().settling.contains(3));
+        EXPECT_FALSE(f.state().syncTasks.contains(3));
+    }
+}
+
+TEST(EngineLayers, ALayerWithAStateOrColourShowsItsIndicator) {
+    LayerFixture f;
+    AppConfig config = twoLayerConfig();
+    config.shiftMappings[3].offColor = 50;
+    f.start(config);
+    f.state().isShifted = true;
+    f.layers().layerChanged(3, 3);
+    EXPECT_EQ(f.driver->calls().back(), "switchLED 259 50");
+}
+
+TEST(EngineLayers, RingBrightnessFollowsWheelsLocksSilenceAndInactivity) {
+    const struct {
+        std::string name;
+        TargetKind kind;
+        bool locked;
+        bool silenced;
+        bool inactive;
+        std::string brightness;
+    } cases[] = {
+        {"plain knob", TargetKind::obs, false, false, false, "normal"},
+        {"unlocked wheel", TargetKind::wheel, false, false, false, "dark"},
+        {"unlocked wheel, silenced", TargetKind::wheel, false, true, false, "dark"},
+        {"locked wheel, silenced", TargetKind::wheel, true, true, false, "normal"},
+        {"silenced knob", TargetKind::obs, false, true, false, "dimmed"},
+        {"inactive knob", TargetKind::obs, false, false, true, "dimmed"},
+        {"locked knob, inactive", TargetKind::obs, true, false, true, "normal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerFixture f;
+        f.start();
+        EncoderMapping m = EncoderMapping::factoryDefault(6);
+        m.kind = c.kind;
+        m.isLocked = c.locked;
+        if (c.silenced) f.state().silencedIDs.insert(6);
+        if (c.inactive) f.state().inactiveReasons[6] = "Not connected";
+        f.layers().applyRingBrightness(m);
+        EXPECT_EQ(f.driver->calls(),
+                  (std::vector<std::string>{"ringBrightness 6 " + c.brightness}));
+    }
+}
+
+TEST(EngineLayers, AnEmptyRingIsSentForEitherLayerAndResetsOnlyAnActiveUndimmedRing) {
+    LayerFixture f;
+    auto& engine = f.start();
+    int refreshes = 0;
+    auto connection = engine.changed.connect([&] { ++refreshes; });
+    f.state().values[259] = 90;
+
+    f.layers().emptyRing(engine.config().mapping(259), true);
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 0 inactive"}));
+    EXPECT_EQ(f.state().values[259], 0);
+    EXPECT_TRUE(f.state().valueKnown[259]);
+    f.scheduler.advance(0.05);
+    EXPECT_EQ(refreshes, 1);
+
+    f.driver->clearCalls();
+    f.layers().emptyRing(engine.config().mapping(3), true);
+    EXPECT_EQ(f.driver->calls(),
+              (std::vector<std::string>{"ring 3 0 active", "resetRingBrightness 3"}));
+
+    f.driver->clearCalls();
+    f.state().silencedIDs.insert(3);
+    f.layers().emptyRing(engine.config().mapping(3), true);
+    f.state().silencedIDs.clear();
+    f.layers().emptyRing(engine.config().mapping(3), false);
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active", "ring 3 0 active"}));
+}
+
+TEST(EngineLayers, OnlyRingEncodersAreParked) {
+    // Bank 0 of a wider model: control 4 is a ring encoder, control 20 (slot 68) a fader,
+    // control 21 (slot 69) a pad.
+    ControllerLayout layout = ControllerLayout::twister();
+    layout.controlsPerBank = 24;
+    layout.controlKinds.assign(24, ControlKind::knobWithRing);
+    layout.controlKinds[20] = ControlKind::fader;
+    layout.controlKinds[21] = ControlKind::pad;
+    EngineFixture f;
+    auto& engine = f.make(true, layout);
+    f.driver->clearCalls();
+
+    engine.layers().parkWheelEncoder(4);
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 4 64 active"}));
+    EXPECT_EQ(engine.state().values[4], 64);
+    EXPECT_TRUE(engine.state().valueKnown[4]);
+    EXPECT_EQ(engine.state().wheelLastRaw, 64);
+
+    f.driver->clearCalls();
+    engine.layers().parkWheelEncoder(260);  // an inactive Shift layer
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 260 64 inactive"}));
+
+    f.driver->clearCalls();
+    engine.mutableState().wheelLastRaw.reset();
+    for (int id : {68, 69, 68 + 256, -1, 512}) engine.layers().parkWheelEncoder(id);
+    EXPECT_TRUE(f.driver->calls().empty());
+    EXPECT_EQ(engine.state().values[68], 0);
+    EXPECT_FALSE(engine.state().wheelLastRaw);
+}
+
+TEST(EngineLayers, MeterSourcesOfTheActiveMappings) {
+    const std::string spotify = std::string("app:") + AppIdentifiers::spotify;
+    const std::string music = std::string("app:") + AppIdentifiers::appleMusic;
+    const struct {
+        std::string name;
+        std::function<void(EncoderMapping&)> set;
+        std::optional<std::string> withoutAppAudio;
+        std::optional<std::string> withAppAudio;
+    } cases[] = {
+        {"console channel",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::uaConsole;
+             m.parameter = "inputs/2";
+             m.uaTurn = "Gain";
+         },
+         "inputs/2", "inputs/2"},
+        {"console meter display",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::uaConsole;
+             m.parameter = "inputs/2";
+             m.uaTurn = "meters";
+         },
+         std::nullopt, std::nullopt},
+        {"console without a channel", [](EncoderMapping& m) { m.kind = TargetKind::uaConsole; },
+         std::nullopt, std::nullopt},
+        {"OBS volume",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::obs;
+             m.obsInput = "Mic";
+         },
+         "obs:Mic", "obs:Mic"},
+        {"OBS scene wheel",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::obs;
+             m.obsInput = "Mic";
+             m.obsTurn = OBSTurn::sceneWheel;
+         },
+         std::nullopt, std::nullopt},
+        {"workstation strip",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::daw;
+             m.dawStrip = 7;
+         },
+         "daw:7", "daw:7"},
+        {"locked workstation strip",
+         [](EncoderMapping& m) {
+             m.kind = TargetKind::daw;
+             m.isLocked = true;
+         },
+         std::nullopt, std::nullopt},
+        {"system volume", [](EncoderMapping& m) { m.kind = TargetKind::systemVolume; },
+         std::nullopt, "app:system"},
+        {"music volume", [](EncoderMapping& m) { m.kind = TargetKind::appleMusicVolume; },
+         std::nullopt, music},
+        {"Spotify volume", [](EncoderMapping& m) { m.kind = TargetKind::spotifyVolume; },
+         std::nullopt, spotify},
+    };
+    for (const auto& c : cases) {
+        for (bool appAudio : {false, true}) {
+            SCOPED_TRACE(c.name + (appAudio ? " with app audio" : ""));
+            LayerFixture f;
+            AppConfig config;
+            c.set(config.mappings[9]);
+            f.start(config);
+            f.defaults.setBool("meters.appAudio", appAudio);
+            const auto channels = f.layers().meterableChannels();
+            const auto expected = appAudio ? c.withAppAudio : c.withoutAppAudio;
+            if (expected) {
+                EXPECT_EQ(channels, (std::map<int, std::string>{{9, *expected}}));
+            } else {
+                EXPECT_TRUE(channels.empty());
+            }
+        }
+    }
+}
+
+TEST(EngineLayers, MeterSourcesFollowTheShownLayer) {
+    LayerFixture f;
+    AppConfig config;
+    config.mappings[2].kind = TargetKind::daw;
+    config.mappings[2].dawStrip = 1;
+    config.shiftMappings[2].kind = TargetKind::daw;
+    config.shiftMappings[2].dawStrip = 2;
+    f.start(config);
+    EXPECT_EQ(f.layers().meterableChannels(), (std::map<int, std::string>{{2, "daw:1"}}));
+    f.state().isShifted = true;
+    EXPECT_EQ(f.layers().meterableChannels(), (std::map<int, std::string>{{2, "daw:2"}}));
+}
+
+}  // namespace
+}  // namespace veldrin::test

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Foundation/Json.h"
+
+namespace veldrin {
+namespace {
+
+DecodingError decodingErrorOf(auto&& decode) {
+    try {
+        decode();
+    } catch (const DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoding did not fail";
+    return DecodingError(DecodingError::Kind::dataCorrupted, "", "");
+}
+
+TEST(JsonCoding, IntegersMustBeWholeNumbersThatFit) {
+    struct Case {
+        const char* json;
+        std::optional<int> asInt;
+        std::optional<std::uint8_t> asByte;
+    };
+    const Case cases[] = {
+        {"7", 7, 7},          {"-1", -1, std::nullopt},     {"256", 256, std::nullopt},
+        {"3.0", 3, 3},        {"3.5", std::nullopt, std::nullopt},
+        {"\"3\"", std::nullopt, std::nullopt},
+        {"1e300", std::nullopt, std::nullopt},
+        {"4294967296", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Json json = Json::parse(c.json);
+        EXPECT_EQ(tryFromJson<int>(json), c.asInt) << c.json;
+        EXPECT_EQ(tryFromJson<std::uint8_t>(json), c.asByte) << c.json;
+    }
+}
+
+TEST(JsonObjectReader, StrictErrorsNameTheKeyPathAndLenientReadsFallBack) {
+    const Json json = Json::parse(R"({"a": {"b": "text", "n": null, "items": [1, "x"]}})");
+    const JsonObjectReader outer(json);
+    const JsonObjectReader inner(json["a"], outer.pathOf("a"));
+
+    EXPECT_EQ(decodingErrorOf([&] { inner.required<int>("b"); }).path(), "a.b");
+    EXPECT_EQ(decodingErrorOf([&] { inner.required<int>("missing"); }).kind(),
+              DecodingError::Kind::keyNotFound);
+    EXPECT_EQ(decodingErrorOf([&] { inner.required<int>("n"); }).kind(),
+              DecodingError::Kind::valueNotFound);
+    EXPECT_EQ(decodingErrorOf([&] { inner.required<std::vector<int>>("items"); }).path(),
+              "a.items.1");
+
+    EXPECT_EQ(inner.lenient<int>("b", 5), 5);
+    EXPECT_EQ(inner.lenient<int>("missing", 6), 6);
+    EXPECT_EQ(inner.lenient<std::string>("b", ""), "text");
+    EXPECT_EQ(inner.optional<int>("n"), std::nullopt);
+    EXPECT_EQ(inner.lenientOptional<int>("b", 9), 9);
+    EXPECT_EQ(inner.lenientOptional<int>("n", 9), std::nullopt);
+}
+
+TEST(JsonObjectWriter, LeavesAbsentOptionalsOut) {
+    Json json = JsonObjectWriter()
+                    .set("present", std::optional<int>(3))
+                    .set("absent", std::optional<int>())
+                    .set("name", std::string("x"))
+                    .take();
+    EXPECT_EQ(json, Json::parse(R"({"present": 3, "name": "x"})"));
+}
+
+TEST(EnumerationWithPayload, NeedsExactlyOneKnownCaseKey) {
+    const std::vector<std::string_view> cases{"alpha", "beta"};
+    EXPECT_EQ(encodeCase("alpha"), Json::parse(R"({"alpha": {}})"));
+    EXPECT_EQ(encodeCase("beta", 0.5), Json::parse(R"({"beta": {"_0": 0.5}})"));
+
+    const auto decoded = decodeCase(Json::parse(R"({"beta": {"_0": 2}, "other": 1})"), cases);
+    EXPECT_EQ(decoded.name, "beta");
+    EXPECT_EQ(decoded.payload(), 2);
+
+    for (const char* text : {R"({})", R"({"other": {}})", R"({"alpha": {}, "beta": {}})"}) {
+        const auto error = decodingErrorOf([&] { decodeCase(Json::parse(text), cases); });
+        EXPECT_EQ(error.description(), kInvalidCaseKeyCount) << text;
+        EXPECT_EQ(error.kind(), DecodingError::Kind::typeMismatch) << text;
+    }
+    EXPECT_EQ(decodingErrorOf([&] { decodeCase(Json::parse(R"({"alpha": {}})"), cases).payload(); })
+                  .kind(),
+              DecodingError::Kind::keyNotFound);
+    EXPECT_EQ(decodingErrorOf([&] { decodeCase(Json::parse(R"({"alpha": 1})"), cases); }).path(),
+              "alpha");
+}
+
+}  // namespace
+}  // namespace veldrin
