@@ -12,10 +12,10 @@
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/TargetFactory.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 // GCC sees the replaced operators inlined into one another and takes malloc/free for a
 // mismatch with new/delete; they are the matching pair here.

@@ -1,18 +1,18 @@
 #include "Platform/JsonFileStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Log.h"
@@ -27,7 +27,8 @@ const Logger& storeLog() {
 }
 
 std::string toBase64(const Bytes& data) {
-    QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()),
+                     static_cast<qsizetype>(data.size()));
     return bytes.toBase64().toStdString();
 }
 
@@ -80,8 +81,8 @@ std::optional<StoreValue> decodeValue(const Json& json) {
 bool isSafeSuiteName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (char c : name) {
-        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
-                             c == '_';
+        const bool allowed =
+            std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
         if (!allowed) return false;
     }
     return true;
@@ -89,7 +90,9 @@ bool isSafeSuiteName(const std::string& name) {
 
 }  // namespace
 
-JsonFileStore::JsonFileStore(std::string path) : path_(std::move(path)) { load(); }
+JsonFileStore::JsonFileStore(std::string path) : path_(std::move(path)) {
+    load();
+}
 
 std::string JsonFileStore::configFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
@@ -158,8 +161,7 @@ void JsonFileStore::setAsideUnreadableFile() const {
         if (std::filesystem::exists(aside)) continue;
         std::error_code error;
         std::filesystem::rename(path_, aside, error);
-        storeLog().error("The defaults file was unreadable and was moved to {}",
-                         publicText(aside));
+        storeLog().error("The defaults file was unreadable and was moved to {}", publicText(aside));
         return;
     }
 }

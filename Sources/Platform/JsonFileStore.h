@@ -13,7 +13,7 @@ namespace veldrin {
 // with mode 0600 after every change. The main file is "$XDG_CONFIG_HOME/Veldrin/defaults.json";
 // a suite is "<suite name>.json" in the same folder.
 class JsonFileStore : public KeyValueStore {
-public:
+  public:
     explicit JsonFileStore(std::string path);
 
     // The app's own defaults in the XDG configuration folder.
@@ -35,7 +35,7 @@ public:
     static bool writeFileAtomically(const std::string& path, std::string_view contents,
                                     const std::function<bool()>& beforeRename = {});
 
-private:
+  private:
     void load();
     void save() const;
     void setAsideUnreadableFile() const;

@@ -14,8 +14,8 @@
 
 #include "Platform/JsonFileStore.h"
 #include "VeldrinCore/Foundation/Json.h"
-#include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Text.h"
 
 namespace veldrin {
 

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "Platform/QtScheduler.h"
+#include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
-#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 
 // The platform services the app hands to the core: time, user defaults and the log.
 class PlatformServices {
-public:
+  public:
     PlatformServices();
     ~PlatformServices();
 
@@ -21,7 +21,7 @@ public:
     const LogRing& logRing() const { return *logRing_; }
     const Logger& logger() const { return logger_; }
 
-private:
+  private:
     std::shared_ptr<QtScheduler> scheduler_;
     std::shared_ptr<KeyValueStore> defaults_;
     std::shared_ptr<LogSink> stderrSink_;

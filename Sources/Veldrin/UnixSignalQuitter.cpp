@@ -1,9 +1,9 @@
 #include "Veldrin/UnixSignalQuitter.h"
 
-#include <QCoreApplication>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <csignal>
 
 namespace veldrin {
 

@@ -10,11 +10,11 @@ namespace veldrin {
 // writes a byte to a socket pair; the quit itself happens on the main loop.
 class UnixSignalQuitter : public QObject {
     Q_OBJECT
-public:
+  public:
     UnixSignalQuitter();
     ~UnixSignalQuitter() override;
 
-private:
+  private:
     static void handleSignal(int signal);
 
     std::unique_ptr<QSocketNotifier> notifier_;

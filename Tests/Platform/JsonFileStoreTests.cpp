@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "Platform/JsonFileStore.h"
 #include "TemporaryHome.h"
@@ -74,7 +74,8 @@ TEST(JsonFileStore, SuitesAreSeparateFilesAndUnsafeNamesNeverLeaveTheFolder) {
     auto suite = store->suite("local.example.Earlier");
     EXPECT_TRUE(suite->keys().empty());  // a suite never written opens empty
     suite->setInteger("x", 1);
-    EXPECT_TRUE(std::filesystem::exists(home.path() + "/config/Veldrin/local.example.Earlier.json"));
+    EXPECT_TRUE(
+        std::filesystem::exists(home.path() + "/config/Veldrin/local.example.Earlier.json"));
     EXPECT_FALSE(store->contains("x"));
 
     auto escaped = store->suite("../../escape");

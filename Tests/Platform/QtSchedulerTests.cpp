@@ -26,7 +26,9 @@ TEST(QtScheduler, FiresInOrderAndNeverAfterCancellation) {
     Task first = scheduler.after(0.001, [&] { fired.push_back(1); });
     Task cancelled = scheduler.after(0.001, [&] { fired.push_back(99); });
     cancelled.cancel();
-    { Task destroyed = scheduler.after(0.001, [&] { fired.push_back(98); }); }
+    {
+        Task destroyed = scheduler.after(0.001, [&] { fired.push_back(98); });
+    }
     int ticks = 0;
     Task repeating;
     repeating = scheduler.every(0.001, [&] {

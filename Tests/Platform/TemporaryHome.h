@@ -8,7 +8,7 @@ namespace veldrin::test {
 
 // Points HOME and the XDG folders at a fresh temporary folder for the life of the object.
 class TemporaryHome {
-public:
+  public:
     TemporaryHome() {
         const std::string root = path();
         ::setenv("HOME", root.c_str(), 1);
@@ -17,7 +17,7 @@ public:
     }
     std::string path() const { return dir_.path().toStdString(); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

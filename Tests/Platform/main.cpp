@@ -1,5 +1,5 @@
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 // Adapter tests run with a Qt application object, as the adapters do in the app.
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@ namespace veldrin::test {
 
 // Captures every log line written while it is installed (for the life of the object).
 class CapturingLogSink {
-public:
+  public:
     CapturingLogSink() : sink_(std::make_shared<Sink>()) { Log::addSink(sink_); }
     ~CapturingLogSink() { Log::removeSink(sink_); }
     CapturingLogSink(const CapturingLogSink&) = delete;
@@ -26,7 +26,7 @@ public:
     }
     void clear() { sink_->records.clear(); }
 
-private:
+  private:
     struct Sink : LogSink {
         void write(const LogRecord& record) override { records.push_back(record); }
         std::vector<LogRecord> records;

@@ -13,9 +13,9 @@
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {
 

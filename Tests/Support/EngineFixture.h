@@ -19,8 +19,8 @@
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {
 

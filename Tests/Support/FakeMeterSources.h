@@ -10,9 +10,9 @@
 
 #include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
 #include "VeldrinCore/Targets/Live/LiveSession.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 #include "VeldrinCore/Targets/Mackie/MackieMeters.h"
 #include "VeldrinCore/Targets/OBS/OBSMeters.h"
-#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 
 namespace veldrin::test {
 

@@ -10,7 +10,7 @@ namespace veldrin::test {
 
 // User defaults held in memory; suites are further in-memory stores kept by name.
 class InMemoryStore : public KeyValueStore {
-public:
+  public:
     std::optional<StoreValue> value(const std::string& key) const override {
         auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
@@ -39,7 +39,7 @@ public:
 
     int writeCount = 0;
 
-private:
+  private:
     std::map<std::string, StoreValue> values_;
     std::map<std::string, std::shared_ptr<InMemoryStore>> suites_;
 };

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 
 namespace veldrin::test {
 

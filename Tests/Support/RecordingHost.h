@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin::test {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Support/RecordingTarget.h"
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Engine/TargetFactory.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin::test {
 

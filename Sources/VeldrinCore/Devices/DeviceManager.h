@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Devices/ControllerModel.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Platform/Task.h"

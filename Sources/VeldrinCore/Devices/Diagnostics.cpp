@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <set>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
-#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/FileSystem.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"

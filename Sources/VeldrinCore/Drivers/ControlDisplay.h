@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Drivers/SecondValue.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "VeldrinCore/Foundation/ClockSeededRandom.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineAppControls.h"
@@ -26,9 +25,10 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Foundation/ClockSeededRandom.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Engine/EngineState.h"
-#include "VeldrinCore/Midi/LastMIDIMessage.h"
-#include "VeldrinCore/Foundation/Signal.h"
-#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Midi/LastMIDIMessage.h"
 
 namespace veldrin {
 

@@ -12,11 +12,11 @@
 #include "VeldrinCore/Engine/GestureCapableTarget.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
 #include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Platform/Workspace.h"
 #include "VeldrinCore/Targets/Local/AudioOutputs.h"
 #include "VeldrinCore/Targets/Local/KeySender.h"
-#include "VeldrinCore/Targets/OBS/OBSScenes.h"
 #include "VeldrinCore/Targets/Local/ShortcutRunner.h"
-#include "VeldrinCore/Platform/Workspace.h"
+#include "VeldrinCore/Targets/OBS/OBSScenes.h"
 
 namespace veldrin {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "VeldrinCore/Engine/ControlTarget.h"
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Engine/SceneAndSetupActions.h"
-#include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Engine/WheelState.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Model/GestureAction.h"
 
 namespace veldrin {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <set>
 
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
+#include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
-#include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 

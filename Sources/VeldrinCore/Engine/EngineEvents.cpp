@@ -12,8 +12,8 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Engine/MappingRef.h"
-#include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
+#include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Model/ShiftButton.h"
 
 namespace veldrin {

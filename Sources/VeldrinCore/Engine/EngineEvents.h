@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Drivers/ControlDisplay.h"
 #include "VeldrinCore/Drivers/ControllerButtonPress.h"
 #include "VeldrinCore/Drivers/ControllerEvent.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 

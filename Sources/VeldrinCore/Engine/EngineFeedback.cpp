@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
@@ -13,8 +15,6 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
-#include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"

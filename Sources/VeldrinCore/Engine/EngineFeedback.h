@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "VeldrinCore/Drivers/SecondValue.h"
 #include "VeldrinCore/Model/DeviceSetup.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
-#include "VeldrinCore/Drivers/SecondValue.h"
 
 namespace veldrin {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 

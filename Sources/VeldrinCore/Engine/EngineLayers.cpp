@@ -1,8 +1,8 @@
 #include "VeldrinCore/Engine/EngineLayers.h"
 
-#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 

@@ -6,21 +6,21 @@
 #include <string_view>
 #include <variant>
 
-#include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Model/AppIdentifiers.h"
-#include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/MappingRef.h"
-#include "VeldrinCore/Targets/Live/LiveSession.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
+#include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/KeyValueStore.h"
+#include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
+#include "VeldrinCore/Targets/Live/LiveSession.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 #include "VeldrinCore/Targets/Mackie/MackieMeters.h"
 #include "VeldrinCore/Targets/OBS/OBSMeters.h"
 #include "VeldrinCore/Targets/UA/UAMixerValues.h"
-#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
-#include "VeldrinCore/Platform/Clock.h"
-#include "VeldrinCore/Platform/KeyValueStore.h"
 
 namespace veldrin {
 

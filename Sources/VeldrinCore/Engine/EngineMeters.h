@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Engine/EngineState.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/MappingRef.h"
-#include "VeldrinCore/Targets/UA/UAMixerValues.h"
+#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Targets/UA/UAMixerValues.h"
 
 namespace veldrin {
 

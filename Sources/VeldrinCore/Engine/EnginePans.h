@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Drivers/SecondValue.h"
+#include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "VeldrinCore/Model/LEDSnapshot.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Model/LEDSnapshot.h"
 
 namespace veldrin {
 

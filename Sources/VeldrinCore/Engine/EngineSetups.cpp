@@ -5,10 +5,10 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
-#include "VeldrinCore/Storage/UnreadableBackup.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
 #include "VeldrinCore/Platform/Workspace.h"
+#include "VeldrinCore/Storage/UnreadableBackup.h"
 
 namespace veldrin {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Model/DeviceSetup.h"
-#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Model/DeviceSetup.h"
 
 namespace veldrin {
 

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Engine/ControlTarget.h"
-#include "VeldrinCore/Model/DeviceSetup.h"
 #include "VeldrinCore/Engine/EncoderFrames.h"
-#include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
-#include "VeldrinCore/Model/LEDSnapshot.h"
-#include "VeldrinCore/Midi/MIDIConnectionState.h"
-#include "VeldrinCore/Model/NetworkSettings.h"
-#include "VeldrinCore/Foundation/Published.h"
-#include "VeldrinCore/Model/TargetStatus.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Engine/WheelState.h"
+#include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/DeviceSetup.h"
+#include "VeldrinCore/Model/LEDSnapshot.h"
+#include "VeldrinCore/Model/NetworkSettings.h"
+#include "VeldrinCore/Model/TargetStatus.h"
 #include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {

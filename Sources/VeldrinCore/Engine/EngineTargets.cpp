@@ -5,10 +5,10 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
-#include "VeldrinCore/Engine/TargetFactory.h"
 #include "VeldrinCore/Engine/ModeReportingTarget.h"
-#include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Engine/TargetFactory.h"
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
+#include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 
 #include <utility>

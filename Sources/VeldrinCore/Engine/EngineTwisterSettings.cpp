@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 
 namespace veldrin {

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
-#include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Engine/EngineText.h"
-#include "VeldrinCore/Targets/Local/AppSwitcher.h"
-#include "VeldrinCore/Targets/Local/AudioOutputs.h"
+#include "VeldrinCore/Engine/MappingRef.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Platform/Clock.h"
-#include "VeldrinCore/Targets/OBS/OBSScenes.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Platform/Workspace.h"
+#include "VeldrinCore/Targets/Local/AppSwitcher.h"
+#include "VeldrinCore/Targets/Local/AudioOutputs.h"
+#include "VeldrinCore/Targets/OBS/OBSScenes.h"
 
 namespace veldrin {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Engine/WheelState.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -26,9 +26,9 @@ void throwTypeMismatch(const std::string& path, std::string_view expected, const
     description += " but found ";
     description += found.is_null() ? "null" : found.type_name();
     description += " instead.";
-    throw DecodingError(found.is_null() ? DecodingError::Kind::valueNotFound
-                                        : DecodingError::Kind::typeMismatch,
-                        path, description);
+    throw DecodingError(
+        found.is_null() ? DecodingError::Kind::valueNotFound : DecodingError::Kind::typeMismatch,
+        path, description);
 }
 
 JsonObjectReader::JsonObjectReader(const Json& json, std::string path)
@@ -36,7 +36,9 @@ JsonObjectReader::JsonObjectReader(const Json& json, std::string path)
     if (!json_.is_object()) throwTypeMismatch(path_, "Dictionary", json_);
 }
 
-bool JsonObjectReader::has(std::string_view key) const { return find(key) != nullptr; }
+bool JsonObjectReader::has(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 const Json* JsonObjectReader::find(std::string_view key) const {
     auto it = json_.find(key);

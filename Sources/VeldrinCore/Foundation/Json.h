@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 // A failed strict decoding: what went wrong, where (a dotted key path such as
 // "mappings.3.wheelItems.0"), and a sentence for the user.
 class DecodingError : public std::runtime_error {
-public:
+  public:
     enum class Kind { typeMismatch, valueNotFound, keyNotFound, dataCorrupted };
 
     DecodingError(Kind kind, std::string path, std::string description);
@@ -32,14 +32,15 @@ public:
     const std::string& path() const { return path_; }
     const std::string& description() const { return description_; }
 
-private:
+  private:
     Kind kind_;
     std::string path_;
     std::string description_;
 };
 
 // The text the enumeration-with-payload decoder fails with.
-inline constexpr std::string_view kInvalidCaseKeyCount = "Invalid number of keys found, expected one.";
+inline constexpr std::string_view kInvalidCaseKeyCount =
+    "Invalid number of keys found, expected one.";
 
 std::string joinJsonPath(std::string_view path, std::string_view key);
 std::string joinJsonPath(std::string_view path, std::size_t index);
@@ -176,7 +177,7 @@ struct JsonCoding<std::vector<T>> {
 // Reads the members of one JSON object, strictly or leniently, keeping the key path for
 // error texts.
 class JsonObjectReader {
-public:
+  public:
     // Throws a type mismatch unless `json` is an object.
     JsonObjectReader(const Json& json, std::string path = "");
 
@@ -234,14 +235,14 @@ public:
         }
     }
 
-private:
+  private:
     const Json& json_;
     std::string path_;
 };
 
 // Writes an object's members; absent optionals are left out, never written as null.
 class JsonObjectWriter {
-public:
+  public:
     template <typename T>
     JsonObjectWriter& set(std::string_view key, const T& value) {
         json_[std::string(key)] = JsonCoding<T>::encode(value);
@@ -258,7 +259,7 @@ public:
     }
     Json take() { return std::move(json_); }
 
-private:
+  private:
     Json json_ = Json::object();
 };
 

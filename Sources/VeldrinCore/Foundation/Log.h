@@ -26,7 +26,7 @@ struct LogRecord {
 
 // Where log lines go: the terminal, the journal, the report's ring, a test's capture.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(const LogRecord& record) = 0;
 };
@@ -34,10 +34,10 @@ public:
 // One argument of a log line. Numbers are public; text is private unless marked public,
 // and a private argument is written as "<private>", so personal data stays out of logs.
 class LogArgument {
-public:
+  public:
     template <typename N>
-        requires(std::integral<N> || std::floating_point<N>)
-    LogArgument(N number) : text_(formatNumber(number)), isPublic_(true) {}
+    requires(std::integral<N> || std::floating_point<N>) LogArgument(N number)
+        : text_(formatNumber(number)), isPublic_(true) {}
     LogArgument(std::string text, bool isPublic) : text_(std::move(text)), isPublic_(isPublic) {}
     LogArgument(const char* text) : text_(text), isPublic_(false) {}
     LogArgument(std::string text) : text_(std::move(text)), isPublic_(false) {}
@@ -45,7 +45,7 @@ public:
 
     std::string_view rendered() const { return isPublic_ ? std::string_view(text_) : "<private>"; }
 
-private:
+  private:
     static std::string formatNumber(bool value) { return value ? "true" : "false"; }
     static std::string formatNumber(long long value) { return std::to_string(value); }
     static std::string formatNumber(unsigned long long value) { return std::to_string(value); }
@@ -65,15 +65,19 @@ private:
     bool isPublic_;
 };
 
-inline LogArgument publicText(std::string text) { return LogArgument(std::move(text), true); }
-inline LogArgument privateText(std::string text) { return LogArgument(std::move(text), false); }
+inline LogArgument publicText(std::string text) {
+    return LogArgument(std::move(text), true);
+}
+inline LogArgument privateText(std::string text) {
+    return LogArgument(std::move(text), false);
+}
 
 // Fills each "{}" of `format` with the next argument's rendered text.
 std::string formatLogMessage(std::string_view format, const std::vector<LogArgument>& arguments);
 
 // The process-wide log: a list of sinks and the clock that dates the lines.
 class Log {
-public:
+  public:
     static void addSink(std::shared_ptr<LogSink> sink);
     static void removeSink(const std::shared_ptr<LogSink>& sink);
     static void setClock(std::shared_ptr<const Clock> clock);
@@ -85,7 +89,7 @@ public:
 
 // A logger of one subsystem and category: `logger.info("OBS connected ({})", publicText(host))`.
 class Logger {
-public:
+  public:
     Logger(std::string subsystem, std::string category)
         : subsystem_(std::move(subsystem)), category_(std::move(category)) {}
 
@@ -117,7 +121,7 @@ public:
         log(LogLevel::fault, format, {LogArgument(std::forward<A>(args))...});
     }
 
-private:
+  private:
     std::string subsystem_;
     std::string category_;
 };

@@ -9,7 +9,7 @@ namespace veldrin {
 
 // Keeps the log lines of the last 15 minutes (by their dates) for the diagnostic report.
 class LogRing : public LogSink {
-public:
+  public:
     static constexpr double kWindowSeconds = 15 * 60;
 
     void write(const LogRecord& record) override;
@@ -17,7 +17,7 @@ public:
     // The kept lines dated within the window before `date`, oldest first.
     std::vector<LogRecord> recent(double date) const;
 
-private:
+  private:
     void dropOlderThan(double date);
 
     std::deque<LogRecord> records_;

@@ -9,7 +9,7 @@ namespace veldrin {
 // An observable value: `changed` is emitted after every assignment that changes it.
 template <typename T>
 class Published {
-public:
+  public:
     Published() = default;
     explicit Published(T value) : value_(std::move(value)) {}
 
@@ -43,7 +43,7 @@ public:
 
     mutable Signal<const T&> changed;
 
-private:
+  private:
     T value_{};
 };
 

@@ -11,7 +11,7 @@ namespace veldrin {
 // RAII link between a signal and one slot: destroying or resetting it disconnects.
 // It holds the signal weakly, so it may outlive the signal safely.
 class Connection {
-public:
+  public:
     Connection() = default;
     explicit Connection(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
     Connection(const Connection&) = delete;
@@ -31,7 +31,7 @@ public:
     }
     bool isConnected() const { return static_cast<bool>(disconnect_); }
 
-private:
+  private:
     std::function<void()> disconnect_;
 };
 
@@ -41,7 +41,7 @@ private:
 // Emitting allocates nothing.
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Slot = std::function<void(Args...)>;
 
     Signal() : state_(std::make_shared<State>()) {}
@@ -75,7 +75,7 @@ public:
         return count;
     }
 
-private:
+  private:
     struct Entry {
         std::size_t id;
         Slot slot;

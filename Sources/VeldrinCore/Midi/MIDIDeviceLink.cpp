@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
 
 namespace veldrin {
 

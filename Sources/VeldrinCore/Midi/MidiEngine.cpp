@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "VeldrinCore/Midi/MIDILogFormat.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Midi/MIDILogFormat.h"
 
 namespace veldrin {
 

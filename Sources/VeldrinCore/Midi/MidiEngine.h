@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Midi/MIDIDeviceLink.h"
 #include "VeldrinCore/Midi/MIDIError.h"
-#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/FileSystem.h"
 #include "VeldrinCore/Platform/MidiSystem.h"

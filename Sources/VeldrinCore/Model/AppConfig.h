@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Model/ShiftButton.h"
 

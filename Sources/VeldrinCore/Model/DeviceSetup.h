@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Model/KeyAction.h"
 #include "VeldrinCore/Model/TargetKind.h"
 #include "VeldrinCore/Model/TargetOptions.h"
-#include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
 

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "VeldrinCore/Foundation/Json.h"
-#include "VeldrinCore/Model/KeyAction.h"
 #include "VeldrinCore/Foundation/TextEquality.h"
 #include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Model/KeyAction.h"
 
 namespace veldrin {
 

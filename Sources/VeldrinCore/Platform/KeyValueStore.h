@@ -18,7 +18,7 @@ using StoreValue = std::variant<bool, std::int64_t, double, std::string, Bytes>;
 
 // The user defaults: typed values under text keys.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual std::optional<StoreValue> value(const std::string& key) const = 0;

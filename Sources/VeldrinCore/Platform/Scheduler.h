@@ -8,7 +8,7 @@ namespace veldrin {
 
 // Runs callbacks later on the main loop. Intervals are in seconds of monotonic time.
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
 
     // Runs `callback` once, `seconds` from now (0 or less: on the next turn of the loop).

@@ -7,7 +7,7 @@ namespace veldrin {
 
 // The cancellation side of a scheduled job, implemented by each scheduler.
 class Cancellable {
-public:
+  public:
     virtual ~Cancellable() = default;
     virtual void cancel() = 0;
     virtual bool isActive() const = 0;
@@ -16,7 +16,7 @@ public:
 // RAII handle of a scheduled job: destroying or resetting it cancels the job, so a
 // job kept as a member never fires after its owner is gone.
 class Task {
-public:
+  public:
     Task() = default;
     explicit Task(std::shared_ptr<Cancellable> job) : job_(std::move(job)) {}
     Task(const Task&) = delete;
@@ -43,7 +43,7 @@ public:
     bool isActive() const { return job_ && job_->isActive(); }
     explicit operator bool() const { return isActive(); }
 
-private:
+  private:
     std::shared_ptr<Cancellable> job_;
 };
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <variant>
 
-#include "VeldrinCore/Storage/UnreadableBackup.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Storage/UnreadableBackup.h"
 
 namespace veldrin {
 namespace {

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Storage/UnreadableBackup.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/SecretStore.h"
+#include "VeldrinCore/Storage/UnreadableBackup.h"
 
 namespace veldrin {
 

@@ -3,8 +3,8 @@
 #include "Support/DeviceManagerFixture.h"
 #include "Support/FakeSystemInfo.h"
 #include "VeldrinCore/Devices/Diagnostics.h"
-#include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Foundation/LogRing.h"
 
 namespace veldrin::test {
 namespace {

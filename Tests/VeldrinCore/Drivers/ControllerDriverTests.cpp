@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "Support/RecordingDriver.h"
-#include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Model/EncoderMapping.h"
-#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
-#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 namespace {

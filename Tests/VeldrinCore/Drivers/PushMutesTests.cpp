@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Drivers/PushMutes.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 namespace {

@@ -10,8 +10,8 @@
 #include "VeldrinCore/Engine/ControlTarget.h"
 #include "VeldrinCore/Engine/GestureCapableTarget.h"
 #include "VeldrinCore/Engine/ModeReportingTarget.h"
-#include "VeldrinCore/Model/TargetStatus.h"
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
+#include "VeldrinCore/Model/TargetStatus.h"
 
 namespace veldrin::test {
 namespace {

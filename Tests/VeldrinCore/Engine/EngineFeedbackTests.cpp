@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
-#include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
 
 namespace veldrin::test {
 namespace {

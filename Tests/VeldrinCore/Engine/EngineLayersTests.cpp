@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
-#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
 
 namespace veldrin::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Support/EngineFixture.h"
-#include "VeldrinCore/Engine/EngineMigrations.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
+#include "VeldrinCore/Engine/EngineMigrations.h"
 
 namespace veldrin::test {
 namespace {

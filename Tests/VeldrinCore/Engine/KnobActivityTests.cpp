@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "VeldrinCore/Engine/KnobActivity.h"
 #include "VeldrinCore/Drivers/ControllerLayout.h"
+#include "VeldrinCore/Engine/KnobActivity.h"
 
 namespace veldrin {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Engine/UnavailableTargetFactory.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 namespace {

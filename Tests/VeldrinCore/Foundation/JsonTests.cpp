@@ -25,8 +25,11 @@ TEST(JsonCoding, IntegersMustBeWholeNumbersThatFit) {
         std::optional<std::uint8_t> asByte;
     };
     const Case cases[] = {
-        {"7", 7, 7},          {"-1", -1, std::nullopt},     {"256", 256, std::nullopt},
-        {"3.0", 3, 3},        {"3.5", std::nullopt, std::nullopt},
+        {"7", 7, 7},
+        {"-1", -1, std::nullopt},
+        {"256", 256, std::nullopt},
+        {"3.0", 3, 3},
+        {"3.5", std::nullopt, std::nullopt},
         {"\"3\"", std::nullopt, std::nullopt},
         {"1e300", std::nullopt, std::nullopt},
         {"4294967296", std::nullopt, std::nullopt},
@@ -82,8 +85,9 @@ TEST(EnumerationWithPayload, NeedsExactlyOneKnownCaseKey) {
         EXPECT_EQ(error.description(), kInvalidCaseKeyCount) << text;
         EXPECT_EQ(error.kind(), DecodingError::Kind::typeMismatch) << text;
     }
-    EXPECT_EQ(decodingErrorOf([&] { decodeCase(Json::parse(R"({"alpha": {}})"), cases).payload(); })
-                  .kind(),
+    EXPECT_EQ(decodingErrorOf([&] {
+                  decodeCase(Json::parse(R"({"alpha": {}})"), cases).payload();
+              }).kind(),
               DecodingError::Kind::keyNotFound);
     EXPECT_EQ(decodingErrorOf([&] { decodeCase(Json::parse(R"({"alpha": 1})"), cases); }).path(),
               "alpha");

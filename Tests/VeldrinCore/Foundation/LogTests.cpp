@@ -4,8 +4,8 @@
 
 #include "Support/CapturingLogSink.h"
 #include "Support/ManualScheduler.h"
-#include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/LogRing.h"
 
 namespace veldrin::test {
 namespace {

@@ -13,7 +13,8 @@ namespace {
 TEST(Signal, CallsSlotsInConnectionOrderUntilTheirConnectionsEnd) {
     Signal<int> signal;
     std::vector<std::string> calls;
-    Connection first = signal.connect([&](int v) { calls.push_back("first " + std::to_string(v)); });
+    Connection first =
+        signal.connect([&](int v) { calls.push_back("first " + std::to_string(v)); });
     {
         Connection second =
             signal.connect([&](int v) { calls.push_back("second " + std::to_string(v)); });

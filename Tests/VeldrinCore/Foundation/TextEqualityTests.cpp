@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "VeldrinCore/Foundation/TextEquality.h"
 #include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Model/KeyCombo.h"
-#include "VeldrinCore/Foundation/TextEquality.h"
 
 namespace veldrin::test {
 namespace {

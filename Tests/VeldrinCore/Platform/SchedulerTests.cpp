@@ -36,7 +36,9 @@ TEST(ManualScheduler, NeverFiresCancelledResetOrDestroyedJobs) {
     int fired = 0;
     Task cancelled = scheduler.after(0.1, [&] { ++fired; });
     Task replaced = scheduler.after(0.1, [&] { ++fired; });
-    { Task destroyed = scheduler.after(0.1, [&] { ++fired; }); }
+    {
+        Task destroyed = scheduler.after(0.1, [&] { ++fired; });
+    }
     cancelled.cancel();
     replaced = scheduler.after(0.2, [&] { fired += 10; });
 

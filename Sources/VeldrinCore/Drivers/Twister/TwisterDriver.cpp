@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Midi/MIDIDeviceLink.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
-#include "VeldrinCore/Foundation/Text.h"
-#include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
-#include "VeldrinCore/Foundation/Log.h"
 
 namespace veldrin {
 

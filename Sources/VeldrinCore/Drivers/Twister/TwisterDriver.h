@@ -8,10 +8,10 @@
 #include <span>
 #include <string_view>
 
-#include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Midi/MIDIMessage.h"
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettingsReader.h"
+#include "VeldrinCore/Midi/MIDIMessage.h"
+#include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 

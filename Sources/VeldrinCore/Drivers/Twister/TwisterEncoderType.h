@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Drivers/Twister/TwisterCodes.h"
+#include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin {
 

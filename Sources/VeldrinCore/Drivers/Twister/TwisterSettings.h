@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Foundation/Json.h"
-#include "VeldrinCore/Model/TargetOptions.h"
 #include "VeldrinCore/Drivers/Twister/TwisterEncoderType.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSideButtonFunction.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSwitchAction.h"
+#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Model/TargetOptions.h"
 
 namespace veldrin {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Midi/MIDIDeviceLink.h"
+#include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 

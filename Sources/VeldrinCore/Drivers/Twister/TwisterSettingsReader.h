@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "VeldrinCore/Drivers/ControllerEvent.h"
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
-#include "VeldrinCore/Drivers/ControllerEvent.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSysEx.h"
 #include "VeldrinCore/Platform/Task.h"
 

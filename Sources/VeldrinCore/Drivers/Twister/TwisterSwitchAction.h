@@ -4,9 +4,9 @@
 #include <string>
 #include <variant>
 
+#include "VeldrinCore/Drivers/Twister/TwisterCodes.h"
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/TargetOptions.h"
-#include "VeldrinCore/Drivers/Twister/TwisterCodes.h"
 
 namespace veldrin {
 

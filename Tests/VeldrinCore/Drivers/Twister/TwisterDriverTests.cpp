@@ -11,9 +11,9 @@
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingHost.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
-#include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {
 namespace {

@@ -10,10 +10,10 @@
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingTargetFactory.h"
-#include "VeldrinCore/Storage/ConfigurationStorage.h"
+#include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
-#include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 #include "Support/RecordingHost.h"
-#include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSysEx.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
 
 namespace veldrin::test {
 namespace {
