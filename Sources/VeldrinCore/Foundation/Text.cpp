@@ -83,6 +83,18 @@ std::weak_ordering toWeakOrdering(int comparison) {
     return std::weak_ordering::equivalent;
 }
 
+// The locale whose collation rules apply. The POSIX locale (what ICU makes of LANG=C) orders
+// every capital before every small letter, which would break "case is ignored"; the root rules
+// stand in for it.
+icu::Locale collationLocale(const std::string& locale) {
+    const icu::Locale requested =
+        locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const std::string variant = requested.getVariant();
+    if (variant == "POSIX" || std::string(requested.getName()) == "c")
+        return icu::Locale::getRoot();
+    return requested;
+}
+
 // One collator per locale, made on first use: numeric runs by value, and secondary
 // strength so that case (and width) differences don't count but accents do.
 const icu::Collator* numericCollator(const std::string& locale) {
@@ -90,8 +102,7 @@ const icu::Collator* numericCollator(const std::string& locale) {
     auto& collator = collators[locale];
     if (collator) return collator.get();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale rules =
-        locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const icu::Locale rules = collationLocale(locale);
     std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(rules, status));
     if (U_FAILURE(status) || !made) return nullptr;
     made->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);

@@ -125,6 +125,15 @@ TEST(Text, LocalizedStandardCompareFollowsTheLocaleAndSortsStably) {
               (std::vector<std::string>{"Desk", "Light 1", "light 2", "Light 2", "Light 10"}));
 }
 
+TEST(Text, LocalizedStandardCompareIgnoresCaseUnderThePosixLocaleToo) {
+    // LANG=C makes ICU's default locale en_US_POSIX, whose own rules put "Z" before "a".
+    for (const char* locale : {"en_US_POSIX", "c"}) {
+        EXPECT_TRUE(text::localizedStandardCompare("lamp 2", "Lamp 10", locale) < 0) << locale;
+        EXPECT_TRUE(text::localizedStandardCompare("Zone", "attic", locale) > 0) << locale;
+        EXPECT_TRUE(text::localizedStandardCompare("Lamp", "lamp", locale) == 0) << locale;
+    }
+}
+
 TEST(Text, RepairedUtf8ReplacesEachIllFormedSubpartAndKeepsValidText) {
     struct Case {
         const char* name;
