@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -104,6 +105,19 @@ TEST(LinuxSocketFactory, LoopbackTcpCarriesBytesBothWaysAcrossAHalfClose) {
         ASSERT_TRUE(seen.closeError.has_value()) << c.name;
         EXPECT_EQ(seen.closeError->kind, c.kind) << c.name << ": " << seen.closeError->message;
         EXPECT_FALSE(seen.connected) << c.name;
+    }
+}
+
+TEST(LinuxSocketFactory, ConnectsToAnIPv6LiteralWrittenWithOrWithoutBrackets) {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHostIPv6, 0)) GTEST_SKIP() << "no IPv6 loopback here";
+    LinuxSocketFactory sockets;
+    for (const std::string host : {"[::1]", "::1"}) {
+        auto client = sockets.connect(host, server.serverPort(), 3);
+        Transcript seen(*client);
+        EXPECT_TRUE(spinUntil([&] { return seen.connected || seen.closed; })) << host;
+        EXPECT_TRUE(seen.connected)
+            << host << ": " << (seen.closeError ? seen.closeError->message : "");
     }
 }
 
