@@ -194,3 +194,30 @@ TEST(QtHttpClient, EventStreamJoinsSplitLinesAndDropsARunPastItsCap) {
 
 }  // namespace
 }  // namespace veldrin::test
+
+namespace veldrin::test {
+namespace {
+
+TEST(QtHttpClient, ASilentServerEndsTheRequestWithATimeOut) {
+    QTcpServer silent;  // accepts (through its backlog) and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QtHttpClient http;
+    std::optional<HttpResult> result;
+    Task call = http.send(
+        {"GET", "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/", {}, {}, 0.3, {}},
+        [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<TransportError>(*result));
+    EXPECT_EQ(std::get<TransportError>(*result).kind, TransportError::Kind::timedOut)
+        << std::get<TransportError>(*result).message;
+
+    std::optional<HttpResult> invalid;
+    Task bad = http.send({"GET", "ftp://example/", {}, {}, 1, {}},
+                         [&](const HttpResult& r) { invalid = r; });
+    EXPECT_FALSE(invalid.has_value());  // never from inside the call
+    ASSERT_TRUE(spinUntil([&] { return invalid.has_value(); }));
+    EXPECT_EQ(std::get<TransportError>(*invalid).kind, TransportError::Kind::invalidAddress);
+}
+
+}  // namespace
+}  // namespace veldrin::test
