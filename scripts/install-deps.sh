@@ -8,6 +8,7 @@ packages=(
     nlohmann-json3-dev libicu-dev
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev
+    openssl dbus
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 

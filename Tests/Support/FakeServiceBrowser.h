@@ -11,7 +11,7 @@ namespace veldrin::test {
 // A browse whose network is the test: services appear and go, or browsing fails.
 class FakeServiceBrowse : public ServiceBrowse {
   public:
-    explicit FakeServiceBrowse(std::string type) : type(std::move(type)) {}
+    explicit FakeServiceBrowse(std::string serviceType) : type(std::move(serviceType)) {}
 
     void announce(const ServiceInstance& instance) { found(instance); }
     void withdraw(const ServiceInstance& instance) { lost(instance); }

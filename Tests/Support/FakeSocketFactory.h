@@ -17,8 +17,8 @@ namespace veldrin::test {
 // the scheduler's virtual time.
 class FakeStreamSocket : public StreamSocket {
   public:
-    FakeStreamSocket(std::string host, int port, bool open)
-        : host(std::move(host)), port(port), open_(open) {}
+    FakeStreamSocket(std::string peerHost, int peerPort, bool open)
+        : host(std::move(peerHost)), port(peerPort), open_(open) {}
 
     void send(std::string_view bytes) override;
     void shutdownWrite() override { wroteEnd = true; }

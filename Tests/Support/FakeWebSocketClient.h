@@ -12,7 +12,7 @@ namespace veldrin::test {
 // connection; every text the code under test sent and its close request are kept.
 class FakeWebSocket : public WebSocket {
   public:
-    explicit FakeWebSocket(std::string url) : url(std::move(url)) {}
+    explicit FakeWebSocket(std::string address) : url(std::move(address)) {}
 
     void sendText(std::string_view text) override {
         if (open_) sentTexts.emplace_back(text);

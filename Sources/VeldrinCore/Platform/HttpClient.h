@@ -36,7 +36,7 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     std::string body;
-    // For a plain request the whole exchange; for an event stream the longest silence.
+    // The longest the server may stay silent (before answering, or between pieces of the body).
     double timeoutSeconds = 60;
     // Absent: HTTPS uses the platform's verification.
     TrustEvaluator trust;

@@ -44,9 +44,9 @@ struct ProcessResult {
 // A run's end, or why the child couldn't be started.
 using ProcessOutcome = std::variant<ProcessResult, TransportError>;
 
-// Runs child processes in their own process group, off the main loop; the outcome arrives on
-// the main loop once the child has exited and its output pipes are closed (or the time limit
-// has stopped it). Cancelling the returned task stops the child like the time limit does, and
+// Runs child processes in their own process group without blocking the main loop; the outcome
+// arrives on the main loop once the child has exited and its output pipes are closed (or the time
+// limit has stopped it). Cancelling the returned task stops the child like the time limit does, and
 // the completion isn't called.
 class ProcessRunner {
   public:

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/QtHttpClient.h"
+#include "SpinEventLoop.h"
+
+namespace veldrin::test {
+namespace {
+
+// A certificate and key made by the openssl tool for one test.
+struct TestCertificate {
+    QSslCertificate certificate;
+    QSslKey key;
+    std::string fingerprint;  // as the openssl tool computes it, lower case without colons
+};
+
+TestCertificate makeCertificate(const QTemporaryDir& folder, const QString& name,
+                                const QString& subject) {
+    const QString key = folder.filePath(name + ".key");
+    const QString cert = folder.filePath(name + ".pem");
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                   "-nodes", "-days", "1", "-subj", subject, "-keyout", key, "-out", cert});
+    EXPECT_TRUE(openssl.waitForFinished(20000) && openssl.exitCode() == 0)
+        << openssl.readAllStandardError().toStdString();
+    QProcess digest;
+    digest.start("openssl", {"x509", "-noout", "-fingerprint", "-sha256", "-in", cert});
+    digest.waitForFinished(20000);
+    QString line = QString::fromUtf8(digest.readAllStandardOutput()).trimmed();
+    line = line.mid(line.indexOf('=') + 1).remove(':').toLower();
+    QFile keyFile(key);
+    keyFile.open(QIODevice::ReadOnly);
+    return {QSslCertificate::fromPath(cert).value(0), QSslKey(keyFile.readAll(), QSsl::Ec),
+            line.toStdString()};
+}
+
+// A one-page HTTPS server on loopback that keeps every request byte it decrypted.
+class TlsServer : public QTcpServer {
+  public:
+    explicit TlsServer(const TestCertificate& identity) : identity_(identity) {
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QByteArray received;
+
+  protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(identity_.certificate);
+        socket->setPrivateKey(identity_.key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            received += socket->readAll();
+            if (received.contains("\r\n\r\n") && received.endsWith("secret body")) {
+                socket->write(
+                    "HTTP/1.1 201 Created\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            }
+        });
+        socket->startServerEncryption();
+    }
+
+  private:
+    TestCertificate identity_;
+};
+
+TEST(QtHttpClient, TheTrustRuleSeesTheCertificateBeforeTheRequestLeaves) {
+    QTemporaryDir folder;
+    const TestCertificate bridge = makeCertificate(folder, "bridge", "/CN=001788fffe123456");
+    const TestCertificate other = makeCertificate(folder, "other", "/CN=001788fffe999999");
+    const TestCertificate anonymous =
+        makeCertificate(folder, "anonymous", "/O=Nobody in particular");
+    auto expectName = [](const PeerCertificate& c) { return c.commonName == "001788fffe123456"; };
+    auto pinTo = [](std::string pin) {
+        return [pin](const PeerCertificate& c) { return c.sha256Fingerprint == pin; };
+    };
+    struct Case {
+        std::string name;
+        const TestCertificate& presented;
+        TrustEvaluator trust;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"right common name", bridge, expectName, true},
+        {"other common name", other, expectName, false},
+        {"no common name", anonymous, expectName, false},
+        {"pinned fingerprint, any name", other, pinTo(other.fingerprint), true},
+        {"changed fingerprint", bridge, pinTo(other.fingerprint), false},
+    };
+
+    QtHttpClient http;
+    for (const Case& c : cases) {
+        TlsServer server(c.presented);
+        std::optional<HttpResult> result;
+        HttpRequest request{"POST",
+                            "https://127.0.0.1:" + std::to_string(server.serverPort()) + "/api",
+                            {{"Content-Type", "application/json"}},
+                            "secret body",
+                            5,
+                            c.trust};
+        Task call = http.send(request, [&](const HttpResult& r) { result = r; });
+        ASSERT_TRUE(spinUntil([&] { return result.has_value(); })) << c.name;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);  // late bytes would show here
+
+        if (c.accepted) {
+            ASSERT_TRUE(std::holds_alternative<HttpResponse>(*result)) << c.name;
+            const auto& response = std::get<HttpResponse>(*result);
+            EXPECT_EQ(response.status, 201) << c.name;
+            EXPECT_EQ(response.body, "ok") << c.name;
+            ASSERT_TRUE(response.certificate.has_value()) << c.name;
+            EXPECT_EQ(response.certificate->sha256Fingerprint, c.presented.fingerprint) << c.name;
+            EXPECT_TRUE(server.received.endsWith("secret body")) << c.name;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<TransportError>(*result)) << c.name;
+            EXPECT_EQ(std::get<TransportError>(*result).kind, TransportError::Kind::untrustedPeer)
+                << c.name;
+            EXPECT_TRUE(server.received.isEmpty())
+                << c.name << " received: " << server.received.toStdString();
+        }
+    }
+}
+
+// Plays an event stream: the response head, then each piece after a pause, then hangs up.
+class EventStreamServer : public QTcpServer {
+  public:
+    explicit EventStreamServer(std::vector<QByteArray> pieces) : pieces_(std::move(pieces)) {
+        listen(QHostAddress::LocalHost, 0);
+    }
+
+  protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            request_ += socket->readAll();
+            if (!request_.contains("\r\n\r\n") || started_) return;
+            started_ = true;
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
+            int delay = 0;
+            for (const QByteArray& piece : pieces_) {
+                delay += 40;  // apart in time, so each arrives in a read of its own
+                QTimer::singleShot(delay, socket, [socket, piece] { socket->write(piece); });
+            }
+            QTimer::singleShot(delay + 40, socket, [socket] { socket->disconnectFromHost(); });
+        });
+    }
+
+  private:
+    std::vector<QByteArray> pieces_;
+    QByteArray request_;
+    bool started_ = false;
+};
+
+TEST(QtHttpClient, EventStreamJoinsSplitLinesAndDropsARunPastItsCap) {
+    EventStreamServer server({"data: [{\"type\":", "\"update\"}]\n: keep-alive\n",
+                              QByteArray(100, 'x'), "data: after\r\n"});
+    std::optional<int> status;
+    std::vector<std::string> lines;
+    std::optional<std::optional<TransportError>> end;
+    EventStreamHandlers handlers;
+    handlers.onResponse = [&](const HttpResponse& head) { status = head.status; };
+    handlers.onLine = [&](std::string_view line) { lines.emplace_back(line); };
+    handlers.onEnd = [&](const std::optional<TransportError>& error) { end = error; };
+    handlers.maxLineBytes = 64;
+
+    QtHttpClient http;
+    Task stream = http.openEventStream(
+        {"GET",
+         "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/eventstream/clip/v2",
+         {{"Accept", "text/event-stream"}},
+         {},
+         10,
+         {}},
+        handlers);
+    ASSERT_TRUE(spinUntil([&] { return end.has_value(); }));
+
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(lines, (std::vector<std::string>{"data: [{\"type\":\"update\"}]", ": keep-alive",
+                                               "data: after\r"}));
+    EXPECT_EQ(*end, std::nullopt);
+}
+
+}  // namespace
+}  // namespace veldrin::test
+
+namespace veldrin::test {
+namespace {
+
+TEST(QtHttpClient, ASilentServerEndsTheRequestWithATimeOut) {
+    QTcpServer silent;  // accepts (through its backlog) and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QtHttpClient http;
+    std::optional<HttpResult> result;
+    Task call = http.send(
+        {"GET", "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/", {}, {}, 0.3, {}},
+        [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<TransportError>(*result));
+    EXPECT_EQ(std::get<TransportError>(*result).kind, TransportError::Kind::timedOut)
+        << std::get<TransportError>(*result).message;
+
+    std::optional<HttpResult> invalid;
+    Task bad = http.send({"GET", "ftp://example/", {}, {}, 1, {}},
+                         [&](const HttpResult& r) { invalid = r; });
+    EXPECT_FALSE(invalid.has_value());  // never from inside the call
+    ASSERT_TRUE(spinUntil([&] { return invalid.has_value(); }));
+    EXPECT_EQ(std::get<TransportError>(*invalid).kind, TransportError::Kind::invalidAddress);
+}
+
+}  // namespace
+}  // namespace veldrin::test
