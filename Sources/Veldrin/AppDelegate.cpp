@@ -2,6 +2,7 @@
 
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Models/AutomaticLabel.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
 
 namespace veldrin {
@@ -24,7 +25,24 @@ AppDelegate::AppDelegate(PlatformServices& services)
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
     devices_ = DeviceManager::make(builtInModels(twister), std::move(engineServices), midi_);
-    if (!devices_) services_.logger().notice("No controller models in this build");
+    if (!devices_) {
+        services_.logger().notice("No controller models in this build");
+        return;
+    }
+    labelControls(*devices_->engines());
+    enginesChanged_ = devices_->engines().changed.connect(
+        [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
+}
+
+// Every engine names its unnamed controls with the dashboard's automatic labels, so screens,
+// the HUD and web pages show the same words.
+void AppDelegate::labelControls(const std::vector<ControlEngine*>& engines) {
+    for (ControlEngine* engine : engines) {
+        if (engine->controlLabel()) continue;
+        engine->setControlLabel([this, engine](const EncoderMapping& mapping) {
+            return automaticLabel(mapping, labelSources_, engine);
+        });
+    }
 }
 
 AppDelegate::~AppDelegate() {

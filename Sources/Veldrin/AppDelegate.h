@@ -5,6 +5,7 @@
 #include "Platform/AlsaMidiSystem.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/LocalFileSystem.h"
+#include "Veldrin/UI/Models/LabelSources.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/UnavailableTargetFactory.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
@@ -33,6 +34,7 @@ class AppDelegate {
 
   private:
     void startMidi();
+    void labelControls(const std::vector<ControlEngine*>& engines);
 
     PlatformServices& services_;
     AlsaMidiSystem midiSystem_;
@@ -40,7 +42,10 @@ class AppDelegate {
     MidiEngine midi_;
     KeychainSecretStore secrets_;
     UnavailableTargetFactory targetFactory_;
+    // The outside names of control labels; integrations not built yet answer "not known".
+    LabelSources labelSources_;
     std::unique_ptr<DeviceManager> devices_;
+    Connection enginesChanged_;
 };
 
 }  // namespace veldrin
