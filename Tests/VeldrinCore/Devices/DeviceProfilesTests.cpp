@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "Support/CapturingLogSink.h"
+#include "Support/DeviceManagerFixture.h"
 #include "Support/FakeFileSystem.h"
+#include "Support/FakeSystemInfo.h"
 #include "VeldrinCore/Devices/DeviceProfileCoding.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
+#include "VeldrinCore/Devices/Diagnostics.h"
 
 namespace veldrin::test {
 namespace {
@@ -214,6 +217,24 @@ TEST(DeviceProfilesFileName, ReceivedNamesAreMadeSafe) {
         EXPECT_EQ(DeviceProfiles::fileName(profileNamed("Name", c.shortName)), c.file) << c.name;
     }
     EXPECT_EQ(DeviceProfiles::fileName(profileNamed("Plain")), "Plain.json");
+}
+
+TEST(DeviceProfilesReport, TheDiagnosticReportListsTheFilesTheLoadSkipped) {
+    DeviceManagerFixture f;
+    f.make();
+    const std::string folder = f.files.appDataFolder() + "/Devices";
+    f.files.write(folder + "/empty.json", R"({"name": "Empty", "match": ["E"]})");
+    f.files.write(folder + "/fine.json", description("Fine"));
+    DeviceProfiles profiles(f.files, std::nullopt);
+    profiles.load();
+
+    FakeSystemInfo system;
+    Diagnostics::Sources sources{f.scheduler, system, f.files, f.midi, f.defaults};
+    sources.descriptionProblems = profiles.problems();
+    const std::string report = Diagnostics::report(*f.manager, {}, sources);
+    EXPECT_NE(report.find("Skipped (couldn't be read):\n• empty.json: has no controls"),
+              std::string::npos)
+        << report;
 }
 
 // Every description shipped in the source tree's Devices folder loads and validates.
