@@ -1,12 +1,14 @@
 #include "Platform/LocalFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace veldrin {
 
@@ -98,6 +100,49 @@ std::optional<std::vector<std::string>> LocalFileSystem::fileNames(
         if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+std::optional<std::vector<std::string>> LocalFileSystem::entryNames(
+    const std::string& folder) const {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::optional<std::string> LocalFileSystem::createFolders(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return error.message();
+    if (!std::filesystem::is_directory(folder, error)) return "Not a folder: " + folder;
+    return std::nullopt;
+}
+
+std::optional<std::string> LocalFileSystem::replaceFile(const std::string& path,
+                                                        std::string_view contents) {
+    const std::filesystem::path target(path);
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::generic_category().message(errno);
+    bool ok = true;
+    while (ok && !contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) continue;
+        ok = written > 0;
+        if (ok) contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const int failure = ok ? 0 : errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int reason = failure ? failure : errno;
+        ::unlink(temporary.c_str());
+        return std::generic_category().message(reason);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> LocalFileSystem::readTextFile(const std::string& path) const {

@@ -15,7 +15,12 @@ class LocalFileSystem : public FileSystem {
     // "$XDG_DATA_HOME/Veldrin", or "~/.local/share/Veldrin".
     std::string appDataFolder() const override;
     std::optional<std::vector<std::string>> fileNames(const std::string& folder) const override;
+    std::optional<std::vector<std::string>> entryNames(const std::string& folder) const override;
     std::optional<std::string> readTextFile(const std::string& path) const override;
+    std::optional<std::string> createFolders(const std::string& folder) override;
+    // A temporary file in the same folder, flushed to disk and renamed over `path`.
+    std::optional<std::string> replaceFile(const std::string& path,
+                                           std::string_view contents) override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
 };
 

@@ -8,7 +8,9 @@
 namespace veldrin {
 
 AppDelegate::AppDelegate(PlatformServices& services)
-    : services_(services), midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_) {
+    : services_(services),
+      descriptions_(fileSystem_, builtInDescriptionsFolder()),
+      midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_) {
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
@@ -24,7 +26,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
                                   }};
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
-    devices_ = DeviceManager::make(builtInModels(twister), std::move(engineServices), midi_);
+    devices_ = DeviceManager::make(builtInModels(twister, descriptions_.load()),
+                                   std::move(engineServices), midi_);
     if (!devices_) {
         services_.logger().notice("No controller models in this build");
         return;

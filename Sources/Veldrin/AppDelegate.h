@@ -7,6 +7,7 @@
 #include "Platform/LocalFileSystem.h"
 #include "Veldrin/UI/Models/LabelSources.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
+#include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Engine/UnavailableTargetFactory.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
@@ -31,6 +32,8 @@ class AppDelegate {
     // Null while the build has no controller models.
     DeviceManager* devices() { return devices_.get(); }
     MidiEngine& midi() { return midi_; }
+    // The device descriptions; its problems are those of the load at launch.
+    DeviceProfiles& descriptions() { return descriptions_; }
 
   private:
     void startMidi();
@@ -39,6 +42,7 @@ class AppDelegate {
     PlatformServices& services_;
     AlsaMidiSystem midiSystem_;
     LocalFileSystem fileSystem_;
+    DeviceProfiles descriptions_;
     MidiEngine midi_;
     KeychainSecretStore secrets_;
     UnavailableTargetFactory targetFactory_;

@@ -1,13 +1,31 @@
 #include "Veldrin/BuiltInModels.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace veldrin {
 
-ControllerModels builtInModels(const TwisterDriverServices& twister) {
+ControllerModels builtInModels(const TwisterDriverServices& twister,
+                               std::vector<ResolvedProfile> descriptions) {
     ControllerModels models;
     models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<TwisterDriver>(1, twister);
                       }});
+    for (auto& description : descriptions) {
+        // Kept for the generic driver of described controllers, which will be made from it.
+        auto kept = std::make_shared<const ResolvedProfile>(std::move(description));
+        models.push_back({kept->layout.deviceName,
+                          [kept]() -> std::unique_ptr<ControllerDriver> { return nullptr; }});
+    }
     return models;
+}
+
+std::optional<std::string> builtInDescriptionsFolder() {
+    const QDir installed(QCoreApplication::applicationDirPath() + "/../share/veldrin/Devices");
+    if (installed.exists()) return installed.canonicalPath().toStdString();
+    const QDir source(QStringLiteral(VELDRIN_SOURCE_DEVICES_DIR));
+    if (source.exists()) return source.absolutePath().toStdString();
+    return std::nullopt;
 }
 
 }  // namespace veldrin

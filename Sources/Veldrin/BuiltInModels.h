@@ -1,13 +1,26 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "VeldrinCore/Devices/ControllerModel.h"
+#include "VeldrinCore/Devices/ResolvedProfile.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 
 namespace veldrin {
 
 // The controller models this build drives, in the order their engines are made: the Midi
 // Fighter Twister first (the main controller), then Komplete Kontrol, SL MkIII, the companion
-// plug-in, the web controller and the described devices, as their drivers arrive.
-ControllerModels builtInModels(const TwisterDriverServices& twister);
+// plug-in and the web controller as their drivers arrive, then one model per loaded device
+// description, in load order. Described models make no driver until the generic driver for
+// described controllers arrives.
+ControllerModels builtInModels(const TwisterDriverServices& twister,
+                               std::vector<ResolvedProfile> descriptions);
+
+// The built-in device descriptions: the installed data folder ("../share/veldrin/Devices" from
+// the executable) when there is one, else the source tree's copy, for runs from the build
+// folder.
+std::optional<std::string> builtInDescriptionsFolder();
 
 }  // namespace veldrin

@@ -7,6 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veldrin");
+    QApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
     veldrin::PlatformServices services;

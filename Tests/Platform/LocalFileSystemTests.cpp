@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -55,6 +56,43 @@ TEST(LocalFileSystem, ListsAndReadsTheAppDataFolder) {
     EXPECT_EQ(files.readTextFile(folder + "/a.json"), "{\"a\": 1}");
     EXPECT_EQ(files.readTextFile(folder + "/missing.json"), std::nullopt);
     EXPECT_EQ(files.readTextFile(folder + "/nested"), std::nullopt);
+}
+
+TEST(LocalFileSystem, ListsEveryEntryAndCreatesFoldersWithTheirParents) {
+    TemporaryHome home;
+    LocalFileSystem files;
+    const std::string folder = files.appDataFolder() + "/Devices";
+    EXPECT_EQ(files.entryNames(folder), std::nullopt);
+    EXPECT_EQ(files.createFolders(folder), std::nullopt);
+    EXPECT_EQ(files.createFolders(folder), std::nullopt) << "an existing folder is fine";
+    std::filesystem::create_directories(folder + "/x.json");
+    std::ofstream(folder + "/.hidden.json") << "{}";
+    auto names = files.entryNames(folder).value_or(std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.json", "x.json"}));
+
+    std::ofstream(home.path() + "/plain") << "a file";
+    EXPECT_NE(files.createFolders(home.path() + "/plain/below"), std::nullopt);
+}
+
+TEST(LocalFileSystem, ReplacingAFileIsAtomicAndLeavesNoTemporaryFile) {
+    TemporaryHome home;
+    LocalFileSystem files;
+    const std::string path = home.path() + "/d.json";
+    EXPECT_EQ(files.replaceFile(path, "first"), std::nullopt);
+    EXPECT_EQ(files.replaceFile(path, "second"), std::nullopt);
+    EXPECT_EQ(files.readTextFile(path), "second");
+    EXPECT_EQ(files.entryNames(home.path()), std::vector<std::string>{"d.json"});
+
+    // A write into a folder that does not exist fails and leaves nothing behind.
+    EXPECT_NE(files.replaceFile(home.path() + "/missing/d.json", "x"), std::nullopt);
+    // A target that cannot be replaced (a folder) keeps what was there.
+    std::filesystem::create_directories(home.path() + "/taken.json/inside");
+    EXPECT_NE(files.replaceFile(home.path() + "/taken.json", "x"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + "/taken.json/inside"));
+    auto names = files.entryNames(home.path()).value_or(std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"d.json", "taken.json"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VeldrinCore/Platform/FileSystem.h"
@@ -37,6 +38,41 @@ class FakeFileSystem : public FileSystem {
         if (names.empty()) return std::nullopt;
         return names;
     }
+    bool failCreatingFolders = false;
+    bool failReplacing = false;
+
+    // Files and folders directly in `folder`; a folder exists while it holds an entry or was
+    // made with `createFolders`.
+    std::optional<std::vector<std::string>> entryNames(const std::string& folder) const override {
+        if (unreadable.contains(folder)) return std::nullopt;
+        std::set<std::string> names;
+        const std::string prefix = folder + "/";
+        for (const auto& [path, text] : *contents_) {
+            if (path.starts_with(prefix)) names.insert(firstComponent(path.substr(prefix.size())));
+        }
+        for (const auto& path : folders_) {
+            if (path.starts_with(prefix)) names.insert(firstComponent(path.substr(prefix.size())));
+        }
+        if (names.empty() && !folders_.contains(folder)) return std::nullopt;
+        return std::vector<std::string>(names.begin(), names.end());
+    }
+    std::optional<std::string> createFolders(const std::string& folder) override {
+        if (failCreatingFolders) return "Permission denied";
+        for (auto at = folder.find('/', 1); at != std::string::npos;
+             at = folder.find('/', at + 1)) {
+            folders_.insert(folder.substr(0, at));
+        }
+        folders_.insert(folder);
+        return std::nullopt;
+    }
+    std::optional<std::string> replaceFile(const std::string& path,
+                                           std::string_view text) override {
+        if (failReplacing) return "No space left on device";
+        (*contents_)[path] = std::string(text);
+        return std::nullopt;
+    }
+    bool folderExists(const std::string& folder) const { return folders_.contains(folder); }
+
     std::optional<std::string> readTextFile(const std::string& path) const override {
         const auto found = contents_->find(path);
         if (found == contents_->end() || unreadable.contains(path)) return std::nullopt;
@@ -60,6 +96,9 @@ class FakeFileSystem : public FileSystem {
     }
 
   private:
+    static std::string firstComponent(const std::string& path) {
+        return path.substr(0, path.find('/'));
+    }
     using Store = std::map<std::string, std::string>;
     class File : public TextFile {
       public:
@@ -76,6 +115,7 @@ class FakeFileSystem : public FileSystem {
         std::string path_;
     };
     std::shared_ptr<Store> contents_ = std::make_shared<Store>();
+    std::set<std::string> folders_;
 };
 
 }  // namespace veldrin::test

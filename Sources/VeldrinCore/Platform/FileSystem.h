@@ -37,8 +37,20 @@ class FileSystem {
     // The names of the regular files in `folder`, in no particular order; none when the
     // folder cannot be read.
     virtual std::optional<std::vector<std::string>> fileNames(const std::string& folder) const = 0;
+    // The names of every entry in `folder` (files, folders and hidden entries alike), in no
+    // particular order; none when the folder cannot be read.
+    virtual std::optional<std::vector<std::string>> entryNames(const std::string& folder) const = 0;
     // A whole file's text; none when it cannot be read.
     virtual std::optional<std::string> readTextFile(const std::string& path) const = 0;
+
+    // Creates `folder` with any missing parent folders; an existing folder is fine. Gives the
+    // failure's description, or none on success.
+    virtual std::optional<std::string> createFolders(const std::string& folder) = 0;
+    // Replaces the file at `path` with `contents` atomically: readers see the old file or the
+    // new one, never a part, and a failed write leaves the old file as it was. Gives the
+    // failure's description, or none on success.
+    virtual std::optional<std::string> replaceFile(const std::string& path,
+                                                   std::string_view contents) = 0;
 
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).

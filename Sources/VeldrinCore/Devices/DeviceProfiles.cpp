@@ -1,0 +1,167 @@
+#include "VeldrinCore/Devices/DeviceProfiles.h"
+
+#include <algorithm>
+#include <map>
+
+#include "VeldrinCore/Devices/DeviceProfileCoding.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Platform/FileSystem.h"
+
+namespace veldrin {
+
+namespace {
+
+const Logger& logger() {
+    static const Logger log(ControlEngine::kLogSubsystem, "devices");
+    return log;
+}
+
+constexpr std::string_view kExtension = ".json";
+
+// Only names with the exact, lower-case extension are descriptions; "x.JSON" is passed over.
+bool isDescriptionFileName(const std::string& name) {
+    return name.size() > kExtension.size() && name.ends_with(kExtension);
+}
+
+// The folder's entries in Unicode scalar order of their canonical names (UTF-8 bytes sort in
+// scalar order, so upper-case letters come before lower-case ones).
+std::vector<std::string> sortedEntries(std::vector<std::string> names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names) keyed.emplace_back(text::canonicalForm(name), std::move(name));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& [key, name] : keyed) sorted.push_back(std::move(name));
+    return sorted;
+}
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads, decodes and validates one file; throws what stopped it.
+ResolvedProfile readDescription(const FileSystem& files, const std::string& path) {
+    const auto text = files.readTextFile(path);
+    if (!text) throw std::runtime_error("The file couldn't be read.");
+    ResolvedProfile resolved(deviceprofile::decode(*text), false);
+    resolved.file = path;
+    return resolved;
+}
+
+bool isControlCharacter(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
+std::string cutToBytes(std::string text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+}  // namespace
+
+DeviceProfiles::DeviceProfiles(FileSystem& files, std::optional<std::string> builtInFolder)
+    : files_(files), builtInFolder_(std::move(builtInFolder)) {}
+
+std::string DeviceProfiles::userFolder() const {
+    return files_.appDataFolder() + "/Devices";
+}
+
+std::vector<ResolvedProfile> DeviceProfiles::load() {
+    problems_.clear();
+    return read(&problems_, true);
+}
+
+std::set<std::string> DeviceProfiles::knownNames() const {
+    std::set<std::string> names;
+    for (const auto& resolved : read(nullptr, false)) names.insert(resolved.layout.shortName);
+    return names;
+}
+
+std::vector<ResolvedProfile> DeviceProfiles::read(std::vector<std::string>* problems,
+                                                  bool logs) const {
+    std::map<std::string, ResolvedProfile> table;
+    std::vector<std::string> order;
+    std::vector<std::string> folders;
+    if (builtInFolder_) folders.push_back(*builtInFolder_);
+    const std::string user = userFolder();
+    folders.push_back(user);
+    const std::string builtInPrefix = builtInFolder_ ? *builtInFolder_ + "/" : std::string();
+
+    for (const auto& folder : folders) {
+        const auto entries = files_.entryNames(folder);
+        if (!entries) continue;
+        for (const auto& name : sortedEntries(*entries)) {
+            if (!isDescriptionFileName(name)) continue;
+            const std::string path = folder + "/" + name;
+            std::optional<ResolvedProfile> resolved;
+            try {
+                resolved = readDescription(files_, path);
+            } catch (const std::exception& error) {
+                if (logs)
+                    logger().error("Skipped {}: {}", publicText(name), publicText(error.what()));
+                if (problems) problems->push_back(name + ": " + error.what());
+                continue;
+            }
+            const std::string key = resolved->layout.shortName;
+            const auto existing = table.find(key);
+            if (existing == table.end()) order.push_back(key);
+            if (folder == user && existing != table.end() && builtInFolder_ &&
+                existing->second.file && existing->second.file->starts_with(builtInPrefix)) {
+                resolved->replacesBuiltIn = existing->second.file;
+                if (logs) {
+                    logger().info("{} replaces the built-in {}", publicText(name),
+                                  publicText(lastComponent(*existing->second.file)));
+                }
+            }
+            table.insert_or_assign(key, std::move(*resolved));
+        }
+    }
+
+    std::vector<ResolvedProfile> result;
+    result.reserve(order.size());
+    for (const auto& key : order) result.push_back(std::move(table.at(key)));
+    return result;
+}
+
+std::string DeviceProfiles::fileName(const DeviceProfile& description) {
+    std::string name = text::repairedUtf8(description.shortName.value_or(description.name));
+    for (char& c : name) {
+        if (c == '/' || isControlCharacter(static_cast<unsigned char>(c))) c = '-';
+    }
+    name = text::trimmingWhitespace(name);
+    // A leading dot would hide the file.
+    name.erase(0, name.find_first_not_of('.'));
+    name = text::trimmingWhitespace(cutToBytes(std::move(name), kMaxFileNameBytes));
+    if (name.empty()) name = "Controller";
+    return name + std::string(kExtension);
+}
+
+std::string DeviceProfiles::install(const DeviceProfile& description) {
+    (void)ResolvedProfile(description, false);
+    const std::string folder = userFolder();
+    if (auto failure = files_.createFolders(folder)) {
+        throw InstallError("Couldn't create the folder " + folder + ": " + *failure);
+    }
+    const std::string path = folder + "/" + fileName(description);
+    std::string encoded;
+    try {
+        encoded = deviceprofile::encodedFile(description);
+    } catch (const Json::exception& error) {
+        throw InstallError(std::string("Couldn't encode the description: ") + error.what());
+    }
+    if (auto failure = files_.replaceFile(path, encoded)) {
+        throw InstallError("Couldn't write " + path + ": " + *failure);
+    }
+    return path;
+}
+
+}  // namespace veldrin
