@@ -1,0 +1,23 @@
+#include "Conduo/DrainingConnections.h"
+
+namespace conduo {
+
+void DrainingConnections::drain(std::unique_ptr<veldrin::StreamSocket> socket) {
+    const std::uint64_t id = nextId_++;
+    Drain& drain = drains_[id];
+    drain.socket = std::move(socket);
+    veldrin::StreamSocket* raw = drain.socket.get();
+    // Nobody listens to what arrives, so it is read and dropped; a peer that ends its side
+    // ends the drain early (a failed socket has closed itself).
+    drain.ended = raw->endOfInput.connect([raw] { raw->close(); });
+    drain.deadline = scheduler_.after(drainSeconds, [this, id] { release(id); });
+}
+
+void DrainingConnections::release(std::uint64_t id) {
+    const auto found = drains_.find(id);
+    if (found == drains_.end()) return;
+    if (found->second.socket->isOpen()) found->second.socket->close();
+    drains_.erase(found);
+}
+
+}  // namespace conduo
