@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "Conduo/Announcement.h"
 #include "Conduo/Message.h"
 
 namespace conduo {
@@ -12,6 +13,10 @@ inline void PrintTo(const Message& message, std::ostream* out) {
 }
 inline void PrintTo(const Control& control, std::ostream* out) {
     *out << Message::json(control).dump();
+}
+
+inline void PrintTo(const Announcement& announcement, std::ostream* out) {
+    *out << announcement.json();
 }
 
 }  // namespace conduo
