@@ -20,4 +20,17 @@ void DrainingConnections::release(std::uint64_t id) {
     drains_.erase(found);
 }
 
+void DrainingConnections::retire(std::unique_ptr<veldrin::StreamSocket> socket) {
+    if (!socket) return;
+    if (socket->isOpen()) socket->close();
+    const std::uint64_t id = nextId_++;
+    Drain& retired = retired_[id];
+    retired.socket = std::move(socket);
+    retired.deadline = scheduler_.after(0, [this, id] { destroyRetired(id); });
+}
+
+void DrainingConnections::destroyRetired(std::uint64_t id) {
+    retired_.erase(id);
+}
+
 }  // namespace conduo

@@ -14,7 +14,7 @@ namespace conduo {
 // The connections that linger after an error line: each stays open for half a second so the
 // peer can read why it was cut off, while whatever it still sends is thrown away. At most 32
 // linger at once, so a flood of bad peers can't pile up half-closed sockets. One per process,
-// shared by every `LineConnection`.
+// shared by every `LineConnection`, which it must outlive.
 class DrainingConnections {
   public:
     static constexpr std::size_t maxDraining = 32;
@@ -32,6 +32,10 @@ class DrainingConnections {
     // releases it after `drainSeconds`.
     void drain(std::unique_ptr<veldrin::StreamSocket> socket);
 
+    // Closes `socket` now and destroys it on the next turn of the loop: its owner may be
+    // going away inside one of the socket's own signals, which must not destroy it.
+    void retire(std::unique_ptr<veldrin::StreamSocket> socket);
+
   private:
     struct Drain {
         std::unique_ptr<veldrin::StreamSocket> socket;
@@ -40,9 +44,11 @@ class DrainingConnections {
     };
 
     void release(std::uint64_t id);
+    void destroyRetired(std::uint64_t id);
 
     veldrin::Scheduler& scheduler_;
     std::map<std::uint64_t, Drain> drains_;
+    std::map<std::uint64_t, Drain> retired_;
     std::uint64_t nextId_ = 0;
 };
 

@@ -25,6 +25,14 @@ LineConnection::LineConnection(std::unique_ptr<veldrin::StreamSocket> socket,
 
 LineConnection::~LineConnection() {
     *alive_ = false;
+    connectedSlot_.disconnect();
+    receivedSlot_.disconnect();
+    endSlot_.disconnect();
+    closedSlot_.disconnect();
+    writtenSlot_.disconnect();
+    // The owner may let go inside one of the socket's signals: the socket is closed now and
+    // destroyed once the signal is done.
+    draining_.retire(std::move(socket_));
 }
 
 std::unique_ptr<LineConnection> LineConnection::loopback(int port, veldrin::SocketFactory& sockets,
