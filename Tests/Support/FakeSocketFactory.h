@@ -29,6 +29,8 @@ class FakeStreamSocket : public StreamSocket {
     void acceptConnection();
     void peerSends(std::string_view bytes) { received(bytes); }
     void peerShutsDownWrite() { endOfInput(); }
+    // The system took `count` more of the bytes sent (reported as `bytesWritten`).
+    void completeWrites(std::size_t count) { bytesWritten(count); }
     void fail(TransportError::Kind kind, const std::string& message);
     // Everything sent since the last call.
     std::string takeSent() { return std::exchange(sent, {}); }

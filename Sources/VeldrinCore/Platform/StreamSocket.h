@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ class StreamSocket {
     Signal<std::string_view> received;
     // The peer half-closed: no more bytes will arrive; sending still works.
     Signal<> endOfInput;
+    // So many more of the bytes given to `send` have been handed to the system, in the order
+    // they were given: a caller that counts what it sent knows when each send is done (and a
+    // slow peer shows as bytes that stay unwritten).
+    Signal<std::size_t> bytesWritten;
     // The connection is over: no error after `close()` or an orderly end of both directions,
     // else the reason (refused, timed out, lost, ...). Fires once.
     Signal<const std::optional<TransportError>&> closed;
