@@ -11,6 +11,7 @@
 #include <QHostInfo>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace veldrin {
 
@@ -151,6 +152,17 @@ void PosixStreamSocket::failLater(TransportError error) {
     QTimer::singleShot(0, &context_, [this, error] { finish(error); });
 }
 
+// Written bytes are announced on a later turn of the loop, never from inside `send`.
+void PosixStreamSocket::reportWritten(std::size_t count) {
+    const bool announcementPending = unreportedWritten_ > 0;
+    unreportedWritten_ += count;
+    if (announcementPending || count == 0) return;
+    QTimer::singleShot(0, &context_, [this] {
+        const std::size_t written = std::exchange(unreportedWritten_, 0);
+        if (state_ != State::closed) bytesWritten(written);
+    });
+}
+
 void PosixStreamSocket::watch(bool connecting) {
     readNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     writeNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
@@ -189,6 +201,7 @@ void PosixStreamSocket::flush() {
             return;
         }
         outgoing_.erase(0, static_cast<std::size_t>(written));
+        reportWritten(static_cast<std::size_t>(written));
     }
     if (outgoing_.empty() && writeShutdownRequested_ && !writeShut_) {
         ::shutdown(fd_, SHUT_WR);

@@ -42,6 +42,7 @@ class PosixStreamSocket : public StreamSocket {
     void onReadable();
     void onWritable();
     void flush();
+    void reportWritten(std::size_t count);
     void finish(const std::optional<TransportError>& error);
     void releaseDescriptor();
 
@@ -52,6 +53,7 @@ class PosixStreamSocket : public StreamSocket {
     std::unique_ptr<QSocketNotifier> writeNotifier_;
     QTimer connectTimer_;
     std::string outgoing_;
+    std::size_t unreportedWritten_ = 0;  // written since the last `bytesWritten`
     bool writeShutdownRequested_ = false;
     bool writeShut_ = false;
     bool inputEnded_ = false;

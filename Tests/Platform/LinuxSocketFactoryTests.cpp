@@ -26,6 +26,8 @@ struct Transcript {
         links.push_back(
             socket.received.connect([this](std::string_view bytes) { bytesIn += bytes; }));
         links.push_back(socket.endOfInput.connect([this] { inputEnded = true; }));
+        links.push_back(
+            socket.bytesWritten.connect([this](std::size_t count) { bytesWritten += count; }));
         links.push_back(socket.closed.connect([this](const std::optional<TransportError>& error) {
             closed = true;
             closeError = error;
@@ -34,6 +36,7 @@ struct Transcript {
     bool connected = false;
     std::string bytesIn;
     bool inputEnded = false;
+    std::size_t bytesWritten = 0;
     bool closed = false;
     std::optional<TransportError> closeError;
     std::vector<Connection> links;
@@ -66,6 +69,7 @@ void expectHalfCloseRoundTrip(StreamSocket& client, HalfCloseServer& server) {
     ASSERT_TRUE(spinUntil([&] { return seen.closed; }));
     EXPECT_TRUE(seen.connected);
     EXPECT_EQ(seen.bytesIn, "got ping");
+    EXPECT_EQ(seen.bytesWritten, 4u);  // "ping", announced after the call that sent it
     EXPECT_TRUE(seen.inputEnded);
     EXPECT_EQ(seen.closeError, std::nullopt);
     ASSERT_TRUE(server.transcript);
