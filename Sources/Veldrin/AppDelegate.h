@@ -3,13 +3,17 @@
 #include <memory>
 
 #include "Platform/AlsaMidiSystem.h"
+#include "Platform/AvahiServiceBrowser.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/LocalFileSystem.h"
+#include "Platform/QtHttpClient.h"
+#include "Veldrin/AppTargetFactory.h"
 #include "Veldrin/UI/Models/LabelSources.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
-#include "VeldrinCore/Engine/UnavailableTargetFactory.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
+#include "VeldrinCore/Targets/Hue/HueLightServices.h"
 
 namespace veldrin {
 
@@ -34,10 +38,13 @@ class AppDelegate {
     MidiEngine& midi() { return midi_; }
     // The device descriptions; its problems are those of the load at launch.
     DeviceProfiles& descriptions() { return descriptions_; }
+    // Null while the build has no controller models.
+    HueBridgeClient* hueClient() { return hueClient_.get(); }
 
   private:
     void startMidi();
     void labelControls(const std::vector<ControlEngine*>& engines);
+    void startHueClient(ControlEngine& main);
 
     PlatformServices& services_;
     AlsaMidiSystem midiSystem_;
@@ -45,10 +52,15 @@ class AppDelegate {
     DeviceProfiles descriptions_;
     MidiEngine midi_;
     KeychainSecretStore secrets_;
-    UnavailableTargetFactory targetFactory_;
+    QtHttpClient http_;
+    AvahiServiceBrowser serviceBrowser_;
+    // The Hue bridges' queues and event streams, shared by every engine's light targets.
+    HueLightServices hueLights_;
+    AppTargetFactory targetFactory_;
     // The outside names of control labels; integrations not built yet answer "not known".
     LabelSources labelSources_;
     std::unique_ptr<DeviceManager> devices_;
+    std::unique_ptr<HueBridgeClient> hueClient_;
     Connection enginesChanged_;
 };
 

@@ -83,6 +83,10 @@ bool HueAPI::isValidHost(std::string_view host) {
     });
 }
 
+bool HueAPI::isValidAppKey(std::string_view appKey) {
+    return !appKey.empty() && isPlainSegment(appKey);
+}
+
 std::variant<HttpRequest, HueAPIError> HueAPI::makeRequest(std::string method,
                                                            std::string_view path,
                                                            const std::optional<Json>& body,

@@ -27,6 +27,9 @@ class HueAPI {
     // An address or host name, optionally with ":" and a port, or a bracketed IPv6 address;
     // nothing that could carry a path, a query or user information into a URL.
     static bool isValidHost(std::string_view host);
+    // An application key as bridges issue them: letters, digits, "-" and "_", nothing that
+    // could end a URL segment or a header line.
+    static bool isValidAppKey(std::string_view appKey);
 
     // The request for `method` on `path` (relative to the key, no leading "/"), or the error
     // that stops it before anything is sent. A body goes as compact JSON.
