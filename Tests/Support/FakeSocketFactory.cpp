@@ -6,6 +6,7 @@ void FakeStreamSocket::send(std::string_view bytes) {
     if (ended_ || wroteEnd) return;
     if (open_) {
         sent.append(bytes);
+        if (onSent) onSent();
     } else {
         waiting_.append(bytes);
     }
@@ -22,6 +23,7 @@ void FakeStreamSocket::acceptConnection() {
     open_ = true;
     sent.append(std::exchange(waiting_, {}));
     connected();
+    if (!sent.empty() && onSent) onSent();
 }
 
 void FakeStreamSocket::fail(TransportError::Kind kind, const std::string& message) {
@@ -67,6 +69,7 @@ std::unique_ptr<StreamSocket> FakeSocketFactory::makeConnection(const std::strin
         raw->fail(TransportError::Kind::timedOut, "The connection timed out.");
     });
     lastConnection = raw;
+    if (onConnect) onConnect(*raw);
     return socket;
 }
 

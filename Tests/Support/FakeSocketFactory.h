@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class FakeStreamSocket : public StreamSocket {
   public:
     FakeStreamSocket(std::string peerHost, int peerPort, bool open)
         : host(std::move(peerHost)), port(peerPort), open_(open) {}
+    ~FakeStreamSocket() override {
+        if (onDestroyed) onDestroyed();
+    }
 
     void send(std::string_view bytes) override;
     void shutdownWrite() override { wroteEnd = true; }
@@ -38,6 +42,10 @@ class FakeStreamSocket : public StreamSocket {
     const std::string host;
     const int port;
     std::string sent;
+    // Called after each send that reaches `sent` (a peer that answers sets it).
+    std::function<void()> onSent;
+    // Called when the code under test destroys the socket.
+    std::function<void()> onDestroyed;
     bool wroteEnd = false;
     bool closedLocally = false;
     Task connectTimeout;
@@ -111,6 +119,8 @@ class FakeSocketFactory : public SocketFactory {
     FakeListener* lastListener = nullptr;
     FakeDatagramSocket* lastDatagramSocket = nullptr;
     std::vector<std::string> connectAttempts;  // "host:port" or the Unix path, in order
+    // Called with each new outgoing connection (a peer that accepts or refuses sets it).
+    std::function<void(FakeStreamSocket&)> onConnect;
     std::optional<BindScope> lastScope;
     // Set to make the next listen or bind fail.
     std::optional<TransportError> nextBindError;

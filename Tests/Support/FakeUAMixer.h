@@ -34,6 +34,8 @@ class FakeUAMixer : public UAMixerValues {
         calls.push_back("set " + path + " " + Json(value).dump());
     }
 
+    void refreshSubscribedValues() override { calls.push_back("refresh"); }
+
     // Sends `value` for `path` to its subscribers and keeps it as the path's last value.
     void report(const std::string& path, const Json& value) {
         lastValues[path] = value;

@@ -38,7 +38,8 @@ EncoderMapping freshShift(std::int64_t slot) {
 }
 
 UAChannel channel(const std::string& path, int sends = 2) {
-    UAChannel result{path, {}};
+    UAChannel result;
+    result.path = path;
     for (int s = 0; s < sends; ++s) result.sends.push_back("Send " + std::to_string(s));
     return result;
 }

@@ -25,6 +25,9 @@ class UAMixerValues {
     // Sets the value at `path`; dropped while the mixer is not connected or the number is not
     // finite.
     virtual void set(const std::string& path, double value) = 0;
+    // Asks the mixer to report the value of every followed path again; the values come back
+    // to the subscribers like any other. Nothing happens while the mixer is not connected.
+    virtual void refreshSubscribedValues() = 0;
 };
 
 }  // namespace veldrin
