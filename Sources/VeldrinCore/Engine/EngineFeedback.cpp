@@ -13,6 +13,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -220,7 +221,7 @@ void EngineFeedback::resyncLEDs() {
             layers.applyRingBrightness(m);
         }
         if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
-        if (m.isWheel() && state.openWheelID != id) layers.parkWheelEncoder(id);
+        if (m.isWheel() && engine_.wheels().openWheelID() != id) layers.parkWheelEncoder(id);
     }
 }
 

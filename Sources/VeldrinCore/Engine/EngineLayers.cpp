@@ -110,10 +110,10 @@ void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBright
     }
 }
 
-void EngineLayers::parkWheelEncoder(int id) {
-    if (!LayerArray<int>::isValid(id)) return;
+bool EngineLayers::parkWheelEncoder(int id) {
+    if (!LayerArray<int>::isValid(id)) return false;
     // The layout reduces a layer id to its control itself.
-    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return;
+    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return false;
     auto& state = engine_.mutableState();
     state.values[id] = 64;
     engine_.scheduleUIRefresh();
@@ -121,7 +121,7 @@ void EngineLayers::parkWheelEncoder(int id) {
     engine_.scheduleUIRefresh();
     const EncoderMapping mapping = engine_.config().mapping(id);
     engine_.driver().ring(mapping, 64, isActive(mapping));
-    state.wheelLastRaw = 64;
+    return true;
 }
 
 std::map<int, std::string> EngineLayers::meterableChannels() const {

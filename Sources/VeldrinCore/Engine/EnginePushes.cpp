@@ -12,6 +12,7 @@
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
@@ -100,7 +101,7 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
         return;
     }
 
-    const auto target = state.targets[id];
+    const auto target = engine_.targets().target(id);
     if (!target) return;
     if (toggles) {
         target->pushChanged(true);
@@ -211,11 +212,10 @@ void EnginePushes::endHold(const EncoderMapping& main) {
 }
 
 void EnginePushes::tap(int slot) {
-    auto& state = engine_.mutableState();
     const int id = engine_.activeID(slot);
     const EncoderMapping mapping = engine_.config().mapping(id);
     if (mapping.pressAction.isNone()) {
-        const auto target = state.targets[id];
+        const auto target = engine_.targets().target(id);
         if (!target) return;
         target->pushChanged(true);
         target->pushChanged(false);
@@ -228,22 +228,22 @@ void EnginePushes::tap(int slot) {
 }
 
 void EnginePushes::cancelPressRepeat(int slot) {
-    engine_.mutableState().pressRepeat.erase(slot);
+    pressRepeat_.erase(slot);
 }
 
 void EnginePushes::cancelPressRepeats() {
-    engine_.mutableState().pressRepeat.clear();
+    pressRepeat_.clear();
 }
 
 void EnginePushes::startPressRepeat(int slot) {
-    engine_.mutableState().pressRepeat[slot] = engine_.services().scheduler.after(
+    pressRepeat_[slot] = engine_.services().scheduler.after(
         kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
 }
 
 void EnginePushes::pressRepeatRound(int slot, int round) {
     const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
     engine_.actions().perform(action, slot);
-    auto& repeats = engine_.mutableState().pressRepeat;
+    auto& repeats = pressRepeat_;
     if (round + 1 >= kRepeatRounds) {
         repeats.erase(slot);
         return;

@@ -5,6 +5,7 @@
 
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
@@ -134,7 +135,7 @@ void EngineScenes::restoreSnapshot(Uuid id) {
             if (!isMainLayerSlot(slot) || !scene.covers(slot) || scene.rings.contains(slot)) {
                 continue;
             }
-            if (auto target = state.targets[slot]) target->recall(std::nullopt, isOn);
+            if (auto target = engine_.targets().target(slot)) target->recall(std::nullopt, isOn);
         }
     }
     engine_.feedback().resyncLEDs();
@@ -147,7 +148,7 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
     auto& state = engine_.mutableState();
     const EncoderMapping mapping = engine_.config().mapping(slot);
     if (mapping.kind != TargetKind::none) {
-        const auto target = state.targets[slot];
+        const auto target = engine_.targets().target(slot);
         if (!scene.recallsTargets || !target) return;
         std::optional<bool> isOn;
         if (const auto s = scene.switchStates.find(slot); s != scene.switchStates.end()) {

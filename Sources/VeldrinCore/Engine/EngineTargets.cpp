@@ -54,17 +54,16 @@ std::shared_ptr<ControlTarget> EngineTargets::makeTarget(const EncoderMapping& m
 }
 
 void EngineTargets::scheduleTargetRebuild() {
-    engine_.mutableState().rebuildTask =
+    rebuildTask_ =
         engine_.services().scheduler.after(kRebuildDelaySeconds, [this] { rebuildTargets(); });
 }
 
 void EngineTargets::rebuildTargets() {
-    auto& state = engine_.mutableState();
-    const bool hueUnchanged = sameHueSettings(engine_.config().network, state.builtNetwork);
-    state.builtNetwork = engine_.config().network;
+    const bool hueUnchanged = sameHueSettings(engine_.config().network, builtNetwork_);
+    builtNetwork_ = engine_.config().network;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
         const EncoderMapping mapping = engine_.config().mapping(id);
-        const auto& old = state.builtFrom[id];
+        const auto& old = builtFrom_[id];
         const bool keep = old && mapping.hasSameTargetSettings(*old) &&
                           (mapping.kind != TargetKind::hueLight || hueUnchanged);
         if (keep) {
@@ -81,7 +80,7 @@ void EngineTargets::keepLayer(int id, const EncoderMapping& mapping, const Encod
     auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
     const EncoderMapping builtOld = old;
-    state.builtFrom[id] = mapping;
+    builtFrom_[id] = mapping;
     if (mainLayerIsLocked(engine_.config(), mapping.slot())) return;
     const bool active = engine_.layers().isActive(mapping);
     if (mapping.kind != TargetKind::none && mapping.encoderCC != builtOld.encoderCC) {
@@ -103,12 +102,12 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
-    const std::optional<EncoderMapping> old = state.builtFrom[id];
+    const std::optional<EncoderMapping> old = builtFrom_[id];
     const bool active = layers.isActive(mapping);
 
     // The published per-layer state announces a change once, and only when it changed.
     bool announce = false;
-    if (auto previous = std::exchange(state.targets[id], nullptr)) previous->stop();
+    if (auto previous = std::exchange(targets_[id], nullptr)) previous->stop();
     announce |= std::exchange(state.statuses[id], std::nullopt).has_value();
     state.valueTexts[id] = std::nullopt;
     engine_.scheduleUIRefresh();
@@ -130,7 +129,7 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
         state.indicators[id] = std::nullopt;
         announce |= std::exchange(state.ledColors[id], std::nullopt).has_value();
     }
-    state.builtFrom[id] = mapping;
+    builtFrom_[id] = mapping;
 
     const bool kindChanged =
         old && old->kind != TargetKind::none && old->kind != mapping.kind && !mapping.isLocked;
@@ -159,7 +158,7 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
         return;
     }
     installCallbacks(id, target);
-    state.targets[id] = target;
+    targets_[id] = target;
     target->start();
     if (!state.indicators[id] && !*state.ledTestEnabled) engine_.feedback().sendIndicator(mapping);
 }
@@ -176,7 +175,7 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
             const auto reporting = weakTarget.lock();
             if (!alive || !reporting) return;
             ControlEngine& engine = **alive;
-            if (engine.state().targets[id] != reporting) return;
+            if (engine.targets().target(id) != reporting) return;
             body(engine, value...);
         };
     };

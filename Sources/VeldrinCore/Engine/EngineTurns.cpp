@@ -10,6 +10,7 @@
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EnginePans.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
@@ -93,12 +94,12 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
     state.lastHardwareInput[id] = engine_.services().clock.now();
     const std::uint8_t value = smoothed(slot, id, *mapping, raw);
     store(id, value);
-    const bool hasTarget = state.targets[id] != nullptr;
+    const bool hasTarget = engine_.targets().target(id) != nullptr;
     callTarget(id, value);
 
     // The target may have reached back into the engine; read the mapping afresh.
     if (wraps) {
-        state.emptyRingTasks.erase(slot);
+        emptyRingTasks_.erase(slot);
         if (value == 127 || value == 0) {
             const std::uint8_t wrapped = value == 127 ? 1 : 126;
             state.values[id] = wrapped;
@@ -158,7 +159,7 @@ void EngineTurns::store(int id, std::uint8_t value) {
 
 void EngineTurns::callTarget(int id, std::uint8_t value) {
     // Held for the call, so a target replaced meanwhile finishes its call alive.
-    if (const auto target = engine_.state().targets[id]) target->encoderChanged(level(value));
+    if (const auto target = engine_.targets().target(id)) target->encoderChanged(level(value));
 }
 
 void EngineTurns::sendRing(const EncoderMapping& mapping, std::uint8_t value) {
@@ -166,31 +167,29 @@ void EngineTurns::sendRing(const EncoderMapping& mapping, std::uint8_t value) {
 }
 
 void EngineTurns::startEmptyRingTask(int slot) {
-    engine_.mutableState().emptyRingTasks[slot] =
-        engine_.services().scheduler.after(kEmptyRingSeconds, [this, slot] {
-            engine_.mutableState().emptyRingTasks.erase(slot);
-            const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
-            if (mapping.turnsNothing() && !mapping.isLocked) {
-                engine_.layers().emptyRing(mapping, false);
-            }
-        });
+    emptyRingTasks_[slot] = engine_.services().scheduler.after(kEmptyRingSeconds, [this, slot] {
+        emptyRingTasks_.erase(slot);
+        const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
+        if (mapping.turnsNothing() && !mapping.isLocked) {
+            engine_.layers().emptyRing(mapping, false);
+        }
+    });
 }
 
 // A wrapped control's ring is sent again a few times, since the encoder may still report the
 // end it was turned past.
 void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
-    auto& state = engine_.mutableState();
     // Schedulers may call a copy of the callback, so the count lives outside it.
     auto rounds = std::make_shared<int>(0);
-    state.emptyRingTasks[slot] =
+    emptyRingTasks_[slot] =
         engine_.services().scheduler.every(kWrapResendSeconds, [this, slot, id, wrapped, rounds] {
             auto& state = engine_.mutableState();
             if (state.values[id] != wrapped || engine_.activeID(slot) != id) {
-                state.emptyRingTasks[slot].cancel();
+                emptyRingTasks_[slot].cancel();
                 return;
             }
             sendRing(*MappingRef(engine_.config(), id), wrapped);
-            if (++*rounds == kWrapResendCount) state.emptyRingTasks.erase(slot);
+            if (++*rounds == kWrapResendCount) emptyRingTasks_.erase(slot);
         });
 }
 
@@ -200,11 +199,11 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
     const int id = engine_.activeID(slot);
     const MappingRef mapping(engine_.config(), id);
     std::optional<std::uint8_t> previous;
-    if (auto found = state.faderPositions.find(slot); found != state.faderPositions.end()) {
+    if (auto found = faderPositions_.find(slot); found != faderPositions_.end()) {
         previous = found->second;
         found->second = raw;
     } else {
-        state.faderPositions[slot] = raw;
+        faderPositions_[slot] = raw;
     }
 
     if (!state.faderCaught.contains(id)) {
@@ -213,7 +212,7 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
         const bool far =
             std::abs(static_cast<int>(raw) - static_cast<int>(value)) > kTakeOverDistance;
         if (!crosses && state.valueKnown[id] && far) {
-            if (state.targets[id]) {
+            if (engine_.targets().target(id)) {
                 engine_.activityReporter().reportActivity(
                     id, KnobActivity::Kind::turn, std::nullopt,
                     raw < value ? "Move up to take over" : "Move down to take over",
@@ -226,7 +225,7 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
 
     state.lastHardwareInput[id] = engine_.services().clock.now();
     store(id, raw);
-    const bool hasTarget = state.targets[id] != nullptr;
+    const bool hasTarget = engine_.targets().target(id) != nullptr;
     const bool locked = mapping->isLocked;
     callTarget(id, raw);
     sendRing(*MappingRef(engine_.config(), id), raw);
@@ -255,7 +254,7 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     }
 
     const int id = engine_.activeID(slot);
-    const auto target = state.targets[id];
+    const auto target = engine_.targets().target(id);
     if (!target) return true;
     HoldState& held = hold->second;
     state.lastHardwareInput[id] = engine_.services().clock.now();
@@ -317,7 +316,7 @@ void EngineTurns::step(int layer, double delta) {
     state.lastHardwareInput[layer] = engine_.services().clock.now();
 
     double current = static_cast<double>(state.values[layer]);
-    if (const auto exact = state.exactValues.find(layer); exact != state.exactValues.end()) {
+    if (const auto exact = exactValues_.find(layer); exact != exactValues_.end()) {
         // The fraction only counts while the stored value still agrees with it.
         if (ringValue(exact->second) == state.values[layer]) current = exact->second;
     }
@@ -330,10 +329,10 @@ void EngineTurns::step(int layer, double delta) {
     } else {
         exact = std::clamp(next, 0.0, 127.0);
     }
-    state.exactValues[layer] = exact;
+    exactValues_[layer] = exact;
     const std::uint8_t value = ringValue(exact);
 
-    const bool hasTarget = state.targets[layer] != nullptr;
+    const bool hasTarget = engine_.targets().target(layer) != nullptr;
     if (state.values[layer] != value || !state.valueKnown[layer]) {
         store(layer, value);
         callTarget(layer, value);
@@ -361,19 +360,18 @@ void EngineTurns::turnedWithTwisterShift(int slot, std::uint8_t raw) {
 }
 
 void EngineTurns::markTouched(int slot) {
-    auto& state = engine_.mutableState();
-    if (*state.touchedSlot != slot) state.touchedSlot = slot;
+    if (*touchedSlot_ != slot) touchedSlot_ = slot;
     touchClearDue_ = engine_.services().clock.now() + kTouchClearSeconds;
-    if (!state.touchClearTask.isActive()) armTouchClear(kTouchClearSeconds);
+    if (!touchClearTask_.isActive()) armTouchClear(kTouchClearSeconds);
 }
 
 void EngineTurns::armTouchClear(double seconds) {
-    engine_.mutableState().touchClearTask = engine_.services().scheduler.after(seconds, [this] {
+    touchClearTask_ = engine_.services().scheduler.after(seconds, [this] {
         const double left = touchClearDue_ - engine_.services().clock.now();
         if (left > kDueSlack) {
             armTouchClear(left);
         } else {
-            engine_.mutableState().touchedSlot = std::nullopt;
+            touchedSlot_ = std::nullopt;
         }
     });
 }

@@ -88,7 +88,7 @@ TEST(EngineActivity, ATurnThatDrivesNothingIsNoActivity) {
         f.reporter().reportActivity(c.id, c.kind, std::nullopt, c.text);
         EXPECT_EQ(f.received.size(), c.reported ? 1u : 0u);
         EXPECT_EQ(log.messages("activity").size(), c.reported ? 1u : 0u);
-        EXPECT_EQ(f.engine->state().activitySerial, c.reported ? 1 : 0);
+        EXPECT_EQ(f.engine->activityReporter().serial(), c.reported ? 1 : 0);
     }
 }
 

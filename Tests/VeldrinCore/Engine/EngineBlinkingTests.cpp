@@ -2,6 +2,7 @@
 
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineEvents.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
@@ -63,7 +64,7 @@ TEST(EngineBlinking, AlertingControlsShareOneRhythmAndStopSteady) {
     feedback.targetAlertDidChange(1, true);
     f.driver->clearCalls();
     f.scheduler.advance(0.15);  // 0.35 s after the first alert
-    EXPECT_FALSE(*engine.state().blinkIsLit);
+    EXPECT_FALSE(*engine.blinking().blinkIsLit());
     EXPECT_EQ(f.driver->takeCalls(),
               (std::vector<std::string>{"dimSwitchLED 0", "dimSwitchLED 1"}));
     f.scheduler.advance(0.35);
@@ -73,7 +74,7 @@ TEST(EngineBlinking, AlertingControlsShareOneRhythmAndStopSteady) {
     feedback.targetAlertDidChange(0, false);
     feedback.targetAlertDidChange(1, false);
     f.scheduler.advance(0.35);
-    EXPECT_TRUE(*engine.state().blinkIsLit);
+    EXPECT_TRUE(*engine.blinking().blinkIsLit());
     f.driver->clearCalls();
     f.scheduler.advance(1.0);
     EXPECT_TRUE(f.driver->takeCalls().empty());
@@ -86,7 +87,7 @@ TEST(EngineBlinking, DuringTheLEDTestTheBlinkSendsNothing) {
     engine.mutableState().ledTestEnabled = true;
     f.driver->clearCalls();
     f.scheduler.advance(0.35);
-    EXPECT_FALSE(*engine.state().blinkIsLit);
+    EXPECT_FALSE(*engine.blinking().blinkIsLit());
     for (const auto& call : f.driver->takeCalls()) EXPECT_NE(call, "dimSwitchLED 0");
 }
 

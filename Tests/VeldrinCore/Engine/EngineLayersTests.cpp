@@ -244,18 +244,15 @@ TEST(EngineLayers, OnlyRingEncodersAreParked) {
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 4 64 active"}));
     EXPECT_EQ(engine.state().values[4], 64);
     EXPECT_TRUE(engine.state().valueKnown[4]);
-    EXPECT_EQ(engine.state().wheelLastRaw, 64);
 
     f.driver->clearCalls();
     engine.layers().parkWheelEncoder(260);  // an inactive Shift layer
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 260 64 inactive"}));
 
     f.driver->clearCalls();
-    engine.mutableState().wheelLastRaw.reset();
     for (int id : {68, 69, 68 + 256, -1, 512}) engine.layers().parkWheelEncoder(id);
     EXPECT_TRUE(f.driver->calls().empty());
     EXPECT_EQ(engine.state().values[68], 0);
-    EXPECT_FALSE(engine.state().wheelLastRaw);
 }
 
 TEST(EngineLayers, MeterSourcesOfTheActiveMappings) {

@@ -44,7 +44,7 @@ struct PansFixture {
 
     EnginePans& pans() { return engine->pans(); }
     const EngineState& state() const { return engine->state(); }
-    const PanState& pan() const { return state().pans.at(2); }
+    const PanState& pan() const { return *engine->pans().pan(2); }
     // The driver's second values only.
     Calls seconds() {
         Calls seconds;
@@ -112,7 +112,7 @@ TEST(EnginePans, TheSecondSourceFollowsThePanDisplayAndTheLayers) {
 
 TEST(EnginePans, AMonoChannelsPanReadsAsTextAndPosition) {
     PansFixture x;
-    EXPECT_EQ(x.state().panChannels, (std::map<int, std::string>{{2, kChannel}}));
+    EXPECT_EQ(x.engine->pans().panChannels(), (std::map<int, std::string>{{2, kChannel}}));
     EXPECT_EQ(x.pans().secondValue(2), std::nullopt);  // nothing reported yet
     struct Case {
         Json pan;
@@ -152,7 +152,7 @@ TEST(EnginePans, StereoStepsMoveThePairAndKeepItsWidth) {
     ASSERT_EQ(x.f.uaMixer.sets.size(), 2u);
     EXPECT_EQ(x.f.uaMixer.sets[0].path, std::string(kChannel) + "/Pan");
     EXPECT_EQ(x.f.uaMixer.sets[1].path, std::string(kChannel) + "/Pan2");
-    EXPECT_EQ(*x.state().touchedSlot, 2);
+    EXPECT_EQ(*x.engine->touchedSlot(), 2);
 
     x.step(-6.35);
     x.step(63.5);  // the right side stops at the end; the width stays
@@ -246,18 +246,18 @@ TEST(EnginePans, ThePanSubscriptionsAreReplacedOnlyWhenTheChannelsChange) {
     // A controller without screens follows no pans.
     x.f.driver->showsMetersValue = false;
     x.pans().updatePanChannels();
-    EXPECT_TRUE(x.state().panChannels.empty());
+    EXPECT_TRUE(x.engine->pans().panChannels().empty());
     EXPECT_EQ(x.f.uaMixer.subscriberCount(), 2u);  // the screen meters' two paths remain
 }
 
 TEST(EnginePans, AStepWithoutAShownPanOnlyMarksTheControl) {
     PansFixture x;
     x.step(10);  // "Pan" never reported
-    EXPECT_EQ(*x.state().touchedSlot, 2);
+    EXPECT_EQ(*x.engine->touchedSlot(), 2);
     EXPECT_EQ(x.panCalls(), Calls{});
     EXPECT_EQ(x.seconds(), Calls{});
     x.f.driver->send(ControllerEvent::SteppedSecond{7, 10});  // no second source
-    EXPECT_EQ(*x.state().touchedSlot, 7);
+    EXPECT_EQ(*x.engine->touchedSlot(), 7);
     EXPECT_EQ(x.seconds(), Calls{});
 }
 

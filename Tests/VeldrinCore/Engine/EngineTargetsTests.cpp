@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 
 namespace veldrin::test {
 namespace {
@@ -53,12 +54,12 @@ TEST(EngineTargets, TheFirstRebuildBuildsEveryUnlockedLayerWithATargetMainLayerF
 
     auto& engine = f.make();
     EXPECT_EQ(builtIDs(f.targets), (std::vector<int>{0, 40, 300}));
-    for (int id : {1, 2, 3, 5, 261}) EXPECT_EQ(engine.state().targets[id], nullptr) << id;
+    for (int id : {1, 2, 3, 5, 261}) EXPECT_EQ(engine.targets().target(id), nullptr) << id;
     for (int id : {0, 40, 300}) {
         ASSERT_NE(f.targets.last(id), nullptr);
-        EXPECT_EQ(engine.state().targets[id], f.targets.last(id));
+        EXPECT_EQ(engine.targets().target(id), f.targets.last(id));
         EXPECT_EQ(f.targets.last(id)->calls(), std::vector<std::string>{"start"});
-        EXPECT_EQ(engine.state().builtFrom[id], engine.config().mapping(id));
+        EXPECT_EQ(engine.targets().builtFrom(id), engine.config().mapping(id));
     }
 }
 
@@ -74,7 +75,7 @@ TEST(EngineTargets, ABurstOfChangesRebuildsOnce0Point4SecondsAfterTheLast) {
     EXPECT_TRUE(f.targets.built.empty());
     f.scheduler.advance(0.01);
     ASSERT_EQ(builtIDs(f.targets), std::vector<int>{5});
-    EXPECT_EQ(engine.state().builtFrom[5]->obsInput, "Mic");
+    EXPECT_EQ(engine.targets().builtFrom(5)->obsInput, "Mic");
     f.scheduler.advance(5.0);
     EXPECT_EQ(f.targets.built.size(), 1u);
 }
@@ -115,15 +116,15 @@ TEST(EngineTargets, EditsOutsideTheTargetSettingsKeepTheTargetAndResendOnlyTheir
         f.driver->clearCalls();
         f.scheduler.advance(kRebuildDelay);
         EXPECT_EQ(f.driver->takeCalls(), c.calls);
-        EXPECT_EQ(engine.state().targets[4], target);
+        EXPECT_EQ(engine.targets().target(4), target);
         EXPECT_EQ(target->calls(), std::vector<std::string>{"start"});
-        EXPECT_EQ(engine.state().builtFrom[4], engine.config().mapping(4));
+        EXPECT_EQ(engine.targets().builtFrom(4), engine.config().mapping(4));
     }
 
     edit(engine, 4, [](EncoderMapping& m) { m.obsInput = "Desktop"; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(target->isStopped());
-    ASSERT_NE(engine.state().targets[4], target);
+    ASSERT_NE(engine.targets().target(4), target);
     EXPECT_EQ(f.targets.last(4)->calls(), std::vector<std::string>{"start"});
 }
 
@@ -165,7 +166,7 @@ TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
     f.store(config);
     auto& engine = f.make();
     std::vector<std::shared_ptr<ControlTarget>> before;
-    for (int id : {0, 1, 2, 257}) before.push_back(engine.state().targets[id]);
+    for (int id : {0, 1, 2, 257}) before.push_back(engine.targets().target(id));
 
     const struct {
         std::string name;
@@ -183,17 +184,17 @@ TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
         SCOPED_TRACE(c.name);
         engine.modifyConfig([&](AppConfig& changed) { c.change(changed.network); });
         f.scheduler.advance(kRebuildDelay);
-        const auto& targets = engine.state().targets;
-        EXPECT_EQ(targets[0] != before[0], c.rebuildsHue);
-        EXPECT_EQ(targets[257] != before[3], c.rebuildsHue);
-        EXPECT_EQ(targets[1], before[1]);
-        EXPECT_EQ(targets[2], before[2]);
+        const auto target = [&](int id) { return engine.targets().target(id); };
+        EXPECT_EQ(target(0) != before[0], c.rebuildsHue);
+        EXPECT_EQ(target(257) != before[3], c.rebuildsHue);
+        EXPECT_EQ(target(1), before[1]);
+        EXPECT_EQ(target(2), before[2]);
         if (c.rebuildsHue) {
             EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(before[0])->isStopped());
-            EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(targets[0])->isStarted());
+            EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(target(0))->isStarted());
         }
-        before = {targets[0], targets[1], targets[2], targets[257]};
-        EXPECT_EQ(engine.state().builtNetwork, engine.config().network);
+        before = {target(0), target(1), target(2), target(257)};
+        EXPECT_EQ(engine.targets().builtNetwork(), engine.config().network);
     }
 }
 
@@ -248,7 +249,7 @@ TEST(EngineTargets, AControlThatChangesItsKindStartsOverAtZero) {
               (std::vector<std::string>{"ring 3 0 active", "switchLED 3 0"}));
     const auto replacement = control.f.targets.last(3);
     ASSERT_NE(replacement, control.target);
-    EXPECT_EQ(state.targets[3], replacement);
+    EXPECT_EQ(control.f.engine->targets().target(3), replacement);
     EXPECT_TRUE(replacement->isStarted());
 }
 
@@ -272,7 +273,7 @@ TEST(EngineTargets, AKindChangeSwitchesOffOnlyTheShownLedOfAStateIndicator) {
         control.changeKind(3, TargetKind::none);
         EXPECT_EQ(control.f.driver->calls(),
                   (std::vector<std::string>{"ring 3 0 active", "switchLED 3 0"}));
-        EXPECT_EQ(control.f.engine->state().targets[3], nullptr);
+        EXPECT_EQ(control.f.engine->targets().target(3), nullptr);
     }
 }
 
@@ -284,7 +285,7 @@ TEST(EngineTargets, AControlThatGetsItsFirstKindKeepsItsUnknownValue) {
     f.scheduler.advance(kRebuildDelay);
     EXPECT_FALSE(engine.state().valueKnown[3]);
     for (const auto& call : f.driver->calls()) EXPECT_NE(call.rfind("ring 3", 0), 0u) << call;
-    EXPECT_NE(engine.state().targets[3], nullptr);
+    EXPECT_NE(engine.targets().target(3), nullptr);
 }
 
 TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark) {
@@ -300,7 +301,7 @@ TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark)
     f.driver->clearCalls();
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(main->isStopped());
-    EXPECT_EQ(engine.state().targets[6], nullptr);
+    EXPECT_EQ(engine.targets().target(6), nullptr);
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"restoreSwitchBrightness 6"});
 
     // Edits of the Shift layer of a locked control send nothing and build nothing.
@@ -315,7 +316,7 @@ TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark)
     edit(engine, 262, [](EncoderMapping& m) { m.kind = TargetKind::obs; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(f.targets.built.empty());
-    EXPECT_EQ(engine.state().targets[262], nullptr);
+    EXPECT_EQ(engine.targets().target(262), nullptr);
 }
 
 TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
@@ -428,8 +429,8 @@ TEST(EngineTargets, OnlyAMainLayerShiftControlShowsTheShiftState) {
     f.scheduler.advance(kRebuildDelay);
     EXPECT_EQ(engine.state().indicators[8], true);
     EXPECT_EQ(engine.state().indicators[265], std::nullopt);
-    EXPECT_EQ(engine.state().targets[8], nullptr);
-    EXPECT_EQ(engine.state().targets[265], nullptr);
+    EXPECT_EQ(engine.targets().target(8), nullptr);
+    EXPECT_EQ(engine.targets().target(265), nullptr);
 }
 
 }  // namespace

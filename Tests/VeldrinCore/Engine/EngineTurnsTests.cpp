@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 
 namespace veldrin::test {
@@ -53,13 +54,13 @@ TEST(EngineTurns, TheTouchHighlightLastsPointSevenSecondsAfterTheLastTouch) {
     TurnFixture f;
     auto& engine = f.start({});
     f.turn(3, 10);
-    EXPECT_EQ(*engine.state().touchedSlot, 3);
+    EXPECT_EQ(*engine.touchedSlot(), 3);
     f.scheduler.advance(0.5);
     f.turn(3, 11);
     f.scheduler.advance(0.69);
-    EXPECT_EQ(*engine.state().touchedSlot, 3);
+    EXPECT_EQ(*engine.touchedSlot(), 3);
     f.scheduler.advance(0.02);
-    EXPECT_EQ(*engine.state().touchedSlot, std::nullopt);
+    EXPECT_EQ(*engine.touchedSlot(), std::nullopt);
 }
 
 TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
@@ -105,7 +106,7 @@ TEST(EngineTurns, AControlThatTurnsNothingHasItsRingEmptiedAgainAfterAQuarterSec
                                  m.kind = TargetKind::obs;
                                  m.obsTurn = OBSTurn::none;
                              }}});
-    const auto serial = engine.state().activitySerial;
+    const auto serial = engine.activityReporter().serial();
     f.targets.last(5)->clearCalls();
     f.turn(5, 90);
     EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 0 active"}));
@@ -117,7 +118,7 @@ TEST(EngineTurns, AControlThatTurnsNothingHasItsRingEmptiedAgainAfterAQuarterSec
     f.scheduler.advance(0.02);
     EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 0 active"}));
     EXPECT_TRUE(f.targets.last(5)->calls().empty());
-    EXPECT_EQ(engine.state().activitySerial, serial);
+    EXPECT_EQ(engine.activityReporter().serial(), serial);
 }
 
 Edit hueColor() {
@@ -143,7 +144,8 @@ TEST(EngineTurns, AWrappingControlJumpsToTheOtherEndAndResendsItsRingTwentyTimes
         EXPECT_TRUE(f.driver->takeCalls().empty());
         f.scheduler.advance(3.0);
         EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>(20, ring));
-        EXPECT_FALSE(engine.state().emptyRingTasks.contains(5));
+        f.scheduler.advance(3.0);
+        EXPECT_TRUE(f.driver->takeCalls().empty());
     }
 }
 
@@ -234,7 +236,7 @@ TEST(EngineTurns, ATurnOnTheHardwareShiftChannelOnlyMarksASlotWithoutShiftLayer)
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
     f.driver->send(ControllerEvent::TurnedShifted{5, 40});
-    EXPECT_EQ(*engine.state().touchedSlot, 5);
+    EXPECT_EQ(*engine.touchedSlot(), 5);
     EXPECT_FALSE(engine.state().valueKnown[261]);
 
     TurnFixture g;
@@ -271,11 +273,12 @@ TEST(EngineTurns, RelativeStepsKeepTheFractionRoundHalvesAwayAndWrapOrClamp) {
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             f.targetCalls(5);
             f.driver->clearCalls();
-            const auto serial = state.activitySerial;
+            const auto serial = engine.activityReporter().serial();
             f.driver->send(ControllerEvent::Stepped{5, c.steps[i]});
             EXPECT_EQ(state.values[5], c.values[i]) << i;
             EXPECT_EQ(!f.targetCalls(5).empty(), c.sent[i]) << i;
-            EXPECT_EQ(state.activitySerial, serial + 1);  // reported even against the end stop
+            EXPECT_EQ(engine.activityReporter().serial(),
+                      serial + 1);  // reported even against the end stop
         }
     }
 }
@@ -290,8 +293,9 @@ TEST(EngineTurns, AStepStartsFromAValueThatChangedElsewhere) {
     EXPECT_EQ(state.values[5], 11);
     state.values[5] = 50;
     f.driver->send(ControllerEvent::Stepped{5, 0.4});
-    EXPECT_DOUBLE_EQ(state.exactValues[5], 50.4);
     EXPECT_EQ(state.values[5], 50);
+    f.driver->send(ControllerEvent::Stepped{5, 0.6});  // the kept 0.4 and 0.6 make one
+    EXPECT_EQ(state.values[5], 51);
 }
 
 TEST(EngineTurns, ANonFiniteStepChangesNothing) {
