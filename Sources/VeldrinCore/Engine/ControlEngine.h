@@ -10,6 +10,7 @@
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Midi/LastMIDIMessage.h"
 
@@ -159,6 +160,10 @@ class ControlEngine : public ControllerDriverHost {
     void touch(int slot, double value);
     void setWebControllerOpen(bool isOpen);
 
+    // The LED test: a wave of light over every assigned control of the shown layer.
+    bool isLEDTestEnabled() const { return *state_.ledTestEnabled; }
+    void setLEDTestEnabled(bool enabled) { state_.ledTestEnabled = enabled; }
+
     // The Twister's own settings.
     void readTwisterSettings();
     std::vector<TwisterProblem> twisterProblems() const;
@@ -211,6 +216,9 @@ class ControlEngine : public ControllerDriverHost {
 
     // The engine's parts and shared state, for the parts themselves.
     EngineState& mutableState() { return state_; }
+    // What the engine knows of each layer's target; the parts keep it, screens read it.
+    LayerFeedback& layerFeedback() { return layerFeedback_; }
+    const LayerFeedback& layerFeedback() const { return layerFeedback_; }
     EngineServices& services() { return services_; }
     const EngineServices& services() const { return services_; }
     EngineTargets& targets() { return *targets_; }
@@ -264,6 +272,7 @@ class ControlEngine : public ControllerDriverHost {
     bool connectsToHardware_;
     EngineServices services_;
     EngineState state_;
+    LayerFeedback layerFeedback_;
     std::unique_ptr<LastMIDIMessage> lastMessage_;
     std::function<std::string(const EncoderMapping&)> controlLabel_;
     std::unique_ptr<EngineTargets> targets_;

@@ -81,7 +81,9 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
             },
             [&](const GestureAction::StepLevel& a) {
                 const double base =
-                    state.valueKnown[id] ? static_cast<double>(state.values[id]) / 127.0 : 0.5;
+                    engine_.layerFeedback().isValueKnown(id)
+                        ? static_cast<double>(engine_.layerFeedback().value(id)) / 127.0
+                        : 0.5;
                 double next = base + a.step;
                 if (!std::isfinite(next)) return;
                 if (engine_.config().mapping(id).wrapsAround()) {

@@ -76,7 +76,7 @@ void EngineBlinking::ledTestChanged() {
     // The test lit these; without a reported state they go back to their unlit look.
     for (const auto& mapping : feedback.assignedMappings()) {
         if (mapping.indicator == IndicatorMode::twister) continue;
-        if (!engine_.state().indicators[mapping.id]) feedback.sendSwitchLED(mapping, false);
+        if (!engine_.layerFeedback().indicator(mapping.id)) feedback.sendSwitchLED(mapping, false);
     }
 }
 

@@ -349,7 +349,7 @@ void EngineMeters::stopMeterView() {
         state.meterValues[layer] = std::nullopt;
         engine_.scheduleUIRefresh();
         if (*state.ledTestEnabled) continue;
-        const std::uint8_t stored = state.values[layer];
+        const std::uint8_t stored = engine_.layerFeedback().value(layer);
         {
             const MappingRef mapping(engine_.config(), layer);
             engine_.driver().ring(*mapping, stored, engine_.layers().isActive(*mapping));

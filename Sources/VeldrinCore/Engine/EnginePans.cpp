@@ -82,12 +82,12 @@ const PanState* EnginePans::pan(int slot) const {
 std::optional<SecondValue> EnginePans::secondValue(int slot) const {
     const auto source = secondSource(slot);
     if (!source) return std::nullopt;
-    const auto& state = engine_.state();
     if (*source == SecondSource::shiftLayer) {
         const int layer = otherLayer(slot);
-        if (!state.valueKnown[layer]) return std::nullopt;
-        const std::uint8_t value = state.values[layer];
-        if (const auto& text = state.valueTexts[layer]) return SecondValue{value, *text};
+        if (!engine_.layerFeedback().isValueKnown(layer)) return std::nullopt;
+        const std::uint8_t value = engine_.layerFeedback().value(layer);
+        if (const auto& text = engine_.layerFeedback().valueText(layer))
+            return SecondValue{value, *text};
         const auto percent = static_cast<long>(std::round(value / 127.0 * 100.0));
         return SecondValue{value, std::to_string(percent) + "%"};
     }

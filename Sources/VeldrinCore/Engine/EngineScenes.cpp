@@ -71,21 +71,22 @@ const LEDSnapshot* EngineScenes::currentSnapshot() const {
 int EngineScenes::knownRingCount() const {
     int count = 0;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (engine_.state().valueKnown[id]) ++count;
+        if (engine_.layerFeedback().isValueKnown(id)) ++count;
     }
     return count;
 }
 
 EngineScenes::Capture EngineScenes::capture(const Banks& banks) const {
-    const auto& state = engine_.state();
     const auto& config = engine_.config();
     Capture result;
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         if (!covers(banks, slot)) continue;
-        if (state.valueKnown[slot]) result.rings[slot] = state.values[slot];
+        if (engine_.layerFeedback().isValueKnown(slot))
+            result.rings[slot] = engine_.layerFeedback().value(slot);
         const auto& mapping = config.mappings[static_cast<std::size_t>(slot)];
-        if (mapping.kind != TargetKind::none && !mapping.isLocked && state.indicators[slot]) {
-            result.switchStates[slot] = *state.indicators[slot];
+        if (mapping.kind != TargetKind::none && !mapping.isLocked &&
+            engine_.layerFeedback().indicator(slot)) {
+            result.switchStates[slot] = *engine_.layerFeedback().indicator(slot);
         }
     }
     return result;
@@ -145,7 +146,6 @@ void EngineScenes::restoreSnapshot(Uuid id) {
 
 // A control with a target keeps showing its target's state unless the scene drives the target.
 void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t value) {
-    auto& state = engine_.mutableState();
     const EncoderMapping mapping = engine_.config().mapping(slot);
     if (mapping.kind != TargetKind::none) {
         const auto target = engine_.targets().target(slot);
@@ -157,8 +157,8 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
         target->recall(std::min(static_cast<double>(value), kHighestRingValue) / kHighestRingValue,
                        isOn);
     }
-    state.values[slot] = value;
-    state.valueKnown[slot] = true;
+    engine_.layerFeedback().setValue(slot, value);
+    engine_.layerFeedback().setValueKnown(slot, true);
     engine_.scheduleUIRefresh();
     engine_.driver().ring(mapping, value, engine_.activeID(slot) == slot);
 }

@@ -13,6 +13,7 @@
 #include "VeldrinCore/Engine/EncoderFrames.h"
 #include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
+#include "VeldrinCore/Engine/LayerArray.h"
 #include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Engine/WheelState.h"
 #include "VeldrinCore/Foundation/Published.h"
@@ -46,28 +47,6 @@ struct TwisterReadState {
     Phase phase = Phase::idle;
     std::string failure;  // the reason, when failed
     bool operator==(const TwisterReadState&) const = default;
-};
-
-// A per-layer array: one entry for each of the 512 layer ids. Reads and writes go through
-// range-checked accessors, since layer ids also come from web pages and files.
-template <typename T>
-class LayerArray {
-  public:
-    static constexpr int kSize = 512;
-
-    explicit LayerArray(T initial = T{}) { values_.fill(initial); }
-
-    static bool isValid(std::int64_t id) { return id >= 0 && id < kSize; }
-    const T& operator[](std::int64_t id) const { return values_[index(id)]; }
-    T& operator[](std::int64_t id) { return values_[index(id)]; }
-    void fill(const T& value) { values_.fill(value); }
-
-  private:
-    // Out-of-range ids land on a spare entry that nothing reads, never outside the array.
-    static std::size_t index(std::int64_t id) {
-        return isValid(id) ? static_cast<std::size_t>(id) : static_cast<std::size_t>(kSize);
-    }
-    std::array<T, kSize + 1> values_;
 };
 
 // Every stored field of one controller's engine. The engine's parts read and write it; the
@@ -105,15 +84,6 @@ struct EngineState {
     std::set<int> silencedIDs;
     std::map<int, std::string> inactiveReasons;
 
-    // Per-layer feedback state.
-    LayerArray<std::uint8_t> values{0};
-    LayerArray<std::optional<bool>> indicators;
-    LayerArray<std::optional<TargetStatus>> statuses;
-    LayerArray<std::optional<double>> ledColors;
-    LayerArray<std::optional<std::string>> valueTexts;
-    LayerArray<bool> valueKnown{false};
-    LayerArray<std::optional<double>> lastHardwareInput;  // none: the distant past
-
     // Connection and device.
     Published<MIDIConnectionState> connection;
     Published<std::optional<std::string>> deviceNote;
@@ -126,8 +96,6 @@ struct EngineState {
     std::optional<Uuid> returnSetupID;
     Published<std::optional<Uuid>> currentSnapshotID;
     Published<bool> ledTestEnabled{false};
-
-    // Targets.
 
     // Touch, activity and press state.
     std::map<int, HoldState> holds;

@@ -91,7 +91,7 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
     }
     const bool wraps = mapping->wrapsAround();
 
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const std::uint8_t value = smoothed(slot, id, *mapping, raw);
     store(id, value);
     const bool hasTarget = engine_.targets().target(id) != nullptr;
@@ -102,7 +102,7 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
         emptyRingTasks_.erase(slot);
         if (value == 127 || value == 0) {
             const std::uint8_t wrapped = value == 127 ? 1 : 126;
-            state.values[id] = wrapped;
+            engine_.layerFeedback().setValue(id, wrapped);
             engine_.scheduleUIRefresh();
             sendRing(*MappingRef(engine_.config(), id), wrapped);
             startWrapTask(slot, id, wrapped);
@@ -137,7 +137,7 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
     } else {
         return raw;
     }
-    const std::uint8_t value = ringValue(frames->step(raw) + state.values[id]);
+    const std::uint8_t value = ringValue(frames->step(raw) + engine_.layerFeedback().value(id));
     if (value != raw && frames->pendingMoves.empty()) {
         sendRing(mapping, value);
         frames->moved(value);
@@ -150,10 +150,9 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
 }
 
 void EngineTurns::store(int id, std::uint8_t value) {
-    auto& state = engine_.mutableState();
-    state.values[id] = value;
+    engine_.layerFeedback().setValue(id, value);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
 }
 
@@ -183,8 +182,7 @@ void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
     auto rounds = std::make_shared<int>(0);
     emptyRingTasks_[slot] =
         engine_.services().scheduler.every(kWrapResendSeconds, [this, slot, id, wrapped, rounds] {
-            auto& state = engine_.mutableState();
-            if (state.values[id] != wrapped || engine_.activeID(slot) != id) {
+            if (engine_.layerFeedback().value(id) != wrapped || engine_.activeID(slot) != id) {
                 emptyRingTasks_[slot].cancel();
                 return;
             }
@@ -207,11 +205,11 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
     }
 
     if (!state.faderCaught.contains(id)) {
-        const std::uint8_t value = state.values[id];
+        const std::uint8_t value = engine_.layerFeedback().value(id);
         const bool crosses = previous && ((*previous < value) != (raw < value));
         const bool far =
             std::abs(static_cast<int>(raw) - static_cast<int>(value)) > kTakeOverDistance;
-        if (!crosses && state.valueKnown[id] && far) {
+        if (!crosses && engine_.layerFeedback().isValueKnown(id) && far) {
             if (engine_.targets().target(id)) {
                 engine_.activityReporter().reportActivity(
                     id, KnobActivity::Kind::turn, std::nullopt,
@@ -223,7 +221,7 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
         state.faderCaught.insert(id);
     }
 
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     store(id, raw);
     const bool hasTarget = engine_.targets().target(id) != nullptr;
     const bool locked = mapping->isLocked;
@@ -257,9 +255,10 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     const auto target = engine_.targets().target(id);
     if (!target) return true;
     HoldState& held = hold->second;
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const double delta = held.frames.step(raw);
-    const double base = held.value.value_or(static_cast<double>(state.values[id]) / 127.0);
+    const double base =
+        held.value.value_or(static_cast<double>(engine_.layerFeedback().value(id)) / 127.0);
     double fine = base + delta / 127.0 * kFineRate;
     fine = std::isfinite(fine) ? std::clamp(fine, 0.0, 1.0) : base;
     held.value = fine;
@@ -267,10 +266,10 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     store(id, static_cast<std::uint8_t>(MIDIValue::cc(fine)));
     // The target may have reached back into the engine; find the hold again.
     hold = state.holds.find(slot);
-    if (hold != state.holds.end() && state.values[id] != raw &&
+    if (hold != state.holds.end() && engine_.layerFeedback().value(id) != raw &&
         hold->second.frames.pendingMoves.empty()) {
-        sendRing(*MappingRef(engine_.config(), id), state.values[id]);
-        hold->second.frames.moved(state.values[id]);
+        sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
+        hold->second.frames.moved(engine_.layerFeedback().value(id));
     }
     engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn);
     scheduleSync(slot);
@@ -283,14 +282,14 @@ void EngineTurns::syncEncoder(int slot) {
     const int id = engine_.activeID(slot);
     if (auto hold = state.holds.find(slot); hold != state.holds.end()) {
         if (!hold->second.turned && !hold->second.shiftedLayer) return;
-        sendRing(*MappingRef(engine_.config(), id), state.values[id]);
-        hold->second.frames = EncoderFrames(static_cast<double>(state.values[id]));
+        sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
+        hold->second.frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(id)));
         return;
     }
     const auto settling = state.settling.find(slot);
     if (settling == state.settling.end()) return;
     state.settling.erase(settling);
-    sendRing(*MappingRef(engine_.config(), id), state.values[id]);
+    sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
 }
 
 void EngineTurns::stepped(int slot, double delta) {
@@ -312,13 +311,13 @@ void EngineTurns::steppedSecond(int slot, double delta) {
 
 void EngineTurns::step(int layer, double delta) {
     if (!LayerArray<int>::isValid(layer) || !std::isfinite(delta)) return;
-    auto& state = engine_.mutableState();
-    state.lastHardwareInput[layer] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(layer, engine_.services().clock.now());
 
-    double current = static_cast<double>(state.values[layer]);
+    double current = static_cast<double>(engine_.layerFeedback().value(layer));
     if (const auto exact = exactValues_.find(layer); exact != exactValues_.end()) {
         // The fraction only counts while the stored value still agrees with it.
-        if (ringValue(exact->second) == state.values[layer]) current = exact->second;
+        if (ringValue(exact->second) == engine_.layerFeedback().value(layer))
+            current = exact->second;
     }
     const double next = current + delta;
     const bool wraps = MappingRef(engine_.config(), layer)->wrapsAround();
@@ -333,7 +332,8 @@ void EngineTurns::step(int layer, double delta) {
     const std::uint8_t value = ringValue(exact);
 
     const bool hasTarget = engine_.targets().target(layer) != nullptr;
-    if (state.values[layer] != value || !state.valueKnown[layer]) {
+    if (engine_.layerFeedback().value(layer) != value ||
+        !engine_.layerFeedback().isValueKnown(layer)) {
         store(layer, value);
         callTarget(layer, value);
         sendRing(*MappingRef(engine_.config(), layer), value);
@@ -347,9 +347,8 @@ void EngineTurns::turnedWithTwisterShift(int slot, std::uint8_t raw) {
     if (!AppConfig::isSlot(slot)) return;
     markTouched(slot);
     if (!engine_.config().hasShiftLayer(slot)) return;
-    auto& state = engine_.mutableState();
     const int id = slot + AppConfig::slotCount;
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     store(id, raw);
     callTarget(id, raw);
     if (engine_.activeID(slot) == id) {

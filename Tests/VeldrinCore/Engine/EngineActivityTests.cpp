@@ -117,7 +117,7 @@ TEST(EngineActivity, EventReportsNameTheFirstSlotOfTheShownBank) {
     expected.serial = 1;
     EXPECT_EQ(f.engine->activity(), expected);
 
-    f.engine->mutableState().twisterBank = 2;
+    f.driver->send(ControllerEvent::BankChanged{2});  // the first bank known: no report
     f.reporter().reportEvent(KnobActivity::Bank{2, "Drums"});
     f.reporter().reportEvent(KnobActivity::MeterView{false});
     EXPECT_EQ(f.received[1]->slot, 32);

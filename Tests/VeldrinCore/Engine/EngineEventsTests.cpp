@@ -110,7 +110,7 @@ TEST(EngineEvents, WebTouchesDropSlotsOutsideTheRangeAndClampTheValue) {
     engine.touch(-1, true);
     EXPECT_EQ(*engine.touchedSlot(), std::nullopt);
     engine.touch(0, 1.5);
-    EXPECT_EQ(engine.state().values[0], 127);
+    EXPECT_EQ(engine.layerFeedback().value(0), 127);
 }
 
 TEST(EngineEvents, DeviceShiftRelaysOnlySlotsWithAShiftLayer) {

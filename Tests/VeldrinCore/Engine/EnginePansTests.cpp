@@ -44,6 +44,7 @@ struct PansFixture {
 
     EnginePans& pans() { return engine->pans(); }
     const EngineState& state() const { return engine->state(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     const PanState& pan() const { return *engine->pans().pan(2); }
     // The driver's second values only.
     Calls seconds() {
@@ -202,22 +203,22 @@ TEST(EnginePans, ReportsJustAfterAStepAreItsEchoAndLaterOnesCheckIt) {
 
 TEST(EnginePans, TheOtherLayersValueIsTheSecondValue) {
     PansFixture x;
-    auto& state = x.engine->mutableState();
-    state.valueKnown[259] = false;
+    auto& feedback = x.engine->layerFeedback();
+    feedback.setValueKnown(259, false);
     EXPECT_EQ(x.pans().secondValue(3), std::nullopt);
-    state.valueKnown[259] = true;
-    state.valueTexts[259] = std::nullopt;
+    feedback.setValueKnown(259, true);
+    feedback.setValueText(259, std::nullopt);
     for (const auto& [value, text] : {std::pair{127, "100%"}, {64, "50%"}, {0, "0%"}}) {
-        state.values[259] = static_cast<std::uint8_t>(value);
+        feedback.setValue(259, static_cast<std::uint8_t>(value));
         EXPECT_EQ(x.pans().secondValue(3), (SecondValue{static_cast<std::uint8_t>(value), text}));
     }
-    state.valueTexts[259] = "-6 dB";
+    feedback.setValueText(259, "-6 dB");
     EXPECT_EQ(x.pans().secondValue(3), (SecondValue{0, "-6 dB"}));
 
     // The second control steps the other layer and its target.
-    state.valueTexts[259] = std::nullopt;
+    feedback.setValueText(259, std::nullopt);
     x.f.driver->send(ControllerEvent::SteppedSecond{3, 10});
-    EXPECT_EQ(x.state().values[259], 10);
+    EXPECT_EQ(x.layerFeedback().value(259), 10);
     EXPECT_FALSE(x.f.targets.last<RecordingReportingTarget>(259)->calls().empty());
     EXPECT_EQ(x.seconds(), Calls{"secondValue 3 10 8%"});
 }

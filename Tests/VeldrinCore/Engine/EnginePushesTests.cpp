@@ -209,10 +209,10 @@ TEST(EnginePushes, ALockedToggleControlFollowsItsMessagesWithoutItsTarget) {
                                  m.lock();
                              }}});
     f.push(5, true);
-    EXPECT_EQ(engine.state().indicators[5], true);
+    EXPECT_EQ(engine.layerFeedback().indicator(5), true);
     EXPECT_EQ(engine.activity()->switchOn, true);
     f.push(5, false);
-    EXPECT_EQ(engine.state().indicators[5], false);
+    EXPECT_EQ(engine.layerFeedback().indicator(5), false);
 }
 
 }  // namespace

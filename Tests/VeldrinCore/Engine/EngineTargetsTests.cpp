@@ -91,7 +91,7 @@ TEST(EngineTargets, EditsOutsideTheTargetSettingsKeepTheTargetAndResendOnlyTheir
     f.store(config);
     auto& engine = f.make();
     const auto target = f.targets.last(4);
-    engine.mutableState().values[4] = 42;
+    engine.layerFeedback().setValue(4, 42);
 
     const struct {
         std::string name;
@@ -152,7 +152,7 @@ TEST(EngineTargets, ARebuildAnnouncesOnlyStateThatChanged) {
     edit(engine, 7, [](EncoderMapping& m) { m.obsInput = "Mic"; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_EQ(changes, 3);  // the cleared status
-    EXPECT_EQ(engine.state().statuses[7], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().status(7), std::nullopt);
 }
 
 TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
@@ -233,18 +233,18 @@ struct ReportingControl {
 
 TEST(EngineTargets, AControlThatChangesItsKindStartsOverAtZero) {
     ReportingControl control(3);
-    const auto& state = control.f.engine->state();
-    ASSERT_EQ(state.values[3], 64);
-    ASSERT_EQ(state.indicators[3], true);
+    auto& feedback = control.f.engine->layerFeedback();
+    ASSERT_EQ(feedback.value(3), 64);
+    ASSERT_EQ(feedback.indicator(3), true);
 
     control.changeKind(3, TargetKind::hueLight);
     EXPECT_TRUE(control.target->isStopped());
-    EXPECT_EQ(state.statuses[3], std::nullopt);
-    EXPECT_EQ(state.valueTexts[3], std::nullopt);
-    EXPECT_EQ(state.indicators[3], std::nullopt);
-    EXPECT_EQ(state.ledColors[3], std::nullopt);
-    EXPECT_EQ(state.values[3], 0);
-    EXPECT_TRUE(state.valueKnown[3]);
+    EXPECT_EQ(feedback.status(3), std::nullopt);
+    EXPECT_EQ(feedback.valueText(3), std::nullopt);
+    EXPECT_EQ(feedback.indicator(3), std::nullopt);
+    EXPECT_EQ(feedback.ledColor(3), std::nullopt);
+    EXPECT_EQ(feedback.value(3), 0);
+    EXPECT_TRUE(feedback.isValueKnown(3));
     EXPECT_EQ(control.f.driver->calls(),
               (std::vector<std::string>{"ring 3 0 active", "switchLED 3 0"}));
     const auto replacement = control.f.targets.last(3);
@@ -259,7 +259,7 @@ TEST(EngineTargets, AKindChangeSwitchesOffOnlyTheShownLedOfAStateIndicator) {
         ReportingControl control(259);
         control.changeKind(259, TargetKind::hueLight);
         EXPECT_EQ(control.f.driver->calls(), std::vector<std::string>{"ring 259 0 inactive"});
-        EXPECT_TRUE(control.f.engine->state().valueKnown[259]);
+        EXPECT_TRUE(control.f.engine->layerFeedback().isValueKnown(259));
     }
     {
         SCOPED_TRACE("the Twister shows its own switch light");
@@ -283,7 +283,7 @@ TEST(EngineTargets, AControlThatGetsItsFirstKindKeepsItsUnknownValue) {
     edit(engine, 3, [](EncoderMapping& m) { m.kind = TargetKind::obs; });
     f.driver->clearCalls();
     f.scheduler.advance(kRebuildDelay);
-    EXPECT_FALSE(engine.state().valueKnown[3]);
+    EXPECT_FALSE(engine.layerFeedback().isValueKnown(3));
     for (const auto& call : f.driver->calls()) EXPECT_NE(call.rfind("ring 3", 0), 0u) << call;
     EXPECT_NE(engine.targets().target(3), nullptr);
 }
@@ -326,6 +326,7 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     f.scheduler.advance(kRebuildDelay);
     ASSERT_TRUE(control.target->isStopped());
     f.scheduler.advance(0.1);  // the rebuild's own refresh
+    auto& feedback = f.engine->layerFeedback();
     const auto& state = f.engine->state();
     f.driver->clearCalls();
     int changes = 0;
@@ -341,10 +342,10 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     control.target->fireInactive("off");
     f.scheduler.advance(1.0);
     // A replacement of the same kind keeps the value and the on/off state it showed.
-    EXPECT_EQ(state.values[3], 64);
-    EXPECT_EQ(state.indicators[3], true);
-    EXPECT_EQ(state.statuses[3], std::nullopt);
-    EXPECT_EQ(state.valueTexts[3], std::nullopt);
+    EXPECT_EQ(feedback.value(3), 64);
+    EXPECT_EQ(feedback.indicator(3), true);
+    EXPECT_EQ(feedback.status(3), std::nullopt);
+    EXPECT_EQ(feedback.valueText(3), std::nullopt);
     EXPECT_TRUE(state.blinkingIDs.empty());
     EXPECT_TRUE(state.silencedIDs.empty());
     EXPECT_TRUE(state.inactiveReasons.empty());
@@ -374,11 +375,11 @@ TEST(EngineTargets, AStatusIsStoredOnceWhileItsTextAndErrorFlagStayTheSame) {
     EXPECT_EQ(changes, 1);
     target->fireStatus(TargetStatus::error("Caf\u00e9"));
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(engine.state().statuses[9], TargetStatus::error("Caf\u00e9"));
+    EXPECT_EQ(engine.layerFeedback().status(9), TargetStatus::error("Caf\u00e9"));
     target->fireStatus(std::nullopt);
     target->fireStatus(std::nullopt);
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(engine.state().statuses[9], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().status(9), std::nullopt);
 }
 
 TEST(EngineTargets, AValueTextIsStoredShownAndRefreshesAHiddenLayersSecondValue) {
@@ -401,10 +402,10 @@ TEST(EngineTargets, AValueTextIsStoredShownAndRefreshesAHiddenLayersSecondValue)
 
     main->fireValueText("-6 dB");
     main->fireValueText("-6 dB");
-    EXPECT_EQ(engine.state().valueTexts[3], "-6 dB");
+    EXPECT_EQ(engine.layerFeedback().valueText(3), "-6 dB");
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"valueText 3 -6 dB active"});
     main->fireValueText(std::nullopt);
-    EXPECT_EQ(engine.state().valueTexts[3], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().valueText(3), std::nullopt);
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"valueText 3 - active"});
     EXPECT_EQ(changes, 0);  // coalesced
     f.scheduler.advance(0.05);
@@ -427,8 +428,8 @@ TEST(EngineTargets, OnlyAMainLayerShiftControlShowsTheShiftState) {
         set(c, 265, TargetKind::shift);
     });
     f.scheduler.advance(kRebuildDelay);
-    EXPECT_EQ(engine.state().indicators[8], true);
-    EXPECT_EQ(engine.state().indicators[265], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().indicator(8), true);
+    EXPECT_EQ(engine.layerFeedback().indicator(265), std::nullopt);
     EXPECT_EQ(engine.targets().target(8), nullptr);
     EXPECT_EQ(engine.targets().target(265), nullptr);
 }

@@ -129,7 +129,7 @@ TEST(EngineWheels, TheEncoderIsParkedAfterTheLastTurn) {
     f.scheduler.advance(0.14);
     EXPECT_TRUE(f.driver->calls().empty());
     f.scheduler.advance(0.02);
-    EXPECT_EQ(f.engine->state().values[5], 64);
+    EXPECT_EQ(f.engine->layerFeedback().value(5), 64);
 
     // An open wheel counts the next turn from the parked middle.
     WheelFixture g;
