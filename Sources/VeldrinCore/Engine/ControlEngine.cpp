@@ -120,7 +120,7 @@ void ControlEngine::construct() {
     feedback_->updateLiveBox();
     driver_->start();
     if (services_.startMidi) {
-        if (auto failure = services_.startMidi()) state_.midiError = *failure;
+        if (auto failure = services_.startMidi()) midiError_ = *failure;
     }
 }
 
@@ -181,13 +181,13 @@ std::vector<EncoderMapping> ControlEngine::activeMappings() const {
 }
 
 void ControlEngine::learnShiftButton() {
-    state_.learningButton = LearnableButton::shift;
+    learningButton_ = LearnableButton::shift;
 }
 void ControlEngine::learnMeterButton() {
-    state_.learningButton = LearnableButton::meter;
+    learningButton_ = LearnableButton::meter;
 }
 void ControlEngine::cancelLearningButton() {
-    state_.learningButton = std::nullopt;
+    learningButton_ = std::nullopt;
 }
 
 std::unique_ptr<ControlEngine> ControlEngine::makeInstance(int n) const {
@@ -198,6 +198,22 @@ std::optional<ControllerDriver::PortMatcher> ControlEngine::portMatches() const 
 }
 void ControlEngine::shareAppSettings(const AppConfig& config) {
     instances_->shareAppSettings(config);
+}
+
+std::optional<int> ControlEngine::openWheelID() const {
+    return wheels_->openWheelID();
+}
+
+const std::optional<KnobActivity>& ControlEngine::activity() const {
+    return activity_->activity();
+}
+
+const Published<std::optional<int>>& ControlEngine::touchedSlot() const {
+    return turns_->touchedSlot();
+}
+
+const Published<std::optional<WheelState>>& ControlEngine::wheel() const {
+    return wheels_->wheel();
 }
 
 void ControlEngine::stop() {
@@ -254,23 +270,23 @@ void ControlEngine::setCurrentSnapshotID(std::optional<Uuid> id) {
 }
 
 void ControlEngine::setUIVisible(bool visible) {
-    const bool wasVisible = state_.isUIVisible;
-    state_.isUIVisible = visible;
-    if (!wasVisible && visible && state_.uiIsStale) {
-        state_.uiIsStale = false;
+    const bool wasVisible = isUIVisible_;
+    isUIVisible_ = visible;
+    if (!wasVisible && visible && uiIsStale_) {
+        uiIsStale_ = false;
         changed.notify();
     }
 }
 
 void ControlEngine::scheduleUIRefresh() {
-    if (!state_.isUIVisible) {
-        state_.uiIsStale = true;
+    if (!isUIVisible_) {
+        uiIsStale_ = true;
         return;
     }
-    if (state_.uiRefreshScheduled) return;
-    state_.uiRefreshScheduled = true;
-    state_.uiRefreshTask = services_.scheduler.after(kUIRefreshSeconds, [this] {
-        state_.uiRefreshScheduled = false;
+    if (uiRefreshScheduled_) return;
+    uiRefreshScheduled_ = true;
+    uiRefreshTask_ = services_.scheduler.after(kUIRefreshSeconds, [this] {
+        uiRefreshScheduled_ = false;
         changed.notify();
     });
 }

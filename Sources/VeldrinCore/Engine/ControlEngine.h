@@ -10,6 +10,7 @@
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
 #include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Midi/LastMIDIMessage.h"
 
@@ -138,15 +139,17 @@ class ControlEngine : public ControllerDriverHost {
     void learnMeterButton();
     void cancelLearningButton();
     void cancelLearningShiftButton() { cancelLearningButton(); }
-    std::optional<LearnableButton> learningButton() const { return *state_.learningButton; }
-    bool isLearningShiftButton() const { return learningButton() == LearnableButton::shift; }
-    bool isLearningMeterButton() const { return learningButton() == LearnableButton::meter; }
+    std::optional<LearnableButton> learningButton() const { return *learningButton_; }
+    bool isLearningShiftButton() const { return *learningButton_ == LearnableButton::shift; }
+    bool isLearningMeterButton() const { return *learningButton_ == LearnableButton::meter; }
 
     // The host interface the driver sees.
     void controllerDidSend(const ControllerEvent& event) override;
     ControlDisplay controlDisplay(int slot) const override;
     bool handleShiftButton(const ControllerButtonPress& press) override;
-    std::optional<int> openWheelID() const override { return state_.openWheelID; }
+    std::optional<int> openWheelID() const override;
+    // The choice wheel shown on screen.
+    const Published<std::optional<WheelState>>& wheel() const;
 
     // Stops the driver; called when the application quits.
     void stop();
@@ -156,6 +159,10 @@ class ControlEngine : public ControllerDriverHost {
     void touch(int slot, bool isOn);
     void touch(int slot, double value);
     void setWebControllerOpen(bool isOpen);
+
+    // The LED test: a wave of light over every assigned control of the shown layer.
+    bool isLEDTestEnabled() const { return *state_.ledTestEnabled; }
+    void setLEDTestEnabled(bool enabled) { state_.ledTestEnabled = enabled; }
 
     // The Twister's own settings.
     void readTwisterSettings();
@@ -167,7 +174,7 @@ class ControlEngine : public ControllerDriverHost {
     void setCurrentSnapshotID(std::optional<Uuid> id);
 
     // The refresh of the non-published per-control state: at most one `changed` per 0.05 s.
-    bool isUIVisible() const { return state_.isUIVisible; }
+    bool isUIVisible() const { return isUIVisible_; }
     void setUIVisible(bool visible);
     void scheduleUIRefresh();
 
@@ -175,7 +182,11 @@ class ControlEngine : public ControllerDriverHost {
     Signal<> changed;
     // Every activity report, in order, as it is made.
     Signal<const std::optional<KnobActivity>&> activityChanges;
-    const std::optional<KnobActivity>& activity() const { return state_.activity; }
+    const std::optional<KnobActivity>& activity() const;
+    // The control the hand last moved, until 0.7 s after the last touch.
+    const Published<std::optional<int>>& touchedSlot() const;
+    // Why the MIDI engine could not start; none when it runs.
+    const Published<std::optional<std::string>>& midiError() const { return midiError_; }
     LastMIDIMessage& lastMessage() { return *lastMessage_; }
 
     // Sets the application's automatic label of controls without a name of their own.
@@ -205,13 +216,18 @@ class ControlEngine : public ControllerDriverHost {
 
     // The engine's parts and shared state, for the parts themselves.
     EngineState& mutableState() { return state_; }
+    // What the engine knows of each layer's target; the parts keep it, screens read it.
+    LayerFeedback& layerFeedback() { return layerFeedback_; }
+    const LayerFeedback& layerFeedback() const { return layerFeedback_; }
     EngineServices& services() { return services_; }
     const EngineServices& services() const { return services_; }
     EngineTargets& targets() { return *targets_; }
+    const EngineTargets& targets() const { return *targets_; }
     EngineConfigChanges& configChanges() { return *configChanges_; }
     EngineLayers& layers() { return *layers_; }
     const EngineLayers& layers() const { return *layers_; }
     EngineActivity& activityReporter() { return *activity_; }
+    const EngineActivity& activityReporter() const { return *activity_; }
     EngineActions& actions() { return *actions_; }
     EngineAppControls& appControls() { return *appControls_; }
     EngineFeedback& feedback() { return *feedback_; }
@@ -220,6 +236,7 @@ class ControlEngine : public ControllerDriverHost {
     EngineInstances& instances() { return *instances_; }
     const EngineInstances& instances() const { return *instances_; }
     EngineTurns& turns() { return *turns_; }
+    const EngineTurns& turns() const { return *turns_; }
     EnginePushes& pushes() { return *pushes_; }
     EngineBanks& banks() { return *banks_; }
     EngineScenes& scenes() { return *scenes_; }
@@ -227,7 +244,9 @@ class ControlEngine : public ControllerDriverHost {
     EngineSetups& setups() { return *setups_; }
     const EngineSetups& setups() const { return *setups_; }
     EngineWheels& wheels() { return *wheels_; }
+    const EngineWheels& wheels() const { return *wheels_; }
     EngineBlinking& blinking() { return *blinking_; }
+    const EngineBlinking& blinking() const { return *blinking_; }
     EngineMeters& meters() { return *meters_; }
     const EngineMeters& meters() const { return *meters_; }
     EnginePans& pans() { return *pans_; }
@@ -253,6 +272,7 @@ class ControlEngine : public ControllerDriverHost {
     bool connectsToHardware_;
     EngineServices services_;
     EngineState state_;
+    LayerFeedback layerFeedback_;
     std::unique_ptr<LastMIDIMessage> lastMessage_;
     std::function<std::string(const EncoderMapping&)> controlLabel_;
     std::unique_ptr<EngineTargets> targets_;
@@ -279,6 +299,13 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineMeters> meters_;
     std::unique_ptr<EnginePans> pans_;
     std::shared_ptr<ControlEngine*> lifetime_;
+    Published<std::optional<LearnableButton>> learningButton_;
+    Published<std::optional<std::string>> midiError_;
+    // The refresh of the non-published state: held back while no screen shows it.
+    bool isUIVisible_ = true;
+    bool uiRefreshScheduled_ = false;
+    bool uiIsStale_ = false;
+    Task uiRefreshTask_;
 };
 
 }  // namespace veldrin

@@ -8,6 +8,7 @@
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineText.h"
 #include "VeldrinCore/Engine/GestureCapableTarget.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
@@ -64,8 +65,8 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
     // Only the latched Shift counts: the device's own Shift and a held preview do not.
     const bool shifted = *state.isShifted && engine_.config().hasShiftLayer(slot);
     const int id = shifted ? slot + AppConfig::slotCount : slot;
-    auto target = state.targets[id];
-    if (!target) target = state.targets[slot];
+    auto target = engine_.targets().target(id);
+    if (!target) target = engine_.targets().target(slot);
     if (!target) return;
     auto& reporter = engine_.activityReporter();
 
@@ -80,7 +81,9 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
             },
             [&](const GestureAction::StepLevel& a) {
                 const double base =
-                    state.valueKnown[id] ? static_cast<double>(state.values[id]) / 127.0 : 0.5;
+                    engine_.layerFeedback().isValueKnown(id)
+                        ? static_cast<double>(engine_.layerFeedback().value(id)) / 127.0
+                        : 0.5;
                 double next = base + a.step;
                 if (!std::isfinite(next)) return;
                 if (engine_.config().mapping(id).wrapsAround()) {

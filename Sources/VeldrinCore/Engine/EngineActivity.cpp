@@ -37,10 +37,9 @@ void EngineActivity::reportEvent(KnobActivity::Event event) {
 }
 
 void EngineActivity::publish(KnobActivity activity) {
-    auto& state = engine_.mutableState();
-    activity.serial = static_cast<int>(++state.activitySerial);
-    state.activity = std::move(activity);
-    engine_.activityChanges.notify(state.activity);
+    activity.serial = static_cast<int>(++serial_);
+    activity_ = std::move(activity);
+    engine_.activityChanges.notify(activity_);
 }
 
 }  // namespace veldrin

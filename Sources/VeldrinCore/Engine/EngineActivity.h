@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,11 +22,18 @@ class EngineActivity {
                         std::optional<double> gestureLevel = {});
     void reportEvent(KnobActivity::Event event);
 
+    // The last report; none before the first.
+    const std::optional<KnobActivity>& activity() const { return activity_; }
+    // How many reports were made.
+    std::int64_t serial() const { return serial_; }
+
   private:
     void publish(KnobActivity activity);
 
     ControlEngine& engine_;
     Logger log_;
+    std::optional<KnobActivity> activity_;
+    std::int64_t serial_ = 0;
 };
 
 }  // namespace veldrin

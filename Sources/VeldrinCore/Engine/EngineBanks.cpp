@@ -51,7 +51,7 @@ void EngineBanks::showShiftControls() {
     const bool on = *state.isShifted;
     for (const auto& mapping : engine_.config().mappings) {
         if (mapping.kind != TargetKind::shift) continue;
-        state.indicators[mapping.id % AppConfig::slotCount] = on;
+        engine_.layerFeedback().setIndicator(mapping.id % AppConfig::slotCount, on);
         engine_.feedback().sendIndicator(mapping);
     }
     engine_.feedback().showAppControls();
@@ -132,8 +132,9 @@ void EngineBanks::bankChanged(int bank) {
     for (const auto& mapping : layers.activeMappings()) {
         const int id = static_cast<int>(mapping.id);
         if (AppConfig::bankOfSlot(id) != bank) continue;
-        if (mapping.kind != TargetKind::none && !mapping.isLocked && state.valueKnown[id]) {
-            driver.ring(mapping, state.values[id], true);
+        if (mapping.kind != TargetKind::none && !mapping.isLocked &&
+            engine_.layerFeedback().isValueKnown(id)) {
+            driver.ring(mapping, engine_.layerFeedback().value(id), true);
         }
         feedback.sendIndicator(mapping);
         if ((mapping.isWheel() && !mapping.isLocked) || state.silencedIDs.contains(id) ||

@@ -33,7 +33,7 @@ void EngineBlinking::updateBlinkTimer() {
     auto& state = engine_.mutableState();
     if (state.blinkingIDs.empty()) {
         blinkTimer_.cancel();
-        state.blinkIsLit = true;
+        isLit_ = true;
         return;
     }
     // A control that starts to blink joins the running rhythm.
@@ -43,9 +43,9 @@ void EngineBlinking::updateBlinkTimer() {
 
 void EngineBlinking::blinkTick() {
     auto& state = engine_.mutableState();
-    state.blinkIsLit = !*state.blinkIsLit;
+    isLit_ = !*isLit_;
     if (*state.ledTestEnabled) return;
-    const bool lit = *state.blinkIsLit;
+    const bool lit = *isLit_;
     // A copy: sending may reach a target that changes the set.
     const std::vector<int> blinking(state.blinkingIDs.begin(), state.blinkingIDs.end());
     for (const int id : blinking) {
@@ -76,7 +76,7 @@ void EngineBlinking::ledTestChanged() {
     // The test lit these; without a reported state they go back to their unlit look.
     for (const auto& mapping : feedback.assignedMappings()) {
         if (mapping.indicator == IndicatorMode::twister) continue;
-        if (!engine_.state().indicators[mapping.id]) feedback.sendSwitchLED(mapping, false);
+        if (!engine_.layerFeedback().indicator(mapping.id)) feedback.sendSwitchLED(mapping, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Platform/Task.h"
 
@@ -21,8 +22,12 @@ class EngineBlinking {
     void ledTestChanged();
     void ledTestTick();
 
+    // Whether alerting controls are lit in this moment of the blink.
+    const Published<bool>& blinkIsLit() const { return isLit_; }
+
   private:
     ControlEngine& engine_;
+    Published<bool> isLit_{true};
     Task blinkTimer_;
     Task ledTestTimer_;
     double ledTestPhase_ = 0;

@@ -196,9 +196,10 @@ void EngineEvents::touch(int slot, double value) {
         ControllerEvent::Turned{slot, static_cast<std::uint8_t>(MIDIValue::cc(level))});
     const auto& state = engine_.state();
     const int id = engine_.activeID(slot);
-    if (!state.valueKnown[id] || *state.ledTestEnabled) return;
+    if (!engine_.layerFeedback().isValueKnown(id) || *state.ledTestEnabled) return;
     const MappingRef mapping(engine_.config(), id);
-    engine_.driver().ring(*mapping, state.values[id], engine_.layers().isActive(*mapping));
+    engine_.driver().ring(*mapping, engine_.layerFeedback().value(id),
+                          engine_.layers().isActive(*mapping));
 }
 
 void EngineEvents::setWebControllerOpen(bool isOpen) {
@@ -231,9 +232,9 @@ ControlDisplay EngineEvents::controlDisplay(int slot) const {
     } else if (engine_.controlLabel()) {
         display.name = engine_.controlLabel()(display.mapping);
     }
-    if (state.valueKnown[id]) display.value = state.values[id];
-    display.valueText = state.valueTexts[id];
-    display.isOn = state.indicators[id];
+    if (engine_.layerFeedback().isValueKnown(id)) display.value = engine_.layerFeedback().value(id);
+    display.valueText = engine_.layerFeedback().valueText(id);
+    display.isOn = engine_.layerFeedback().indicator(id);
     display.isSilenced = state.silencedIDs.contains(id);
     display.isAlerting = state.blinkingIDs.contains(id);
     display.second = engine_.feedback().secondValue(slot);

@@ -13,6 +13,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -37,19 +38,21 @@ void EngineFeedback::targetDidChange(int id, double level) {
     auto& state = engine_.mutableState();
     const EncoderMapping mapping = engine_.config().mapping(id);
     if (mapping.kind == TargetKind::none) return;
-    if (const auto hand = state.lastHardwareInput[id];
+    if (const auto hand = engine_.layerFeedback().lastHardwareInput(id);
         hand && engine_.services().clock.now() - *hand <= kHandTurnGuardSeconds) {
         return;
     }
     const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
-    if (state.valueKnown[id] && state.values[id] == value) return;
-    if (mapping.wrapsAround() && state.valueKnown[id]) {
-        const int d = std::abs(static_cast<int>(value) - static_cast<int>(state.values[id]));
+    if (engine_.layerFeedback().isValueKnown(id) && engine_.layerFeedback().value(id) == value)
+        return;
+    if (mapping.wrapsAround() && engine_.layerFeedback().isValueKnown(id)) {
+        const int d =
+            std::abs(static_cast<int>(value) - static_cast<int>(engine_.layerFeedback().value(id)));
         if (std::min(d, 127 - d) < 2) return;
     }
-    state.values[id] = value;
+    engine_.layerFeedback().setValue(id, value);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
     state.faderCaught.erase(id);
 
@@ -66,8 +69,8 @@ void EngineFeedback::targetDidChange(int id, double level) {
 void EngineFeedback::targetIndicatorDidChange(int id, bool isOn) {
     if (!LayerArray<int>::isValid(id)) return;
     auto& state = engine_.mutableState();
-    if (state.indicators[id] == isOn) return;
-    state.indicators[id] = isOn;
+    if (engine_.layerFeedback().indicator(id) == isOn) return;
+    engine_.layerFeedback().setIndicator(id, isOn);
     engine_.changed.notify();
     if (!*state.ledTestEnabled) sendIndicator(engine_.config().mapping(id));
 }
@@ -75,8 +78,8 @@ void EngineFeedback::targetIndicatorDidChange(int id, bool isOn) {
 void EngineFeedback::targetColorDidChange(int id, std::optional<double> hue) {
     if (!LayerArray<int>::isValid(id)) return;
     auto& state = engine_.mutableState();
-    if (state.ledColors[id] == hue) return;
-    state.ledColors[id] = hue;
+    if (engine_.layerFeedback().ledColor(id) == hue) return;
+    engine_.layerFeedback().setLEDColor(id, hue);
     engine_.changed.notify();
     if (!*state.ledTestEnabled) sendIndicator(engine_.config().mapping(id));
 }
@@ -137,9 +140,8 @@ void EngineFeedback::updateBlinkTimer() {
 
 void EngineFeedback::sendIndicator(const EncoderMapping& mapping) {
     if (mapping.isLocked || mapping.indicator == IndicatorMode::twister) return;
-    const auto& state = engine_.state();
     const int id = static_cast<int>(mapping.id);
-    const auto indicator = state.indicators[id];
+    const auto indicator = engine_.layerFeedback().indicator(id);
     if (mapping.kind == TargetKind::none || !indicator) {
         if (mapping.offColor) sendSwitchLED(mapping, false);
         return;
@@ -149,7 +151,7 @@ void EngineFeedback::sendIndicator(const EncoderMapping& mapping) {
         sendSwitchLED(mapping, false);
         return;
     }
-    const auto hue = state.ledColors[id];
+    const auto hue = engine_.layerFeedback().ledColor(id);
     if (!hue) {
         sendSwitchLED(mapping, true);
         return;
@@ -203,13 +205,15 @@ void EngineFeedback::resyncLEDs() {
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
     for (const auto& m : assignedMappings()) {
-        if (state.valueKnown[m.id]) driver.ring(m, state.values[m.id], layers.isActive(m));
+        if (engine_.layerFeedback().isValueKnown(m.id))
+            driver.ring(m, engine_.layerFeedback().value(m.id), layers.isActive(m));
     }
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         if (!config.hasShiftLayer(slot)) continue;
         const EncoderMapping shifted = config.mapping(slot + AppConfig::slotCount);
-        if (state.valueKnown[shifted.id]) {
-            driver.ring(shifted, state.values[shifted.id], layers.isActive(shifted));
+        if (engine_.layerFeedback().isValueKnown(shifted.id)) {
+            driver.ring(shifted, engine_.layerFeedback().value(shifted.id),
+                        layers.isActive(shifted));
         }
     }
     for (const auto& m : layers.activeMappings()) {
@@ -220,7 +224,7 @@ void EngineFeedback::resyncLEDs() {
             layers.applyRingBrightness(m);
         }
         if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
-        if (m.isWheel() && state.openWheelID != id) layers.parkWheelEncoder(id);
+        if (m.isWheel() && engine_.wheels().openWheelID() != id) layers.parkWheelEncoder(id);
     }
 }
 
@@ -253,8 +257,8 @@ void EngineFeedback::showAppControls() {
             default:
                 continue;
         }
-        if (state.indicators[id] == isOn) continue;
-        state.indicators[id] = isOn;
+        if (engine_.layerFeedback().indicator(id) == isOn) continue;
+        engine_.layerFeedback().setIndicator(id, isOn);
         if (engine_.activeID(id % AppConfig::slotCount) == id) sendIndicator(mapping);
     }
 }

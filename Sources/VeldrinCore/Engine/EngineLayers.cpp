@@ -54,11 +54,12 @@ void EngineLayers::layerChanged(int slot, int oldID) {
     } else if (held != state.holds.end()) {
         frames = held->second.frames;
     } else {
-        frames = EncoderFrames(static_cast<double>(state.values[oldID]));
+        frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(oldID)));
     }
 
     if (mapping.isAssigned() || config.mapping(oldID).isAssigned()) {
-        const std::uint8_t value = state.valueKnown[newID] ? state.values[newID] : 0;
+        const std::uint8_t value =
+            engine_.layerFeedback().isValueKnown(newID) ? engine_.layerFeedback().value(newID) : 0;
         engine_.driver().ring(mapping, value, isActive(mapping));
         frames.moved(value);
     }
@@ -72,8 +73,9 @@ void EngineLayers::layerChanged(int slot, int oldID) {
 
     applyRingBrightness(mapping);
 
-    const bool showsNothingYet = mapping.isAssigned() && !state.indicators[newID] &&
-                                 !mapping.offColor && mapping.indicator != IndicatorMode::twister;
+    const bool showsNothingYet = mapping.isAssigned() &&
+                                 !engine_.layerFeedback().indicator(newID) && !mapping.offColor &&
+                                 mapping.indicator != IndicatorMode::twister;
     if (showsNothingYet) {
         if (isActive(mapping)) engine_.driver().switchLED(mapping, 0);
     } else {
@@ -98,9 +100,9 @@ void EngineLayers::applyRingBrightness(const EncoderMapping& mapping) {
 void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBrightness) {
     auto& state = engine_.mutableState();
     const int id = static_cast<int>(mapping.id);
-    state.values[id] = 0;
+    engine_.layerFeedback().setValue(id, 0);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
     const bool active = isActive(mapping);
     engine_.driver().ring(mapping, 0, active);
@@ -110,18 +112,17 @@ void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBright
     }
 }
 
-void EngineLayers::parkWheelEncoder(int id) {
-    if (!LayerArray<int>::isValid(id)) return;
+bool EngineLayers::parkWheelEncoder(int id) {
+    if (!LayerArray<int>::isValid(id)) return false;
     // The layout reduces a layer id to its control itself.
-    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return;
-    auto& state = engine_.mutableState();
-    state.values[id] = 64;
+    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return false;
+    engine_.layerFeedback().setValue(id, 64);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
     const EncoderMapping mapping = engine_.config().mapping(id);
     engine_.driver().ring(mapping, 64, isActive(mapping));
-    state.wheelLastRaw = 64;
+    return true;
 }
 
 std::map<int, std::string> EngineLayers::meterableChannels() const {

@@ -31,7 +31,8 @@ class EngineLayers {
 
     void applyRingBrightness(const EncoderMapping& mapping);
     void emptyRing(const EncoderMapping& mapping, bool resettingBrightness);
-    void parkWheelEncoder(int id);
+    // Sets a wheel's encoder with a ring to the middle; false when `id` has no such ring.
+    bool parkWheelEncoder(int id);
 
     // Slot → meter source id of every active mapping that can show a level.
     std::map<int, std::string> meterableChannels() const;

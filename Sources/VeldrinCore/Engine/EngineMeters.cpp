@@ -94,7 +94,7 @@ bool EngineMeters::windowShowsScreenMeters(const KeyValueStore& defaults) {
 }
 
 const std::map<int, double>& EngineMeters::screenMeters() const {
-    return engine_.state().screenMeters;
+    return screenMeters_;
 }
 
 // ---- Screen meters ----
@@ -131,7 +131,7 @@ std::map<int, std::string> EngineMeters::screenMeterMap() const {
     std::map<int, std::string> channels;
     const auto& state = engine_.state();
     const auto& driver = engine_.driver();
-    if (!engine_.connectsToHardware() || !(driver.showsMeters() || state.wantsLevels) ||
+    if (!engine_.connectsToHardware() || !(driver.showsMeters() || wantsLevels_) ||
         !state.connection->isConnected()) {
         return channels;
     }
@@ -147,26 +147,24 @@ std::map<int, std::string> EngineMeters::screenMeterMap() const {
 }
 
 void EngineMeters::updateScreenMeters() {
-    auto& state = engine_.mutableState();
     auto channels = screenMeterMap();
-    if (channels == state.screenMeterChannels) return;
+    if (channels == screenMeterChannels_) return;
 
-    const auto old = std::move(state.screenMeterSubscriptions);
-    state.screenMeterSubscriptions.clear();
+    const auto old = std::move(screenMeterSubscriptions_);
+    screenMeterSubscriptions_.clear();
     for (const auto& subscription : old) unsubscribe(subscription);
-    state.screenMeterLevels.clear();
-    const auto oldChannels = std::move(state.screenMeterChannels);
+    screenMeterLevels_.clear();
+    const auto oldChannels = std::move(screenMeterChannels_);
     for (const auto& [slot, key] : oldChannels) {
         if (!channels.contains(slot)) showScreenMeter(slot, 0, 0);
     }
-    state.screenMeterChannels = std::move(channels);
+    screenMeterChannels_ = std::move(channels);
     // Subscribing may call a handler at once; walk a copy of the keys.
-    const auto current = state.screenMeterChannels;
+    const auto current = screenMeterChannels_;
     for (const auto& [slot, key] : current) subscribeScreenMeter(slot, key);
 }
 
 void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
-    auto& state = engine_.mutableState();
     const auto& services = engine_.services();
     auto life = engine_.lifetime();
     auto oneLevel = [life, slot, key](double level) {
@@ -175,7 +173,7 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
     auto twoLevels = [life, slot, key](double left, double right) {
         if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, left, right);
     };
-    auto keep = [&](const Uuid& id) { state.screenMeterSubscriptions.push_back({key, id}); };
+    auto keep = [&](const Uuid& id) { screenMeterSubscriptions_.push_back({key, id}); };
 
     if (subscribeSourceMeter(services, key, true, oneLevel, twoLevels, keep)) return;
     if (services.uaMixer) {
@@ -189,13 +187,13 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
                         (*engine)->meters().screenChannelReading(slot, *meters, i, value);
                     }
                 });
-            state.screenMeterSubscriptions.push_back({path, id});
+            screenMeterSubscriptions_.push_back({path, id});
         }
     }
 }
 
 void EngineMeters::screenReading(int slot, const std::string& key, double left, double right) {
-    const auto& channels = engine_.state().screenMeterChannels;
+    const auto& channels = screenMeterChannels_;
     const auto found = channels.find(slot);
     if (found == channels.end() || found->second != key) return;
     showScreenMeter(slot, left, right);
@@ -204,28 +202,25 @@ void EngineMeters::screenReading(int slot, const std::string& key, double left, 
 void EngineMeters::screenChannelReading(int slot, const ChannelMeters& meters, int index,
                                         const Json& value) {
     if (!value.is_number()) return;
-    auto& state = engine_.mutableState();
     const std::string& path = meters.paths[index];
-    if (auto stored = state.screenMeterLevels.find(path); stored != state.screenMeterLevels.end()) {
+    if (auto stored = screenMeterLevels_.find(path); stored != screenMeterLevels_.end()) {
         stored->second = value.get<double>();
     } else {
-        state.screenMeterLevels.emplace(path, value.get<double>());
+        screenMeterLevels_.emplace(path, value.get<double>());
     }
-    const auto found = state.screenMeterChannels.find(slot);
-    if (found == state.screenMeterChannels.end() || found->second != meters.channel) return;
+    const auto found = screenMeterChannels_.find(slot);
+    if (found == screenMeterChannels_.end() || found->second != meters.channel) return;
     double levels[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        const auto reading = state.screenMeterLevels.find(meters.paths[i]);
-        if (reading != state.screenMeterLevels.end())
-            levels[i] = levelFromDecibels(reading->second);
+        const auto reading = screenMeterLevels_.find(meters.paths[i]);
+        if (reading != screenMeterLevels_.end()) levels[i] = levelFromDecibels(reading->second);
     }
     showScreenMeter(slot, levels[0], levels[1]);
 }
 
 void EngineMeters::showScreenMeter(int slot, double left, double right) {
-    auto& state = engine_.mutableState();
     const double level = larger(left, right);
-    const auto [entry, added] = state.screenMeters.try_emplace(slot, level);
+    const auto [entry, added] = screenMeters_.try_emplace(slot, level);
     const bool changed = added || entry->second != level;
     entry->second = level;
     engine_.driver().meter(slot, left, right);
@@ -273,7 +268,6 @@ void EngineMeters::startMeterView() {
 }
 
 void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
-    auto& state = engine_.mutableState();
     const auto& services = engine_.services();
     auto life = engine_.lifetime();
     auto oneLevel = [life, slot, key](double level) {
@@ -283,7 +277,7 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
         if (auto engine = life.lock())
             (*engine)->meters().showMeter(slot, key, larger(left, right));
     };
-    auto keep = [&](const Uuid& id) { state.meterSubscriptions.push_back({key, id}); };
+    auto keep = [&](const Uuid& id) { meterSubscriptions_.push_back({key, id}); };
 
     if (subscribeSourceMeter(services, key, false, oneLevel, twoLevels, keep)) return;
     if (services.uaMixer) {
@@ -296,7 +290,7 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
                     if (!value.is_number()) return;
                     auto engine = life.lock();
                     if (!engine) return;
-                    auto& levels = (*engine)->mutableState().meterLevels;
+                    auto& levels = (*engine)->meters().meterLevels_;
                     const std::string& path = meters->paths[i];
                     if (auto stored = levels.find(path); stored != levels.end()) {
                         stored->second = value.get<double>();
@@ -305,7 +299,7 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
                     }
                     (*engine)->meters().meterChanged(slot, *meters);
                 });
-            state.meterSubscriptions.push_back({path, id});
+            meterSubscriptions_.push_back({path, id});
         }
     }
 }
@@ -316,8 +310,8 @@ void EngineMeters::meterChanged(int slot, const ChannelMeters& meters) {
     if (found == state.meteredChannels.end() || found->second != meters.channel) return;
     std::optional<double> loudest;
     for (const auto& path : meters.paths) {
-        const auto reading = state.meterLevels.find(path);
-        if (reading == state.meterLevels.end()) continue;
+        const auto reading = meterLevels_.find(path);
+        if (reading == meterLevels_.end()) continue;
         loudest = loudest ? larger(*loudest, reading->second) : reading->second;
     }
     showMeter(slot, meters.channel, loudest ? levelFromDecibels(*loudest) : 0.0);
@@ -341,10 +335,10 @@ void EngineMeters::showMeter(int slot, const std::string& channel, double level)
 
 void EngineMeters::stopMeterView() {
     auto& state = engine_.mutableState();
-    const auto subscriptions = std::move(state.meterSubscriptions);
-    state.meterSubscriptions.clear();
+    const auto subscriptions = std::move(meterSubscriptions_);
+    meterSubscriptions_.clear();
     for (const auto& subscription : subscriptions) unsubscribe(subscription);
-    state.meterLevels.clear();
+    meterLevels_.clear();
     const auto metered = std::move(state.meteredChannels);
     state.meteredChannels.clear();
 
@@ -355,7 +349,7 @@ void EngineMeters::stopMeterView() {
         state.meterValues[layer] = std::nullopt;
         engine_.scheduleUIRefresh();
         if (*state.ledTestEnabled) continue;
-        const std::uint8_t stored = state.values[layer];
+        const std::uint8_t stored = engine_.layerFeedback().value(layer);
         {
             const MappingRef mapping(engine_.config(), layer);
             engine_.driver().ring(*mapping, stored, engine_.layers().isActive(*mapping));
@@ -384,9 +378,8 @@ bool EngineMeters::hasMeterableControls() const {
 }
 
 void EngineMeters::setWantsLevels(bool wants) {
-    auto& state = engine_.mutableState();
-    if (state.wantsLevels == wants) return;
-    state.wantsLevels = wants;
+    if (wantsLevels_ == wants) return;
+    wantsLevels_ = wants;
     updateScreenMeters();
 }
 

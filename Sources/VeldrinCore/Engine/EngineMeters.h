@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "VeldrinCore/Engine/EngineState.h"
 #include "VeldrinCore/Foundation/Json.h"
@@ -34,6 +35,8 @@ class EngineMeters {
     void updateScreenMeters();
     // The level 0…1 shown per slot; a slot keeps its entry after its source goes.
     const std::map<int, double>& screenMeters() const;
+    // Slot → level source key of the shown bank's screen meters.
+    const std::map<int, std::string>& screenMeterChannels() const { return screenMeterChannels_; }
     // The source key of a mapping's screen meter, none when it has no level source.
     std::optional<std::string> screenMeterSource(const EncoderMapping& mapping) const;
     // "link:" + app + "/" + control, when the app offers that control as a meter.
@@ -73,6 +76,17 @@ class EngineMeters {
     void unsubscribe(const SourceSubscription& subscription);
 
     ControlEngine& engine_;
+    // The meter view: subscriptions made for the metered channels and the last dB per UA
+    // Console meter path.
+    std::vector<SourceSubscription> meterSubscriptions_;
+    std::map<std::string, double> meterLevels_;
+    bool wantsLevels_ = false;  // a web page shows levels
+    // Screen meters of the shown bank: slot → source key, the subscriptions made for exactly
+    // that map, the last dB per UA Console meter path and the level 0…1 shown per slot.
+    std::map<int, std::string> screenMeterChannels_;
+    std::vector<SourceSubscription> screenMeterSubscriptions_;
+    std::map<std::string, double> screenMeterLevels_;
+    std::map<int, double> screenMeters_;
 };
 
 }  // namespace veldrin

@@ -74,21 +74,26 @@ int EnginePans::otherLayer(int slot) const {
     return engine_.activeID(slot) == slot ? slot + AppConfig::slotCount : slot;
 }
 
+const PanState* EnginePans::pan(int slot) const {
+    const auto found = pans_.find(slot);
+    return found == pans_.end() ? nullptr : &found->second;
+}
+
 std::optional<SecondValue> EnginePans::secondValue(int slot) const {
     const auto source = secondSource(slot);
     if (!source) return std::nullopt;
-    const auto& state = engine_.state();
     if (*source == SecondSource::shiftLayer) {
         const int layer = otherLayer(slot);
-        if (!state.valueKnown[layer]) return std::nullopt;
-        const std::uint8_t value = state.values[layer];
-        if (const auto& text = state.valueTexts[layer]) return SecondValue{value, *text};
+        if (!engine_.layerFeedback().isValueKnown(layer)) return std::nullopt;
+        const std::uint8_t value = engine_.layerFeedback().value(layer);
+        if (const auto& text = engine_.layerFeedback().valueText(layer))
+            return SecondValue{value, *text};
         const auto percent = static_cast<long>(std::round(value / 127.0 * 100.0));
         return SecondValue{value, std::to_string(percent) + "%"};
     }
-    if (!state.panChannels.contains(slot)) return std::nullopt;
-    const auto found = state.pans.find(slot);
-    if (found == state.pans.end() || !found->second.left) return std::nullopt;
+    if (!channels_.contains(slot)) return std::nullopt;
+    const auto found = pans_.find(slot);
+    if (found == pans_.end() || !found->second.left) return std::nullopt;
     const PanState& pan = found->second;
     double p = *pan.left;
     if (pan.isStereo && pan.right) p = pan.position.value_or((*pan.left + *pan.right) / 2.0);
@@ -107,25 +112,25 @@ void EnginePans::updatePanChannels() {
             channels[slot] = MappingRef(engine_.config(), engine_.activeID(slot))->parameter;
         }
     }
-    if (channels == state.panChannels) return;
+    if (channels == channels_) return;
 
     auto* mixer = engine_.services().uaMixer;
-    const auto old = std::move(state.panSubscriptions);
-    state.panSubscriptions.clear();
+    const auto old = std::move(subscriptions_);
+    subscriptions_.clear();
     if (mixer) {
         for (const auto& subscription : old) mixer->unsubscribe(subscription.path, subscription.id);
     }
-    state.pans.clear();
-    state.panChannels = std::move(channels);
+    pans_.clear();
+    channels_ = std::move(channels);
     if (!mixer) {
-        for (const auto& [slot, channel] : state.panChannels) state.pans[slot] = PanState{};
+        for (const auto& [slot, channel] : channels_) pans_[slot] = PanState{};
         return;
     }
     auto life = engine_.lifetime();
     // The mixer may answer from inside `subscribe`; walk a copy of the channels.
-    const auto current = state.panChannels;
+    const auto current = channels_;
     for (const auto& [slot, channel] : current) {
-        state.pans[slot] = PanState{};
+        pans_[slot] = PanState{};
         for (const char* property : kPanProperties) {
             const std::string path = channel + "/" + property;
             const Uuid id =
@@ -134,18 +139,16 @@ void EnginePans::updatePanChannels() {
                         (*engine)->pans().panChanged(slot, channel, property, value);
                     }
                 });
-            state.panSubscriptions.push_back({path, id});
+            subscriptions_.push_back({path, id});
         }
     }
 }
 
 void EnginePans::panChanged(int slot, const std::string& channel, const std::string& property,
                             const Json& value) {
-    auto& state = engine_.mutableState();
-    const auto followed = state.panChannels.find(slot);
-    const auto found = state.pans.find(slot);
-    if (followed == state.panChannels.end() || followed->second != channel ||
-        found == state.pans.end()) {
+    const auto followed = channels_.find(slot);
+    const auto found = pans_.find(slot);
+    if (followed == channels_.end() || followed->second != channel || found == pans_.end()) {
         return;
     }
     PanState& pan = found->second;
@@ -190,10 +193,9 @@ void EnginePans::steppedSecond(int slot, double delta) {
 
 void EnginePans::stepPan(int slot, double delta) {
     if (!std::isfinite(delta)) return;
-    auto& state = engine_.mutableState();
-    const auto followed = state.panChannels.find(slot);
-    const auto found = state.pans.find(slot);
-    if (followed == state.panChannels.end() || found == state.pans.end() || !found->second.left) {
+    const auto followed = channels_.find(slot);
+    const auto found = pans_.find(slot);
+    if (followed == channels_.end() || found == pans_.end() || !found->second.left) {
         return;
     }
     PanState& pan = found->second;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "VeldrinCore/Drivers/SecondValue.h"
+#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin {
@@ -34,6 +38,11 @@ class EnginePans {
     // whole range).
     void steppedSecond(int slot, double delta);
 
+    // Slot → UA Console channel path of the shown bank's followed pans.
+    const std::map<int, std::string>& panChannels() const { return channels_; }
+    // The pan followed for `slot`; none when the slot's channel is not followed.
+    const PanState* pan(int slot) const;
+
   private:
     int otherLayer(int slot) const;
     void sendSecondValue(int slot);
@@ -41,6 +50,11 @@ class EnginePans {
     const std::string& panPath(const std::string& channel, const char* property);
 
     ControlEngine& engine_;
+    // The shown bank's UA Console channels (slot → channel path), their pans and the mixer
+    // subscriptions made for exactly that map.
+    std::map<int, std::string> channels_;
+    std::map<int, PanState> pans_;
+    std::vector<SourceSubscription> subscriptions_;
     // Reused for the paths a step sets, so steady stepping builds no new strings.
     std::string pathBuffer_;
 };

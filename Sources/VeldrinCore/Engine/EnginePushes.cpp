@@ -12,6 +12,7 @@
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
@@ -47,7 +48,7 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
 
     if (main.isLocked) {
         if (toggles) {
-            state.indicators[slot] = isOn;
+            engine_.layerFeedback().setIndicator(slot, isOn);
             engine_.changed.notify();
             reporter.reportActivity(slot, KnobActivity::Kind::push, isOn);
         } else if (isOn) {
@@ -100,7 +101,7 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
         return;
     }
 
-    const auto target = state.targets[id];
+    const auto target = engine_.targets().target(id);
     if (!target) return;
     if (toggles) {
         target->pushChanged(true);
@@ -123,7 +124,8 @@ void EnginePushes::beginHold(const EncoderMapping& main) {
         hold.frames = std::move(settling->second.frames);
         state.settling.erase(settling);
     } else {
-        hold.frames = EncoderFrames(static_cast<double>(state.values[engine_.activeID(slot)]));
+        hold.frames = EncoderFrames(
+            static_cast<double>(engine_.layerFeedback().value(engine_.activeID(slot))));
     }
     state.syncTasks.erase(slot);
     if (state.pendingTaps.erase(slot) > 0) hold.isSecondPress = true;
@@ -161,7 +163,8 @@ void EnginePushes::shiftWhileHeld(int slot) {
     engine_.layers().layerChanged(slot, old);
     const int id = engine_.activeID(slot);
     std::optional<double> level;
-    if (state.valueKnown[id]) level = static_cast<double>(state.values[id]) / 127.0;
+    if (engine_.layerFeedback().isValueKnown(id))
+        level = static_cast<double>(engine_.layerFeedback().value(id)) / 127.0;
     engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
                                               id >= AppConfig::slotCount ? "Shift" : "Main", level);
 }
@@ -186,7 +189,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
         // The ring moved at full rate during the fine turn; it goes back to the engine's value.
         const int id = engine_.activeID(slot);
         const EncoderMapping mapping = engine_.config().mapping(id);
-        const std::uint8_t value = state.values[id];
+        const std::uint8_t value = engine_.layerFeedback().value(id);
         engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
         hold.frames.moved(value);
         state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
@@ -211,11 +214,10 @@ void EnginePushes::endHold(const EncoderMapping& main) {
 }
 
 void EnginePushes::tap(int slot) {
-    auto& state = engine_.mutableState();
     const int id = engine_.activeID(slot);
     const EncoderMapping mapping = engine_.config().mapping(id);
     if (mapping.pressAction.isNone()) {
-        const auto target = state.targets[id];
+        const auto target = engine_.targets().target(id);
         if (!target) return;
         target->pushChanged(true);
         target->pushChanged(false);
@@ -228,22 +230,22 @@ void EnginePushes::tap(int slot) {
 }
 
 void EnginePushes::cancelPressRepeat(int slot) {
-    engine_.mutableState().pressRepeat.erase(slot);
+    pressRepeat_.erase(slot);
 }
 
 void EnginePushes::cancelPressRepeats() {
-    engine_.mutableState().pressRepeat.clear();
+    pressRepeat_.clear();
 }
 
 void EnginePushes::startPressRepeat(int slot) {
-    engine_.mutableState().pressRepeat[slot] = engine_.services().scheduler.after(
+    pressRepeat_[slot] = engine_.services().scheduler.after(
         kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
 }
 
 void EnginePushes::pressRepeatRound(int slot, int round) {
     const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
     engine_.actions().perform(action, slot);
-    auto& repeats = engine_.mutableState().pressRepeat;
+    auto& repeats = pressRepeat_;
     if (round + 1 >= kRepeatRounds) {
         repeats.erase(slot);
         return;
@@ -254,14 +256,13 @@ void EnginePushes::pressRepeatRound(int slot, int round) {
 
 void EnginePushes::setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target) {
     if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
     if (target) target->encoderChanged(level);
     const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
-    state.values[id] = value;
+    engine_.layerFeedback().setValue(id, value);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const EncoderMapping mapping = engine_.config().mapping(id);
     engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "VeldrinCore/Engine/ControlTarget.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/GestureAction.h"
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
@@ -41,6 +43,8 @@ class EnginePushes {
     void pressRepeatRound(int slot, int round);
 
     ControlEngine& engine_;
+    // The repeating presses of held controls, per slot.
+    std::map<int, Task> pressRepeat_;
 };
 
 }  // namespace veldrin

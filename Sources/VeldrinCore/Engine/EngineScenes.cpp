@@ -5,6 +5,7 @@
 
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
@@ -70,21 +71,22 @@ const LEDSnapshot* EngineScenes::currentSnapshot() const {
 int EngineScenes::knownRingCount() const {
     int count = 0;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (engine_.state().valueKnown[id]) ++count;
+        if (engine_.layerFeedback().isValueKnown(id)) ++count;
     }
     return count;
 }
 
 EngineScenes::Capture EngineScenes::capture(const Banks& banks) const {
-    const auto& state = engine_.state();
     const auto& config = engine_.config();
     Capture result;
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         if (!covers(banks, slot)) continue;
-        if (state.valueKnown[slot]) result.rings[slot] = state.values[slot];
+        if (engine_.layerFeedback().isValueKnown(slot))
+            result.rings[slot] = engine_.layerFeedback().value(slot);
         const auto& mapping = config.mappings[static_cast<std::size_t>(slot)];
-        if (mapping.kind != TargetKind::none && !mapping.isLocked && state.indicators[slot]) {
-            result.switchStates[slot] = *state.indicators[slot];
+        if (mapping.kind != TargetKind::none && !mapping.isLocked &&
+            engine_.layerFeedback().indicator(slot)) {
+            result.switchStates[slot] = *engine_.layerFeedback().indicator(slot);
         }
     }
     return result;
@@ -134,7 +136,7 @@ void EngineScenes::restoreSnapshot(Uuid id) {
             if (!isMainLayerSlot(slot) || !scene.covers(slot) || scene.rings.contains(slot)) {
                 continue;
             }
-            if (auto target = state.targets[slot]) target->recall(std::nullopt, isOn);
+            if (auto target = engine_.targets().target(slot)) target->recall(std::nullopt, isOn);
         }
     }
     engine_.feedback().resyncLEDs();
@@ -144,10 +146,9 @@ void EngineScenes::restoreSnapshot(Uuid id) {
 
 // A control with a target keeps showing its target's state unless the scene drives the target.
 void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t value) {
-    auto& state = engine_.mutableState();
     const EncoderMapping mapping = engine_.config().mapping(slot);
     if (mapping.kind != TargetKind::none) {
-        const auto target = state.targets[slot];
+        const auto target = engine_.targets().target(slot);
         if (!scene.recallsTargets || !target) return;
         std::optional<bool> isOn;
         if (const auto s = scene.switchStates.find(slot); s != scene.switchStates.end()) {
@@ -156,8 +157,8 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
         target->recall(std::min(static_cast<double>(value), kHighestRingValue) / kHighestRingValue,
                        isOn);
     }
-    state.values[slot] = value;
-    state.valueKnown[slot] = true;
+    engine_.layerFeedback().setValue(slot, value);
+    engine_.layerFeedback().setValueKnown(slot, true);
     engine_.scheduleUIRefresh();
     engine_.driver().ring(mapping, value, engine_.activeID(slot) == slot);
 }

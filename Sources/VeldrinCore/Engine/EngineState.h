@@ -13,6 +13,7 @@
 #include "VeldrinCore/Engine/EncoderFrames.h"
 #include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
+#include "VeldrinCore/Engine/LayerArray.h"
 #include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Engine/WheelState.h"
 #include "VeldrinCore/Foundation/Published.h"
@@ -48,28 +49,6 @@ struct TwisterReadState {
     bool operator==(const TwisterReadState&) const = default;
 };
 
-// A per-layer array: one entry for each of the 512 layer ids. Reads and writes go through
-// range-checked accessors, since layer ids also come from web pages and files.
-template <typename T>
-class LayerArray {
-  public:
-    static constexpr int kSize = 512;
-
-    explicit LayerArray(T initial = T{}) { values_.fill(initial); }
-
-    static bool isValid(std::int64_t id) { return id >= 0 && id < kSize; }
-    const T& operator[](std::int64_t id) const { return values_[index(id)]; }
-    T& operator[](std::int64_t id) { return values_[index(id)]; }
-    void fill(const T& value) { values_.fill(value); }
-
-  private:
-    // Out-of-range ids land on a spare entry that nothing reads, never outside the array.
-    static std::size_t index(std::int64_t id) {
-        return isValid(id) ? static_cast<std::size_t>(id) : static_cast<std::size_t>(kSize);
-    }
-    std::array<T, kSize + 1> values_;
-};
-
 // Every stored field of one controller's engine. The engine's parts read and write it; the
 // published fields announce their changes to the user interface.
 struct EngineState {
@@ -88,30 +67,8 @@ struct EngineState {
 
     // Layers.
     Published<bool> isShifted{false};
-    Published<std::optional<LearnableButton>> learningButton;
     std::set<int> momentaryShift;
     std::set<int> deviceShifted;
-
-    // Wheels.
-    struct WheelMark {
-        int id = 0;     // layer id
-        double at = 0;  // monotonic seconds
-    };
-    Published<std::optional<WheelState>> wheel;
-    std::optional<int> openWheelID;
-    bool wheelIsHeld = false;
-    Task wheelTimeout;
-    int wheelTravel = 0;
-    int wheelStep = 0;
-    std::optional<int> wheelLastRaw;
-    std::optional<WheelMark> wheelClosed;
-    std::optional<WheelMark> wheelNudge;
-    Task wheelParkTask;
-    double wheelExactTravel = 0;
-    int wheelBase = 0;
-    std::optional<WheelState> wheelList;
-    Task wheelLongPress;
-    bool wheelSwallowsRelease = false;
 
     // The Twister's own settings.
     Published<std::shared_ptr<const TwisterSettings>> twisterSettings;
@@ -121,46 +78,14 @@ struct EngineState {
     Published<bool> isMeterView{false};
     std::map<int, std::string> meteredChannels;
     LayerArray<std::optional<std::uint8_t>> meterValues;
-    std::vector<SourceSubscription> meterSubscriptions;
-    std::map<std::string, double> meterLevels;  // last dB per UA Console meter path
-    bool wantsLevels = false;                   // a web page shows levels
-    // Screen meters of the shown bank: slot → source key, the subscriptions made for exactly
-    // that map, the last dB per UA Console meter path and the level 0…1 shown per slot.
-    std::map<int, std::string> screenMeterChannels;
-    std::vector<SourceSubscription> screenMeterSubscriptions;
-    std::map<std::string, double> screenMeterLevels;
-    std::map<int, double> screenMeters;
-
-    // Pans of the shown bank's UA Console channels (slot → channel path), followed for the
-    // second values.
-    std::map<int, std::string> panChannels;
-    std::map<int, PanState> pans;
-    std::vector<SourceSubscription> panSubscriptions;
 
     // Alerts, silenced and inactive controls.
     std::set<int> blinkingIDs;
-    Published<bool> blinkIsLit{true};
     std::set<int> silencedIDs;
     std::map<int, std::string> inactiveReasons;
 
-    // Per-layer feedback state.
-    LayerArray<std::uint8_t> values{0};
-    LayerArray<std::optional<bool>> indicators;
-    LayerArray<std::optional<TargetStatus>> statuses;
-    LayerArray<std::optional<double>> ledColors;
-    LayerArray<std::optional<std::string>> valueTexts;
-    LayerArray<bool> valueKnown{false};
-    LayerArray<std::optional<double>> lastHardwareInput;  // none: the distant past
-
-    // Refresh of the non-published state.
-    bool isUIVisible = true;
-    bool uiRefreshScheduled = false;
-    bool uiIsStale = false;
-    Task uiRefreshTask;
-
     // Connection and device.
     Published<MIDIConnectionState> connection;
-    Published<std::optional<std::string>> midiError;
     Published<std::optional<std::string>> deviceNote;
     Published<std::optional<int>> twisterBank;
 
@@ -172,17 +97,7 @@ struct EngineState {
     Published<std::optional<Uuid>> currentSnapshotID;
     Published<bool> ledTestEnabled{false};
 
-    // Targets.
-    LayerArray<std::shared_ptr<ControlTarget>> targets;
-    LayerArray<std::optional<EncoderMapping>> builtFrom;
-    NetworkSettings builtNetwork;
-    Task rebuildTask;
-
     // Touch, activity and press state.
-    Published<std::optional<int>> touchedSlot;
-    Task touchClearTask;
-    std::optional<KnobActivity> activity;
-    std::int64_t activitySerial = 0;
     std::map<int, HoldState> holds;
     struct Settling {
         // How long an encoder is de-jittered after a layer change or the end of a hold.
@@ -195,11 +110,7 @@ struct EngineState {
     std::map<int, Task> syncTasks;
     std::map<int, Task> longPressTasks;
     std::map<int, Task> pendingTaps;
-    std::map<int, Task> pressRepeat;
-    std::map<int, Task> emptyRingTasks;
     std::set<int> faderCaught;
-    std::map<int, std::uint8_t> faderPositions;
-    std::map<int, double> exactValues;
 };
 
 }  // namespace veldrin

@@ -54,17 +54,16 @@ std::shared_ptr<ControlTarget> EngineTargets::makeTarget(const EncoderMapping& m
 }
 
 void EngineTargets::scheduleTargetRebuild() {
-    engine_.mutableState().rebuildTask =
+    rebuildTask_ =
         engine_.services().scheduler.after(kRebuildDelaySeconds, [this] { rebuildTargets(); });
 }
 
 void EngineTargets::rebuildTargets() {
-    auto& state = engine_.mutableState();
-    const bool hueUnchanged = sameHueSettings(engine_.config().network, state.builtNetwork);
-    state.builtNetwork = engine_.config().network;
+    const bool hueUnchanged = sameHueSettings(engine_.config().network, builtNetwork_);
+    builtNetwork_ = engine_.config().network;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
         const EncoderMapping mapping = engine_.config().mapping(id);
-        const auto& old = state.builtFrom[id];
+        const auto& old = builtFrom_[id];
         const bool keep = old && mapping.hasSameTargetSettings(*old) &&
                           (mapping.kind != TargetKind::hueLight || hueUnchanged);
         if (keep) {
@@ -78,14 +77,13 @@ void EngineTargets::rebuildTargets() {
 
 // A kept target stays connected; only the hardware feedback an edit affects is sent again.
 void EngineTargets::keepLayer(int id, const EncoderMapping& mapping, const EncoderMapping& old) {
-    auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
     const EncoderMapping builtOld = old;
-    state.builtFrom[id] = mapping;
+    builtFrom_[id] = mapping;
     if (mainLayerIsLocked(engine_.config(), mapping.slot())) return;
     const bool active = engine_.layers().isActive(mapping);
     if (mapping.kind != TargetKind::none && mapping.encoderCC != builtOld.encoderCC) {
-        driver.ring(mapping, state.values[id], active);
+        driver.ring(mapping, engine_.layerFeedback().value(id), active);
     }
     if (mapping.indicator == builtOld.indicator && mapping.pushCC == builtOld.pushCC &&
         mapping.offColor == builtOld.offColor && mapping.onColor == builtOld.onColor) {
@@ -93,7 +91,7 @@ void EngineTargets::keepLayer(int id, const EncoderMapping& mapping, const Encod
     }
     driver.restoreSwitchBrightness(id);
     if (builtOld.offColor && !mapping.offColor &&
-        (mapping.kind == TargetKind::none || !state.indicators[id]) && active) {
+        (mapping.kind == TargetKind::none || !engine_.layerFeedback().indicator(id)) && active) {
         driver.switchLED(mapping, 0);
     }
     engine_.feedback().sendIndicator(mapping);
@@ -103,14 +101,14 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
-    const std::optional<EncoderMapping> old = state.builtFrom[id];
+    const std::optional<EncoderMapping> old = builtFrom_[id];
     const bool active = layers.isActive(mapping);
 
     // The published per-layer state announces a change once, and only when it changed.
     bool announce = false;
-    if (auto previous = std::exchange(state.targets[id], nullptr)) previous->stop();
-    announce |= std::exchange(state.statuses[id], std::nullopt).has_value();
-    state.valueTexts[id] = std::nullopt;
+    if (auto previous = std::exchange(targets_[id], nullptr)) previous->stop();
+    announce |= engine_.layerFeedback().setStatus(id, std::nullopt);
+    engine_.layerFeedback().setValueText(id, std::nullopt);
     engine_.scheduleUIRefresh();
     if (state.blinkingIDs.erase(id) > 0) {
         announce = true;
@@ -125,19 +123,19 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
         if (active) layers.applyRingBrightness(mapping);
     }
 
-    const auto previousIndicator = state.indicators[id];
+    const auto previousIndicator = engine_.layerFeedback().indicator(id);
     if ((old && old->kind != mapping.kind) || mapping.isLocked || (old && old->isLocked)) {
-        state.indicators[id] = std::nullopt;
-        announce |= std::exchange(state.ledColors[id], std::nullopt).has_value();
+        engine_.layerFeedback().setIndicator(id, std::nullopt);
+        announce |= engine_.layerFeedback().setLEDColor(id, std::nullopt);
     }
-    state.builtFrom[id] = mapping;
+    builtFrom_[id] = mapping;
 
     const bool kindChanged =
         old && old->kind != TargetKind::none && old->kind != mapping.kind && !mapping.isLocked;
     if (kindChanged) {
-        state.values[id] = 0;
+        engine_.layerFeedback().setValue(id, 0);
         engine_.scheduleUIRefresh();
-        state.valueKnown[id] = true;
+        engine_.layerFeedback().setValueKnown(id, true);
         engine_.scheduleUIRefresh();
         driver.ring(mapping, 0, active);
         if ((previousIndicator || old->offColor) && old->indicator != IndicatorMode::twister &&
@@ -147,11 +145,12 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     }
     if (mapping.isLocked) driver.restoreSwitchBrightness(id);
     if (id < AppConfig::slotCount && mapping.kind == TargetKind::shift) {
-        state.indicators[id] = *state.isShifted;
+        engine_.layerFeedback().setIndicator(id, *state.isShifted);
     } else if (mapping.kind == TargetKind::app) {
-        state.indicators[id] = std::nullopt;
+        engine_.layerFeedback().setIndicator(id, std::nullopt);
     }
-    if (announce || state.indicators[id] != previousIndicator) engine_.changed.notify();
+    if (announce || engine_.layerFeedback().indicator(id) != previousIndicator)
+        engine_.changed.notify();
 
     auto target = makeTarget(mapping);
     if (!target) {
@@ -159,9 +158,10 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
         return;
     }
     installCallbacks(id, target);
-    state.targets[id] = target;
+    targets_[id] = target;
     target->start();
-    if (!state.indicators[id] && !*state.ledTestEnabled) engine_.feedback().sendIndicator(mapping);
+    if (!engine_.layerFeedback().indicator(id) && !*state.ledTestEnabled)
+        engine_.feedback().sendIndicator(mapping);
 }
 
 // Every callback reaches the engine and the target weakly, and acts only while the target is
@@ -176,7 +176,7 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
             const auto reporting = weakTarget.lock();
             if (!alive || !reporting) return;
             ControlEngine& engine = **alive;
-            if (engine.state().targets[id] != reporting) return;
+            if (engine.targets().target(id) != reporting) return;
             body(engine, value...);
         };
     };
@@ -189,9 +189,9 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
     });
     target->onStatusChange =
         current([id](ControlEngine& engine, std::optional<TargetStatus> status) {
-            auto& statuses = engine.mutableState().statuses;
-            if (sameStatus(statuses[id], status)) return;
-            statuses[id] = std::move(status);
+            auto& feedback = engine.layerFeedback();
+            if (sameStatus(feedback.status(id), status)) return;
+            feedback.setStatus(id, std::move(status));
             engine.changed.notify();
         });
     if (auto colored = std::dynamic_pointer_cast<ColorReportingTarget>(target)) {
@@ -222,9 +222,8 @@ void EngineTargets::installCallbacks(int id, const std::shared_ptr<ControlTarget
 }
 
 void EngineTargets::valueTextDidChange(int id, std::optional<std::string> text) {
-    auto& state = engine_.mutableState();
-    if (sameText(state.valueTexts[id], text)) return;
-    state.valueTexts[id] = text;
+    if (sameText(engine_.layerFeedback().valueText(id), text)) return;
+    engine_.layerFeedback().setValueText(id, text);
     engine_.scheduleUIRefresh();
     const EncoderMapping mapping = engine_.config().mapping(id);
     const int slot = id % AppConfig::slotCount;

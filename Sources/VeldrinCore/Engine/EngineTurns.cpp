@@ -10,6 +10,7 @@
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EnginePans.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
@@ -90,18 +91,18 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
     }
     const bool wraps = mapping->wrapsAround();
 
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const std::uint8_t value = smoothed(slot, id, *mapping, raw);
     store(id, value);
-    const bool hasTarget = state.targets[id] != nullptr;
+    const bool hasTarget = engine_.targets().target(id) != nullptr;
     callTarget(id, value);
 
     // The target may have reached back into the engine; read the mapping afresh.
     if (wraps) {
-        state.emptyRingTasks.erase(slot);
+        emptyRingTasks_.erase(slot);
         if (value == 127 || value == 0) {
             const std::uint8_t wrapped = value == 127 ? 1 : 126;
-            state.values[id] = wrapped;
+            engine_.layerFeedback().setValue(id, wrapped);
             engine_.scheduleUIRefresh();
             sendRing(*MappingRef(engine_.config(), id), wrapped);
             startWrapTask(slot, id, wrapped);
@@ -136,7 +137,7 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
     } else {
         return raw;
     }
-    const std::uint8_t value = ringValue(frames->step(raw) + state.values[id]);
+    const std::uint8_t value = ringValue(frames->step(raw) + engine_.layerFeedback().value(id));
     if (value != raw && frames->pendingMoves.empty()) {
         sendRing(mapping, value);
         frames->moved(value);
@@ -149,16 +150,15 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
 }
 
 void EngineTurns::store(int id, std::uint8_t value) {
-    auto& state = engine_.mutableState();
-    state.values[id] = value;
+    engine_.layerFeedback().setValue(id, value);
     engine_.scheduleUIRefresh();
-    state.valueKnown[id] = true;
+    engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
 }
 
 void EngineTurns::callTarget(int id, std::uint8_t value) {
     // Held for the call, so a target replaced meanwhile finishes its call alive.
-    if (const auto target = engine_.state().targets[id]) target->encoderChanged(level(value));
+    if (const auto target = engine_.targets().target(id)) target->encoderChanged(level(value));
 }
 
 void EngineTurns::sendRing(const EncoderMapping& mapping, std::uint8_t value) {
@@ -166,31 +166,28 @@ void EngineTurns::sendRing(const EncoderMapping& mapping, std::uint8_t value) {
 }
 
 void EngineTurns::startEmptyRingTask(int slot) {
-    engine_.mutableState().emptyRingTasks[slot] =
-        engine_.services().scheduler.after(kEmptyRingSeconds, [this, slot] {
-            engine_.mutableState().emptyRingTasks.erase(slot);
-            const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
-            if (mapping.turnsNothing() && !mapping.isLocked) {
-                engine_.layers().emptyRing(mapping, false);
-            }
-        });
+    emptyRingTasks_[slot] = engine_.services().scheduler.after(kEmptyRingSeconds, [this, slot] {
+        emptyRingTasks_.erase(slot);
+        const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
+        if (mapping.turnsNothing() && !mapping.isLocked) {
+            engine_.layers().emptyRing(mapping, false);
+        }
+    });
 }
 
 // A wrapped control's ring is sent again a few times, since the encoder may still report the
 // end it was turned past.
 void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
-    auto& state = engine_.mutableState();
     // Schedulers may call a copy of the callback, so the count lives outside it.
     auto rounds = std::make_shared<int>(0);
-    state.emptyRingTasks[slot] =
+    emptyRingTasks_[slot] =
         engine_.services().scheduler.every(kWrapResendSeconds, [this, slot, id, wrapped, rounds] {
-            auto& state = engine_.mutableState();
-            if (state.values[id] != wrapped || engine_.activeID(slot) != id) {
-                state.emptyRingTasks[slot].cancel();
+            if (engine_.layerFeedback().value(id) != wrapped || engine_.activeID(slot) != id) {
+                emptyRingTasks_[slot].cancel();
                 return;
             }
             sendRing(*MappingRef(engine_.config(), id), wrapped);
-            if (++*rounds == kWrapResendCount) state.emptyRingTasks.erase(slot);
+            if (++*rounds == kWrapResendCount) emptyRingTasks_.erase(slot);
         });
 }
 
@@ -200,20 +197,20 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
     const int id = engine_.activeID(slot);
     const MappingRef mapping(engine_.config(), id);
     std::optional<std::uint8_t> previous;
-    if (auto found = state.faderPositions.find(slot); found != state.faderPositions.end()) {
+    if (auto found = faderPositions_.find(slot); found != faderPositions_.end()) {
         previous = found->second;
         found->second = raw;
     } else {
-        state.faderPositions[slot] = raw;
+        faderPositions_[slot] = raw;
     }
 
     if (!state.faderCaught.contains(id)) {
-        const std::uint8_t value = state.values[id];
+        const std::uint8_t value = engine_.layerFeedback().value(id);
         const bool crosses = previous && ((*previous < value) != (raw < value));
         const bool far =
             std::abs(static_cast<int>(raw) - static_cast<int>(value)) > kTakeOverDistance;
-        if (!crosses && state.valueKnown[id] && far) {
-            if (state.targets[id]) {
+        if (!crosses && engine_.layerFeedback().isValueKnown(id) && far) {
+            if (engine_.targets().target(id)) {
                 engine_.activityReporter().reportActivity(
                     id, KnobActivity::Kind::turn, std::nullopt,
                     raw < value ? "Move up to take over" : "Move down to take over",
@@ -224,9 +221,9 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
         state.faderCaught.insert(id);
     }
 
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     store(id, raw);
-    const bool hasTarget = state.targets[id] != nullptr;
+    const bool hasTarget = engine_.targets().target(id) != nullptr;
     const bool locked = mapping->isLocked;
     callTarget(id, raw);
     sendRing(*MappingRef(engine_.config(), id), raw);
@@ -255,12 +252,13 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     }
 
     const int id = engine_.activeID(slot);
-    const auto target = state.targets[id];
+    const auto target = engine_.targets().target(id);
     if (!target) return true;
     HoldState& held = hold->second;
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const double delta = held.frames.step(raw);
-    const double base = held.value.value_or(static_cast<double>(state.values[id]) / 127.0);
+    const double base =
+        held.value.value_or(static_cast<double>(engine_.layerFeedback().value(id)) / 127.0);
     double fine = base + delta / 127.0 * kFineRate;
     fine = std::isfinite(fine) ? std::clamp(fine, 0.0, 1.0) : base;
     held.value = fine;
@@ -268,10 +266,10 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     store(id, static_cast<std::uint8_t>(MIDIValue::cc(fine)));
     // The target may have reached back into the engine; find the hold again.
     hold = state.holds.find(slot);
-    if (hold != state.holds.end() && state.values[id] != raw &&
+    if (hold != state.holds.end() && engine_.layerFeedback().value(id) != raw &&
         hold->second.frames.pendingMoves.empty()) {
-        sendRing(*MappingRef(engine_.config(), id), state.values[id]);
-        hold->second.frames.moved(state.values[id]);
+        sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
+        hold->second.frames.moved(engine_.layerFeedback().value(id));
     }
     engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn);
     scheduleSync(slot);
@@ -284,14 +282,14 @@ void EngineTurns::syncEncoder(int slot) {
     const int id = engine_.activeID(slot);
     if (auto hold = state.holds.find(slot); hold != state.holds.end()) {
         if (!hold->second.turned && !hold->second.shiftedLayer) return;
-        sendRing(*MappingRef(engine_.config(), id), state.values[id]);
-        hold->second.frames = EncoderFrames(static_cast<double>(state.values[id]));
+        sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
+        hold->second.frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(id)));
         return;
     }
     const auto settling = state.settling.find(slot);
     if (settling == state.settling.end()) return;
     state.settling.erase(settling);
-    sendRing(*MappingRef(engine_.config(), id), state.values[id]);
+    sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
 }
 
 void EngineTurns::stepped(int slot, double delta) {
@@ -313,13 +311,13 @@ void EngineTurns::steppedSecond(int slot, double delta) {
 
 void EngineTurns::step(int layer, double delta) {
     if (!LayerArray<int>::isValid(layer) || !std::isfinite(delta)) return;
-    auto& state = engine_.mutableState();
-    state.lastHardwareInput[layer] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(layer, engine_.services().clock.now());
 
-    double current = static_cast<double>(state.values[layer]);
-    if (const auto exact = state.exactValues.find(layer); exact != state.exactValues.end()) {
+    double current = static_cast<double>(engine_.layerFeedback().value(layer));
+    if (const auto exact = exactValues_.find(layer); exact != exactValues_.end()) {
         // The fraction only counts while the stored value still agrees with it.
-        if (ringValue(exact->second) == state.values[layer]) current = exact->second;
+        if (ringValue(exact->second) == engine_.layerFeedback().value(layer))
+            current = exact->second;
     }
     const double next = current + delta;
     const bool wraps = MappingRef(engine_.config(), layer)->wrapsAround();
@@ -330,11 +328,12 @@ void EngineTurns::step(int layer, double delta) {
     } else {
         exact = std::clamp(next, 0.0, 127.0);
     }
-    state.exactValues[layer] = exact;
+    exactValues_[layer] = exact;
     const std::uint8_t value = ringValue(exact);
 
-    const bool hasTarget = state.targets[layer] != nullptr;
-    if (state.values[layer] != value || !state.valueKnown[layer]) {
+    const bool hasTarget = engine_.targets().target(layer) != nullptr;
+    if (engine_.layerFeedback().value(layer) != value ||
+        !engine_.layerFeedback().isValueKnown(layer)) {
         store(layer, value);
         callTarget(layer, value);
         sendRing(*MappingRef(engine_.config(), layer), value);
@@ -348,9 +347,8 @@ void EngineTurns::turnedWithTwisterShift(int slot, std::uint8_t raw) {
     if (!AppConfig::isSlot(slot)) return;
     markTouched(slot);
     if (!engine_.config().hasShiftLayer(slot)) return;
-    auto& state = engine_.mutableState();
     const int id = slot + AppConfig::slotCount;
-    state.lastHardwareInput[id] = engine_.services().clock.now();
+    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     store(id, raw);
     callTarget(id, raw);
     if (engine_.activeID(slot) == id) {
@@ -361,19 +359,18 @@ void EngineTurns::turnedWithTwisterShift(int slot, std::uint8_t raw) {
 }
 
 void EngineTurns::markTouched(int slot) {
-    auto& state = engine_.mutableState();
-    if (*state.touchedSlot != slot) state.touchedSlot = slot;
+    if (*touchedSlot_ != slot) touchedSlot_ = slot;
     touchClearDue_ = engine_.services().clock.now() + kTouchClearSeconds;
-    if (!state.touchClearTask.isActive()) armTouchClear(kTouchClearSeconds);
+    if (!touchClearTask_.isActive()) armTouchClear(kTouchClearSeconds);
 }
 
 void EngineTurns::armTouchClear(double seconds) {
-    engine_.mutableState().touchClearTask = engine_.services().scheduler.after(seconds, [this] {
+    touchClearTask_ = engine_.services().scheduler.after(seconds, [this] {
         const double left = touchClearDue_ - engine_.services().clock.now();
         if (left > kDueSlack) {
             armTouchClear(left);
         } else {
-            engine_.mutableState().touchedSlot = std::nullopt;
+            touchedSlot_ = std::nullopt;
         }
     });
 }

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
@@ -36,6 +40,7 @@ class EngineTurns {
 
     // The touch highlight: `touchedSlot` is the slot until 0.7 s after the last touch.
     void markTouched(int slot);
+    const Published<std::optional<int>>& touchedSlot() const { return touchedSlot_; }
     // Runs `syncEncoder(slot)` 0.08 s after the last call for that slot.
     void scheduleSync(int slot);
 
@@ -50,6 +55,14 @@ class EngineTurns {
     void armSync(int slot, double seconds);
 
     ControlEngine& engine_;
+    Published<std::optional<int>> touchedSlot_;
+    Task touchClearTask_;
+    // Ring re-sends after an empty control is turned or a control wraps, per slot.
+    std::map<int, Task> emptyRingTasks_;
+    // The last position of each control the engine cannot move (soft take-over).
+    std::map<int, std::uint8_t> faderPositions_;
+    // Per layer: the value with the fractions relative steps left over.
+    std::map<int, double> exactValues_;
     // Due times of the pending touch clear and syncs. A newer call only moves the due time;
     // the pending task re-arms itself for the rest, so fast turning schedules no new task.
     double touchClearDue_ = 0;

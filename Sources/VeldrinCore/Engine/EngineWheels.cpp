@@ -50,12 +50,11 @@ Item ringItem(std::string title, std::string icon, AppAction action, bool isCurr
 // Relative turns.
 
 void EngineWheels::wheelStepped(int slot, double delta) {
-    auto& state = engine_.mutableState();
     const int layer = engine_.activeID(slot);
-    if (state.openWheelID == layer) {
-        if (std::isfinite(delta)) state.wheelExactTravel += delta;
-        const int step = stepCount(state.wheelExactTravel, travelPerItem());
-        if (step != state.wheelStep) moveSelection(step);
+    if (openID_ == layer) {
+        if (std::isfinite(delta)) exactTravel_ += delta;
+        const int step = stepCount(exactTravel_, travelPerItem());
+        if (step != step_) moveSelection(step);
         scheduleWheelTimeout();
         return;
     }
@@ -67,19 +66,18 @@ void EngineWheels::wheelStepped(int slot, double delta) {
 // Absolute turns.
 
 void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
-    auto& state = engine_.mutableState();
     const int layer = engine_.activeID(slot);
     const int value = raw;
-    if (state.openWheelID == layer) {
-        if (state.wheelLastRaw) {
-            const int change = value - *state.wheelLastRaw;
+    if (openID_ == layer) {
+        if (lastRaw_) {
+            const int change = value - *lastRaw_;
             // A larger jump is the encoder being parked or wrapping, not travel.
-            if (std::abs(change) <= kLargestCountedJump) state.wheelTravel += change;
+            if (std::abs(change) <= kLargestCountedJump) travel_ += change;
         }
-        state.wheelLastRaw = value;
+        lastRaw_ = value;
         scheduleWheelPark(layer);
-        const int step = stepCount(state.wheelTravel, travelPerItem());
-        if (step != state.wheelStep) moveSelection(step);
+        const int step = stepCount(travel_, travelPerItem());
+        if (step != step_) moveSelection(step);
         scheduleWheelTimeout();
         return;
     }
@@ -87,24 +85,22 @@ void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
     const double now = engine_.services().clock.now();
     if (closedRecently(layer, kClosedTurnSeconds)) return;
     // A single message never opens a wheel (a knock on the knob); two close together do.
-    if (state.wheelNudge && state.wheelNudge->id == layer &&
-        now - state.wheelNudge->at < kNudgeSeconds - kTimeSlack) {
-        state.wheelNudge.reset();
+    if (nudge_ && nudge_->id == layer && now - nudge_->at < kNudgeSeconds - kTimeSlack) {
+        nudge_.reset();
         openWheel(slot, false);
-        state.wheelLastRaw = value;
+        lastRaw_ = value;
         return;
     }
-    state.wheelNudge = EngineState::WheelMark{layer, now};
+    nudge_ = Mark{layer, now};
 }
 
 // Pushes.
 
 void EngineWheels::wheelPushed(int slot, bool isPressed, bool isToggle) {
-    auto& state = engine_.mutableState();
     const int layer = engine_.activeID(slot);
     if (isToggle) {
         if (closedRecently(layer, kClosedToggleSeconds)) return;
-        if (state.openWheelID != layer) {
+        if (openID_ != layer) {
             openWheel(slot, false);
             return;
         }
@@ -112,61 +108,59 @@ void EngineWheels::wheelPushed(int slot, bool isPressed, bool isToggle) {
         closeWheel(true);
         return;
     }
-    if (state.openWheelID != layer) {
+    if (openID_ != layer) {
         if (isPressed) openWheel(slot, true);
         return;
     }
     if (!isPressed) {
-        state.wheelLongPress.reset();
-        if (state.wheelSwallowsRelease) {
-            state.wheelSwallowsRelease = false;
+        longPress_.reset();
+        if (swallowsRelease_) {
+            swallowsRelease_ = false;
             return;
         }
         closeWheel(true);
         return;
     }
-    const auto& shown = *state.wheel;
+    const auto& shown = *wheel_;
     if (shown && !shown->app) {
         const Item* selected = shown->selectedItem();
         if (selected && selected->appBundleID()) {
             if (MappingRef(engine_.config(), layer)->wheelChoosesOnPause) {
                 if (openAppRing()) {
-                    state.wheelSwallowsRelease = true;
+                    swallowsRelease_ = true;
                     return;
                 }
             } else {
-                state.wheelLongPress = engine_.services().scheduler.after(
+                longPress_ = engine_.services().scheduler.after(
                     ControlEngine::wheelAppHold, [this, layer] { chooseAfterLongPress(layer); });
                 const double opensAt = engine_.services().clock.now() + ControlEngine::wheelAppHold;
-                state.wheel.modify([&](auto& wheel) { wheel->opensAppAt = opensAt; });
+                wheel_.modify([&](auto& wheel) { wheel->opensAppAt = opensAt; });
             }
         }
     }
-    state.wheelIsHeld = true;
+    isHeld_ = true;
     scheduleWheelTimeout();
 }
 
 void EngineWheels::chooseAfterLongPress(int layer) {
-    auto& state = engine_.mutableState();
-    if (state.openWheelID != layer) return;
-    if (openAppRing()) state.wheelSwallowsRelease = true;
+    if (openID_ != layer) return;
+    if (openAppRing()) swallowsRelease_ = true;
 }
 
 // Opening.
 
 void EngineWheels::openWheel(int slot, bool held) {
-    auto& state = engine_.mutableState();
-    if (state.openWheelID) closeWheel(false);
+    if (openID_) closeWheel(false);
     const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
     const int layer = static_cast<int>(mapping.id);
-    state.openWheelID = layer;
-    state.wheelBase = 0;
-    state.wheelStep = 0;
-    state.wheelTravel = 0;
-    state.wheelExactTravel = 0.0;
-    state.wheelIsHeld = held;
-    state.wheelList.reset();
-    state.wheelSwallowsRelease = false;
+    openID_ = layer;
+    base_ = 0;
+    step_ = 0;
+    travel_ = 0;
+    exactTravel_ = 0.0;
+    isHeld_ = held;
+    list_.reset();
+    swallowsRelease_ = false;
 
     const WheelSource source = mapping.effectiveWheelSource();
     if (source == WheelSource::appSwitcher) {
@@ -184,10 +178,10 @@ void EngineWheels::openWheel(int slot, bool held) {
             }
         }
         wheel.isHeld = held;
-        state.wheelBase = wheel.selected;
-        state.wheel = std::move(wheel);
+        base_ = wheel.selected;
+        wheel_ = std::move(wheel);
     }
-    state.wheelLastRaw.reset();
+    lastRaw_.reset();
     scheduleWheelPark(layer);
     scheduleWheelTimeout();
 }
@@ -294,14 +288,13 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
 // the same items.
 
 void EngineWheels::moveSelection(int step) {
-    auto& state = engine_.mutableState();
-    const int delta = step - state.wheelStep;
-    state.wheelStep = step;
-    if (*state.wheel) {
-        state.wheel.modify([&](auto& wheel) {
+    const int delta = step - step_;
+    step_ = step;
+    if (*wheel_) {
+        wheel_.modify([&](auto& wheel) {
             const auto count = static_cast<std::int64_t>(wheel->items.size());
             if (count == 0) return;
-            const std::int64_t index = static_cast<std::int64_t>(state.wheelBase) + step;
+            const std::int64_t index = static_cast<std::int64_t>(base_) + step;
             wheel->selected = static_cast<int>(((index % count) + count) % count);
         });
         return;
@@ -325,7 +318,7 @@ int EngineWheels::stepCount(double travel, double perItem) {
 }
 
 bool EngineWheels::closedRecently(int layer, double window) const {
-    const auto& closed = engine_.state().wheelClosed;
+    const auto& closed = closed_;
     return closed && closed->id == layer &&
            engine_.services().clock.now() - closed->at < window - kTimeSlack;
 }
@@ -334,21 +327,22 @@ bool EngineWheels::closedRecently(int layer, double window) const {
 
 void EngineWheels::scheduleWheelPark(int layer) {
     parkLayer_ = layer;
-    schedule(engine_.mutableState().wheelParkTask, park_, kParkSeconds, &EngineWheels::parkFired);
+    schedule(parkTask_, park_, kParkSeconds, &EngineWheels::parkFired);
 }
 
 void EngineWheels::parkFired() {
     if (!LayerArray<int>::isValid(parkLayer_)) return;
-    if (MappingRef(engine_.config(), parkLayer_)->isWheel()) {
-        engine_.layers().parkWheelEncoder(parkLayer_);
+    // The parked encoder turns on from the middle.
+    if (MappingRef(engine_.config(), parkLayer_)->isWheel() &&
+        engine_.layers().parkWheelEncoder(parkLayer_)) {
+        lastRaw_ = 64;
     }
 }
 
 // Timeout and pause to choose.
 
 bool EngineWheels::mayChooseByPause() const {
-    const auto& state = engine_.state();
-    if (const auto& shown = *state.wheel) {
+    if (const auto& shown = *wheel_) {
         const Item* item = shown->selectedItem();
         if (!item) return false;
         if (item->appAction) {
@@ -362,17 +356,16 @@ bool EngineWheels::mayChooseByPause() const {
 }
 
 void EngineWheels::scheduleWheelTimeout() {
-    auto& state = engine_.mutableState();
-    if (!state.openWheelID) {
-        state.wheelTimeout.reset();
+    if (!openID_) {
+        timeoutTask_.reset();
         return;
     }
-    const bool chooses = !state.wheelIsHeld && mayChooseByPause() &&
-                         MappingRef(engine_.config(), *state.openWheelID)->wheelChoosesOnPause;
-    if (*state.wheel) {
+    const bool chooses = !isHeld_ && mayChooseByPause() &&
+                         MappingRef(engine_.config(), *openID_)->wheelChoosesOnPause;
+    if (*wheel_) {
         const double now = engine_.services().clock.now();
-        state.wheel.modify([&](auto& wheel) {
-            wheel->isHeld = state.wheelIsHeld;
+        wheel_.modify([&](auto& wheel) {
+            wheel->isHeld = isHeld_;
             const Item* item = wheel->selectedItem();
             if (!item || !item->appBundleID()) wheel->opensAppAt.reset();
             wheel->choosesAt = chooses ? std::optional<double>(now + kChooseSeconds) : std::nullopt;
@@ -380,13 +373,13 @@ void EngineWheels::scheduleWheelTimeout() {
         });
     }
     timeoutChooses_ = chooses;
-    schedule(state.wheelTimeout, timeout_, chooses ? kChooseSeconds : kIdleCloseSeconds,
+    schedule(timeoutTask_, timeout_, chooses ? kChooseSeconds : kIdleCloseSeconds,
              &EngineWheels::timeoutFired);
 }
 
 void EngineWheels::timeoutFired() {
     // While the push is held, the wheel stays open until the release.
-    if (engine_.state().wheelIsHeld) return;
+    if (isHeld_) return;
     closeWheel(timeoutChooses_);
 }
 
@@ -411,13 +404,12 @@ void EngineWheels::arm(Task& task, Deadline& deadline, double seconds, Handler h
 // The app ring.
 
 bool EngineWheels::openAppRing() {
-    auto& state = engine_.mutableState();
-    const auto& shown = *state.wheel;
+    const auto& shown = *wheel_;
     if (!shown || shown->app) return false;
     const Item* selected = shown->selectedItem();
     const auto app = selected ? selected->appBundleID() : std::nullopt;
     if (!app) return false;
-    state.wheelLongPress.reset();
+    longPress_.reset();
 
     WheelState list = *shown;
     list.choosesAt.reset();
@@ -450,56 +442,54 @@ bool EngineWheels::openAppRing() {
     ring.app = *app;
     ring.appName = title;
 
-    state.wheelList = std::move(list);
-    state.wheel = std::move(ring);
-    state.wheelBase = 1;
-    state.wheelStep = 0;
-    state.wheelTravel = 0;
-    state.wheelExactTravel = 0.0;
-    state.wheelIsHeld = false;
+    list_ = std::move(list);
+    wheel_ = std::move(ring);
+    base_ = 1;
+    step_ = 0;
+    travel_ = 0;
+    exactTravel_ = 0.0;
+    isHeld_ = false;
     scheduleWheelTimeout();
     return true;
 }
 
 void EngineWheels::closeAppRing() {
-    auto& state = engine_.mutableState();
-    if (!state.wheelList) return;
-    WheelState list = std::move(*state.wheelList);
-    state.wheelList.reset();
-    state.wheelBase = list.selected;
-    state.wheelStep = 0;
-    state.wheelTravel = 0;
-    state.wheelExactTravel = 0.0;
-    state.wheelIsHeld = false;
-    state.wheel = std::move(list);
+    if (!list_) return;
+    WheelState list = std::move(*list_);
+    list_.reset();
+    base_ = list.selected;
+    step_ = 0;
+    travel_ = 0;
+    exactTravel_ = 0.0;
+    isHeld_ = false;
+    wheel_ = std::move(list);
     scheduleWheelTimeout();
 }
 
 // Closing and choosing.
 
 void EngineWheels::closeWheel(bool runSelected) {
-    auto& state = engine_.mutableState();
-    if (!state.openWheelID) return;
-    const int id = *state.openWheelID;
-    if (runSelected && *state.wheel && (*state.wheel)->app) {
-        const Item* item = (*state.wheel)->selectedItem();
+    if (!openID_) return;
+    const int id = *openID_;
+    if (runSelected && *wheel_ && (*wheel_)->app) {
+        const Item* item = (*wheel_)->selectedItem();
         if (item && item->appAction == AppAction::back) {
             closeAppRing();
             return;
         }
     }
-    state.wheelTimeout.reset();
-    state.wheelLongPress.reset();
-    state.wheelList.reset();
-    state.openWheelID.reset();
-    state.wheelIsHeld = false;
-    state.wheelClosed = EngineState::WheelMark{id, engine_.services().clock.now()};
+    timeoutTask_.reset();
+    longPress_.reset();
+    list_.reset();
+    openID_.reset();
+    isHeld_ = false;
+    closed_ = Mark{id, engine_.services().clock.now()};
     scheduleWheelPark(id);
     if (auto* switcher = engine_.services().appSwitcher) switcher->close(runSelected);
 
-    if (!*state.wheel) return;
-    const WheelState shown = **state.wheel;
-    state.wheel = std::nullopt;
+    if (!*wheel_) return;
+    const WheelState shown = **wheel_;
+    wheel_ = std::nullopt;
     if (!runSelected) return;
     const Item* item = shown.selectedItem();
     if (!item) return;

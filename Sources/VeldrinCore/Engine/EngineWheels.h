@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "VeldrinCore/Engine/WheelState.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
 class ControlEngine;
-class Task;
 
 // Controls whose turn opens an on-screen choice wheel (or drives the desktop's application
 // switcher): turning moves the selection, a pause, a press or a release chooses, and a long
@@ -46,6 +47,11 @@ class EngineWheels {
     void closeAppRing();
     void closeWheel(bool runSelected);
 
+    // The wheel shown on screen; none while no wheel (or only the app switcher) is open.
+    const Published<std::optional<WheelState>>& wheel() const { return wheel_; }
+    // The layer id of the open wheel.
+    std::optional<int> openWheelID() const { return openID_; }
+
   private:
     // A delay that every event pushes later. The scheduled job is kept while it would fire no
     // later than the new due time and re-armed for the rest when it fires early, so a stream
@@ -67,7 +73,31 @@ class EngineWheels {
     double travelPerItem() const;
     static int stepCount(double travel, double perItem);
 
+    // When and on which layer a wheel closed, or a lone absolute turn nudged it.
+    struct Mark {
+        int id = 0;     // layer id
+        double at = 0;  // monotonic seconds
+    };
+
     ControlEngine& engine_;
+    Published<std::optional<WheelState>> wheel_;
+    std::optional<int> openID_;
+    bool isHeld_ = false;
+    // Travel since the wheel opened: absolute counts in raw units, relative in driver steps.
+    int travel_ = 0;
+    double exactTravel_ = 0;
+    std::optional<int> lastRaw_;
+    // The selection is always `base_` + `step_` items, so turning back retraces the items.
+    int base_ = 0;
+    int step_ = 0;
+    std::optional<Mark> closed_;
+    std::optional<Mark> nudge_;
+    // The app list behind an open app ring, shown again on Back.
+    std::optional<WheelState> list_;
+    bool swallowsRelease_ = false;
+    Task timeoutTask_;
+    Task parkTask_;
+    Task longPress_;
     Deadline timeout_;
     bool timeoutChooses_ = false;
     Deadline park_;

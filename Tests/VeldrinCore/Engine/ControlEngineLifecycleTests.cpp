@@ -8,6 +8,7 @@
 #include "Support/CapturingLogSink.h"
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 
 namespace veldrin::test {
 namespace {
@@ -42,7 +43,7 @@ TEST(ControlEngineLifecycle, AnEngineWithoutHardwareTouchesNothing) {
     EXPECT_TRUE(f.targets.built.empty());
     EXPECT_EQ(f.midiStarts, 0);
     EXPECT_TRUE(f.driver->calls().empty());
-    for (int id = 0; id < 512; ++id) EXPECT_EQ(engine.state().targets[id], nullptr);
+    for (int id = 0; id < 512; ++id) EXPECT_EQ(engine.targets().target(id), nullptr);
 
     const int writes = f.defaults.writeCount;
     f.assign(5, TargetKind::command);
@@ -58,7 +59,7 @@ TEST(ControlEngineLifecycle, AFailingMidiStartIsKeptAsTheEngineError) {
     EngineFixture f;
     f.midiFailure = "snd_seq_open failed (error -2: No such file or directory)";
     auto& engine = f.make();
-    EXPECT_EQ(*engine.state().midiError, f.midiFailure);
+    EXPECT_EQ(*engine.midiError(), f.midiFailure);
 }
 
 // The steps of construction, seen from the targets being built and the MIDI engine starting.
@@ -211,8 +212,8 @@ TEST(ControlEngineLifecycle, AFailingMidiStartLeavesTargetsBuiltAndTheDriverStar
     f.store(stored);
     f.midiFailure = "no sequencer";
     auto& engine = f.make();
-    EXPECT_EQ(*engine.state().midiError, "no sequencer");
-    EXPECT_NE(engine.state().targets[7], nullptr);
+    EXPECT_EQ(*engine.midiError(), "no sequencer");
+    EXPECT_NE(engine.targets().target(7), nullptr);
     const auto& calls = f.driver->calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "start"), calls.end());
 }

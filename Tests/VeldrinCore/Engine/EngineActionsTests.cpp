@@ -157,11 +157,11 @@ TEST(EngineActions, StepsWrapOnlyOnWrappingControls) {
             f.scheduler.advance(1.0);
         }
         if (c.stored) {
-            engine.mutableState().values[5] = *c.stored;
-            engine.mutableState().valueKnown[5] = true;
+            engine.layerFeedback().setValue(5, *c.stored);
+            engine.layerFeedback().setValueKnown(5, true);
         }
         f.run(GestureAction::stepLevel(c.step));
-        EXPECT_EQ(engine.state().values[5], c.expected) << c.wraps << " " << c.step;
+        EXPECT_EQ(engine.layerFeedback().value(5), c.expected) << c.wraps << " " << c.step;
     }
 }
 

@@ -88,7 +88,7 @@ TEST(EngineActivity, ATurnThatDrivesNothingIsNoActivity) {
         f.reporter().reportActivity(c.id, c.kind, std::nullopt, c.text);
         EXPECT_EQ(f.received.size(), c.reported ? 1u : 0u);
         EXPECT_EQ(log.messages("activity").size(), c.reported ? 1u : 0u);
-        EXPECT_EQ(f.engine->state().activitySerial, c.reported ? 1 : 0);
+        EXPECT_EQ(f.engine->activityReporter().serial(), c.reported ? 1 : 0);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(EngineActivity, EventReportsNameTheFirstSlotOfTheShownBank) {
     expected.serial = 1;
     EXPECT_EQ(f.engine->activity(), expected);
 
-    f.engine->mutableState().twisterBank = 2;
+    f.driver->send(ControllerEvent::BankChanged{2});  // the first bank known: no report
     f.reporter().reportEvent(KnobActivity::Bank{2, "Drums"});
     f.reporter().reportEvent(KnobActivity::MeterView{false});
     EXPECT_EQ(f.received[1]->slot, 32);

@@ -102,17 +102,17 @@ TEST(EngineAppControls, ADeletedSceneRecallsNothingButTheLightsAreResent) {
         c.setMapping(m);
     });
     f.scenes.clear();
-    engine.mutableState().indicators[3] = true;  // out of step with Shift being off
+    engine.layerFeedback().setIndicator(3, true);  // out of step with Shift being off
     f.driver->clearCalls();
     f.press(AppPress::recallScene);
     EXPECT_TRUE(f.calls.empty());
     EXPECT_FALSE(engine.activity());
-    EXPECT_EQ(engine.state().indicators[3], false);
+    EXPECT_EQ(engine.layerFeedback().indicator(3), false);
     EXPECT_FALSE(f.driver->calls().empty());
 
-    engine.mutableState().indicators[3] = true;
+    engine.layerFeedback().setIndicator(3, true);
     f.press(AppPress::none);
-    EXPECT_EQ(engine.state().indicators[3], true);
+    EXPECT_EQ(engine.layerFeedback().indicator(3), true);
 }
 
 TEST(EngineAppControls, SavingNamesEachNewScene) {
@@ -156,7 +156,7 @@ TEST(EngineAppControls, BanksWrapAndClamp) {
     for (const auto& c : cases) {
         AppFixture f;
         auto& engine = f.start();
-        if (c.shown) engine.mutableState().twisterBank = *c.shown;
+        if (c.shown) f.driver->send(ControllerEvent::BankChanged{*c.shown});
         f.press(c.press, 21, c.appBank);
         EXPECT_EQ(*engine.state().twisterBank, c.expected)
             << static_cast<int>(c.press) << " " << c.appBank;

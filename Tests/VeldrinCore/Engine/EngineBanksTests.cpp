@@ -38,6 +38,7 @@ struct BanksFixture : EngineFixture {
         return started;
     }
     EngineState& state() { return engine->mutableState(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineBanks& banks() { return engine->banks(); }
 };
 
@@ -50,8 +51,8 @@ ControllerLayout layoutWithBanks(int count) {
 TEST(EngineBanks, LatchingShiftMovesShiftedSlotsLightsShiftControlsAndReports) {
     BanksFixture f;
     auto& engine = f.start();
-    f.state().values[259] = 90;
-    f.state().valueKnown[259] = true;
+    f.layerFeedback().setValue(259, 90);
+    f.layerFeedback().setValueKnown(259, true);
 
     f.banks().setShifted(true);
     EXPECT_TRUE(engine.isShifted());
@@ -92,9 +93,10 @@ TEST(EngineBanks, ALockedMainMappingKeepsItsSlotOnTheMainLayer) {
 TEST(EngineBanks, ABankChangeResendsTheShownBankAndReportsOnlyRealChanges) {
     BanksFixture f;
     auto& engine = f.start();
-    f.state().values[20] = 40;
-    f.state().valueKnown[20] = true;
-    f.state().indicators[21] = false;  // slot 21 shows a switch state but its value is unknown
+    f.layerFeedback().setValue(20, 40);
+    f.layerFeedback().setValueKnown(20, true);
+    f.layerFeedback().setIndicator(21,
+                                   false);  // slot 21 shows a switch state but its value is unknown
 
     // The first bank after launch: taken and sent, not reported.
     f.driver->send(ControllerEvent::BankChanged{1});
@@ -121,7 +123,7 @@ TEST(EngineBanks, ABankChangeResendsTheShownBankAndReportsOnlyRealChanges) {
     EXPECT_EQ(f.activities[0].slot, 32);
 
     // During the LED test the bank is taken but no ring is sent.
-    f.state().ledTestEnabled = true;
+    f.engine->setLEDTestEnabled(true);
     f.driver->clearCalls();
     f.banks().bankChanged(1);
     EXPECT_EQ(*engine.state().twisterBank, 1);

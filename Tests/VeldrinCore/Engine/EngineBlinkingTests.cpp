@@ -2,6 +2,7 @@
 
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineEvents.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
@@ -27,14 +28,14 @@ TEST(EngineBlinking, TheFirstLEDTestFrameFollowsTheWave) {
     EngineFixture f;
     // Slots of positions 0, 1, 2, 10 and 63 (bank 0 of rows 0 and 3).
     auto& engine = engineWith(f, {0, 1, 2, 10, 207});
-    engine.mutableState().ledTestEnabled = true;
+    engine.setLEDTestEnabled(true);
     f.scheduler.advance(1.0 / 30.0);
     EXPECT_EQ(f.driver->takeCalls(),
               (std::vector<std::string>{"ring 0 71 active", "switchLED 0 127", "ring 1 98 active",
                                         "switchLED 1 127", "ring 2 118 active", "switchLED 2 127",
                                         "ring 10 0 active", "switchLED 10 0", "ring 207 51 active",
                                         "switchLED 207 0"}));
-    engine.mutableState().ledTestEnabled = true;  // no restart
+    engine.setLEDTestEnabled(true);  // no restart
     f.scheduler.advance(1.0 / 30.0);
     EXPECT_EQ(f.driver->takeCalls().front(), "ring 0 79 active");
 }
@@ -42,12 +43,12 @@ TEST(EngineBlinking, TheFirstLEDTestFrameFollowsTheWave) {
 TEST(EngineBlinking, EndingTheTestResendsTheRealStateOnce) {
     EngineFixture f;
     auto& engine = engineWith(f, {0});
-    engine.mutableState().ledTestEnabled = true;
+    engine.setLEDTestEnabled(true);
     f.scheduler.advance(0.1);
-    engine.mutableState().ledTestEnabled = false;
+    engine.setLEDTestEnabled(false);
     const auto calls = f.driver->takeCalls();
     EXPECT_EQ(calls.back(), "switchLED 0 0");
-    engine.mutableState().ledTestEnabled = false;
+    engine.setLEDTestEnabled(false);
     f.scheduler.advance(0.1);
     EXPECT_TRUE(f.driver->takeCalls().empty());
 }
@@ -63,7 +64,7 @@ TEST(EngineBlinking, AlertingControlsShareOneRhythmAndStopSteady) {
     feedback.targetAlertDidChange(1, true);
     f.driver->clearCalls();
     f.scheduler.advance(0.15);  // 0.35 s after the first alert
-    EXPECT_FALSE(*engine.state().blinkIsLit);
+    EXPECT_FALSE(*engine.blinking().blinkIsLit());
     EXPECT_EQ(f.driver->takeCalls(),
               (std::vector<std::string>{"dimSwitchLED 0", "dimSwitchLED 1"}));
     f.scheduler.advance(0.35);
@@ -73,7 +74,7 @@ TEST(EngineBlinking, AlertingControlsShareOneRhythmAndStopSteady) {
     feedback.targetAlertDidChange(0, false);
     feedback.targetAlertDidChange(1, false);
     f.scheduler.advance(0.35);
-    EXPECT_TRUE(*engine.state().blinkIsLit);
+    EXPECT_TRUE(*engine.blinking().blinkIsLit());
     f.driver->clearCalls();
     f.scheduler.advance(1.0);
     EXPECT_TRUE(f.driver->takeCalls().empty());
@@ -83,10 +84,10 @@ TEST(EngineBlinking, DuringTheLEDTestTheBlinkSendsNothing) {
     EngineFixture f;
     auto& engine = engineWith(f, {0});
     engine.feedback().targetAlertDidChange(0, true);
-    engine.mutableState().ledTestEnabled = true;
+    engine.setLEDTestEnabled(true);
     f.driver->clearCalls();
     f.scheduler.advance(0.35);
-    EXPECT_FALSE(*engine.state().blinkIsLit);
+    EXPECT_FALSE(*engine.blinking().blinkIsLit());
     for (const auto& call : f.driver->takeCalls()) EXPECT_NE(call, "dimSwitchLED 0");
 }
 
@@ -107,23 +108,23 @@ TEST(EngineAppControls, LightsFollowTheTable) {
     app(260, AppPress::toggleMeterView);
     f.store(config);
     auto& engine = f.make();
-    const auto& indicators = engine.state().indicators;
-    EXPECT_EQ(indicators[0], true);  // no bank known counts as bank 0
-    EXPECT_EQ(indicators[1], false);
-    EXPECT_EQ(indicators[2], false);
-    EXPECT_EQ(indicators[3], std::nullopt);
-    EXPECT_EQ(indicators[260], false);
+    const auto indicator = [&](int id) { return engine.layerFeedback().indicator(id); };
+    EXPECT_EQ(indicator(0), true);  // no bank known counts as bank 0
+    EXPECT_EQ(indicator(1), false);
+    EXPECT_EQ(indicator(2), false);
+    EXPECT_EQ(indicator(3), std::nullopt);
+    EXPECT_EQ(indicator(260), false);
 
     f.driver->clearCalls();
     engine.feedback().showAppControls();
     EXPECT_TRUE(f.driver->takeCalls().empty());
 
     f.driver->send(ControllerEvent::BankChanged{2});
-    EXPECT_EQ(indicators[0], false);
-    EXPECT_EQ(indicators[1], true);
+    EXPECT_EQ(indicator(0), false);
+    EXPECT_EQ(indicator(1), true);
     engine.events().handleShiftButton({});  // nothing learned: ignored
     engine.banks().setMeterView(true);
-    EXPECT_EQ(indicators[260], true);
+    EXPECT_EQ(indicator(260), true);
     const auto calls = f.driver->takeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "switchLED 4 127"), 0);  // hidden layer
 }

@@ -403,7 +403,7 @@ TEST(EngineConfigChanges, WheelsAndIndicatorBrightnessRefreshTheRings) {
     f.assign(5, TargetKind::wheel);
     EXPECT_TRUE(contains(f.driver->calls(), "ringBrightness 5 dark"));
     EXPECT_TRUE(contains(f.driver->calls(), "ring 5 64 active"));
-    EXPECT_EQ(engine.state().values[5], 64);
+    EXPECT_EQ(engine.layerFeedback().value(5), 64);
 
     engine.mutableState().silencedIDs.insert(2);
     f.driver->clearCalls();

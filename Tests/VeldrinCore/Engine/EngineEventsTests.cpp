@@ -108,9 +108,9 @@ TEST(EngineEvents, WebTouchesDropSlotsOutsideTheRangeAndClampTheValue) {
     auto& engine = f.make();
     engine.touch(300, 0.5);
     engine.touch(-1, true);
-    EXPECT_EQ(*engine.state().touchedSlot, std::nullopt);
+    EXPECT_EQ(*engine.touchedSlot(), std::nullopt);
     engine.touch(0, 1.5);
-    EXPECT_EQ(engine.state().values[0], 127);
+    EXPECT_EQ(engine.layerFeedback().value(0), 127);
 }
 
 TEST(EngineEvents, DeviceShiftRelaysOnlySlotsWithAShiftLayer) {

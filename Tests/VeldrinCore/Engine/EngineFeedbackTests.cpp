@@ -40,6 +40,7 @@ struct FeedbackFixture {
 
     EngineFeedback& feedback() { return engine->feedback(); }
     const EngineState& state() const { return engine->state(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineState& mutableState() { return engine->mutableState(); }
     std::shared_ptr<RecordingReportingTarget> target(int id) {
         return f.targets.last<RecordingReportingTarget>(id);
@@ -66,20 +67,20 @@ ControllerLayout otherModel() {
 
 TEST(EngineFeedback, AReportSoonAfterAHandTurnOfTheSameLayerIsDropped) {
     FeedbackFixture x;
-    x.mutableState().lastHardwareInput[3] = x.f.scheduler.now();
+    x.layerFeedback().setLastHardwareInput(3, x.f.scheduler.now());
     x.f.scheduler.advance(0.2);
     x.target(3)->fireExternalChange(0.5);
-    EXPECT_FALSE(x.state().valueKnown[3]);
+    EXPECT_FALSE(x.layerFeedback().isValueKnown(3));
     EXPECT_TRUE(x.calls().empty());
 
     x.f.scheduler.advance(0.1);
     x.target(3)->fireExternalChange(0.5);
-    EXPECT_EQ(x.state().values[3], 64);
-    EXPECT_TRUE(x.state().valueKnown[3]);
+    EXPECT_EQ(x.layerFeedback().value(3), 64);
+    EXPECT_TRUE(x.layerFeedback().isValueKnown(3));
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 64 active"});
 
     // A hand on the other layer of the slot does not hold this one back.
-    x.mutableState().lastHardwareInput[259] = x.f.scheduler.now();
+    x.layerFeedback().setLastHardwareInput(259, x.f.scheduler.now());
     x.target(3)->fireExternalChange(1.0);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 127 active"});
 }
@@ -104,7 +105,7 @@ TEST(EngineFeedback, AHueColourIgnoresStepsUnderTwoAroundTheCircle) {
     });
     auto& target = *x.target(3);
     target.fireExternalChange(126.0 / 127);
-    ASSERT_EQ(x.state().values[3], 126);
+    ASSERT_EQ(x.layerFeedback().value(3), 126);
     x.calls();
 
     const struct {
@@ -115,9 +116,9 @@ TEST(EngineFeedback, AHueColourIgnoresStepsUnderTwoAroundTheCircle) {
                  {2, 127, true},  {127, 1, false},   {1, 3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
-        x.mutableState().values[3] = static_cast<std::uint8_t>(c.from);
+        x.layerFeedback().setValue(3, static_cast<std::uint8_t>(c.from));
         target.fireExternalChange(c.to / 127.0);
-        EXPECT_EQ(x.state().values[3], c.sent ? c.to : c.from);
+        EXPECT_EQ(x.layerFeedback().value(3), c.sent ? c.to : c.from);
         EXPECT_EQ(x.calls().size(), c.sent ? 1u : 0u);
     }
 
@@ -125,7 +126,7 @@ TEST(EngineFeedback, AHueColourIgnoresStepsUnderTwoAroundTheCircle) {
     x.edit(3, [](EncoderMapping& m) { m.hueControl = HueControl::brightness; });
     x.target(3)->fireExternalChange(126.0 / 127);
     x.target(3)->fireExternalChange(125.0 / 127);
-    EXPECT_EQ(x.state().values[3], 125);
+    EXPECT_EQ(x.layerFeedback().value(3), 125);
 }
 
 TEST(EngineFeedback, AHiddenLayersReportIsSentInactiveWithTheSecondValue) {
@@ -145,24 +146,24 @@ TEST(EngineFeedback, TheMeterViewAndTheLedTestKeepReportsOffTheRing) {
     x.mutableState().isMeterView = true;
     x.mutableState().meteredChannels[3] = "obs:Mic";
     x.target(3)->fireExternalChange(0.5);
-    EXPECT_EQ(x.state().values[3], 64);
+    EXPECT_EQ(x.layerFeedback().value(3), 64);
     x.target(259)->fireExternalChange(0.5);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 259 64 inactive"});
 
     x.mutableState().isMeterView = false;
-    x.mutableState().ledTestEnabled = true;
+    x.engine->setLEDTestEnabled(true);
     x.target(3)->fireExternalChange(1.0);
     x.target(3)->fireIndicator(true);
     x.target(3)->fireColor(0.3);
-    EXPECT_EQ(x.state().values[3], 127);
-    EXPECT_EQ(x.state().indicators[3], true);
+    EXPECT_EQ(x.layerFeedback().value(3), 127);
+    EXPECT_EQ(x.layerFeedback().indicator(3), true);
     EXPECT_TRUE(x.calls().empty());
 }
 
 TEST(EngineFeedback, ReportsForUnassignedOrOutsideLayersAreIgnored) {
     FeedbackFixture x;
     x.feedback().targetDidChange(10, 0.5);
-    EXPECT_FALSE(x.state().valueKnown[10]);
+    EXPECT_FALSE(x.layerFeedback().isValueKnown(10));
     for (int id : {-1, 512, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(id);
         x.feedback().targetDidChange(id, 0.5);
@@ -263,15 +264,15 @@ TEST(EngineFeedback, TheSwitchLedFollowsStateIndicatorModeAndColours) {
         FeedbackFixture x;
         EncoderMapping mapping = x.engine->config().mapping(3);
         c.change(mapping);
-        x.mutableState().indicators[3] = c.isOn;
-        x.mutableState().ledColors[3] = c.hue;
+        x.layerFeedback().setIndicator(3, c.isOn);
+        x.layerFeedback().setLEDColor(3, c.hue);
         x.feedback().sendIndicator(mapping);
         EXPECT_EQ(x.calls(), c.calls);
         // The hidden layer's light is never sent.
         EncoderMapping hidden = mapping;
         hidden.id = 259;
-        x.mutableState().indicators[259] = c.isOn;
-        x.mutableState().ledColors[259] = c.hue;
+        x.layerFeedback().setIndicator(259, c.isOn);
+        x.layerFeedback().setLEDColor(259, c.hue);
         x.feedback().sendIndicator(hidden);
         EXPECT_TRUE(x.calls().empty());
     }
@@ -327,7 +328,7 @@ TEST(EngineFeedback, AKnobsStoredBlackColourDecidesHowDarkAndPlainLitLook) {
         x.mutableState().twisterSettings = settingsWithKnob3(c.activeColor, c.inactiveColor);
         EncoderMapping mapping = x.engine->config().mapping(3);
         (c.isOn ? mapping.onColor : mapping.offColor) = c.configured;
-        x.mutableState().indicators[3] = c.isOn;
+        x.layerFeedback().setIndicator(3, c.isOn);
         x.feedback().sendIndicator(mapping);
         EXPECT_EQ(x.calls(), std::vector<std::string>{c.call});
     }
@@ -372,7 +373,7 @@ TEST(EngineFeedback, IndicatorAndColourReportsResendOnlyWhatChanged) {
     EXPECT_EQ(x.calls(), std::vector<std::string>{"switchLED 3 50"});
     target.fireIndicator(false);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"switchLED 3 9"});
-    EXPECT_EQ(x.state().indicators[3], false);
+    EXPECT_EQ(x.layerFeedback().indicator(3), false);
 }
 
 // --- Alerts, silenced and inactive controls ----------------------------------------------

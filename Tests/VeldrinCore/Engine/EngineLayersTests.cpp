@@ -31,6 +31,7 @@ struct LayerFixture : EngineFixture {
         return started;
     }
     EngineState& state() { return engine->mutableState(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineLayers& layers() { return engine->layers(); }
 };
 
@@ -72,10 +73,10 @@ TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
 TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     LayerFixture f;
     auto& engine = f.start();
-    f.state().values[3] = 20;
-    f.state().valueKnown[3] = true;
-    f.state().values[259] = 100;
-    f.state().valueKnown[259] = true;
+    f.layerFeedback().setValue(3, 20);
+    f.layerFeedback().setValueKnown(3, true);
+    f.layerFeedback().setValue(259, 100);
+    f.layerFeedback().setValueKnown(259, true);
     f.state().faderCaught = {3, 259, 7};
 
     f.state().isShifted = true;
@@ -100,7 +101,7 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
 
     // Back again: new frames start from the Shift layer's 100; an unknown value sends the
     // ring at 0.
-    f.state().valueKnown[3] = false;
+    f.layerFeedback().setValueKnown(3, false);
     f.state().isShifted = false;
     f.driver->clearCalls();
     f.layers().layerChanged(3, 259);
@@ -114,7 +115,7 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
 TEST(EngineLayers, AHeldControlKeepsItsFramesInItsHold) {
     LayerFixture f;
     f.start();
-    f.state().values[3] = 20;
+    f.layerFeedback().setValue(3, 20);
     f.state().holds[3] = HoldState{.frames = EncoderFrames(30)};
     f.state().momentaryShift.insert(3);
     f.layers().layerChanged(3, 3);
@@ -148,7 +149,7 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
     {
         LayerFixture f;
         f.start();
-        f.state().ledTestEnabled = true;
+        f.engine->setLEDTestEnabled(true);
         f.state().faderCaught = {3, 259};
         f.state().isShifted = true;
         f.layers().layerChanged(3, 3);
@@ -206,12 +207,12 @@ TEST(EngineLayers, AnEmptyRingIsSentForEitherLayerAndResetsOnlyAnActiveUndimmedR
     auto& engine = f.start();
     int refreshes = 0;
     auto connection = engine.changed.connect([&] { ++refreshes; });
-    f.state().values[259] = 90;
+    f.layerFeedback().setValue(259, 90);
 
     f.layers().emptyRing(engine.config().mapping(259), true);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 0 inactive"}));
-    EXPECT_EQ(f.state().values[259], 0);
-    EXPECT_TRUE(f.state().valueKnown[259]);
+    EXPECT_EQ(f.layerFeedback().value(259), 0);
+    EXPECT_TRUE(f.layerFeedback().isValueKnown(259));
     f.scheduler.advance(0.05);
     EXPECT_EQ(refreshes, 1);
 
@@ -242,20 +243,17 @@ TEST(EngineLayers, OnlyRingEncodersAreParked) {
 
     engine.layers().parkWheelEncoder(4);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 4 64 active"}));
-    EXPECT_EQ(engine.state().values[4], 64);
-    EXPECT_TRUE(engine.state().valueKnown[4]);
-    EXPECT_EQ(engine.state().wheelLastRaw, 64);
+    EXPECT_EQ(engine.layerFeedback().value(4), 64);
+    EXPECT_TRUE(engine.layerFeedback().isValueKnown(4));
 
     f.driver->clearCalls();
     engine.layers().parkWheelEncoder(260);  // an inactive Shift layer
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 260 64 inactive"}));
 
     f.driver->clearCalls();
-    engine.mutableState().wheelLastRaw.reset();
     for (int id : {68, 69, 68 + 256, -1, 512}) engine.layers().parkWheelEncoder(id);
     EXPECT_TRUE(f.driver->calls().empty());
-    EXPECT_EQ(engine.state().values[68], 0);
-    EXPECT_FALSE(engine.state().wheelLastRaw);
+    EXPECT_EQ(engine.layerFeedback().value(68), 0);
 }
 
 TEST(EngineLayers, MeterSourcesOfTheActiveMappings) {

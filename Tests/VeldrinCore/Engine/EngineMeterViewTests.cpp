@@ -42,6 +42,7 @@ struct MeterViewFixture {
 
     void setView(bool on) { engine->banks().setMeterView(on); }
     const EngineState& state() const { return engine->state(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     Calls calls() { return f.driver->takeCalls(); }
     static std::string meterPath(int i) {
         return std::string(kChannel) + "/meters/" + std::to_string(i) + "/MeterLevel";
@@ -116,7 +117,7 @@ TEST(EngineMeterView, TwoLevelSourcesShowTheLargerAndRepeatsSendNothing) {
 
 TEST(EngineMeterView, StoppingPutsTheStoredValueBackAndSmoothsFromTheMeterValue) {
     MeterViewFixture x;
-    x.engine->mutableState().values[3] = 100;
+    x.engine->layerFeedback().setValue(3, 100);
     x.setView(true);
     x.f.meterSources.level("obs:Mic", 0.6);
     const auto handlers = x.f.meterSources.subscribers;
@@ -143,7 +144,7 @@ TEST(EngineMeterView, StoppingPutsTheStoredValueBackAndSmoothsFromTheMeterValue)
 TEST(EngineMeterView, DuringTheLEDTestLevelsAreOnlyRecorded) {
     MeterViewFixture x;
     x.setView(true);
-    x.engine->mutableState().ledTestEnabled = true;
+    x.engine->setLEDTestEnabled(true);
     x.calls();
     x.f.meterSources.level("obs:Mic", 0.6);
     EXPECT_EQ(x.state().meterValues[3], 76);

@@ -173,7 +173,7 @@ TEST(EngineMeters, ADriverWithoutScreensFollowsSourcesOnlyWhileAPageWantsLevels)
     MetersFixture x(obsOnThreeAndLiveOnFive, false);
     x.meters().updateScreenMeters();
     EXPECT_EQ(x.sourceCalls(), Calls{});
-    EXPECT_TRUE(x.state().screenMeterChannels.empty());
+    EXPECT_TRUE(x.engine->meters().screenMeterChannels().empty());
 
     x.meters().setWantsLevels(true);
     EXPECT_EQ(x.sourceCalls(), (Calls{"subscribe obs:Mic", "subscribe live:-1"}));
@@ -228,7 +228,8 @@ TEST(EngineMeters, AnotherBankDropsTheOldSlotsToZero) {
     EXPECT_EQ(x.sourceCalls(),
               (Calls{"unsubscribe obs:Mic", "unsubscribe live:-1", "subscribe obs:Mic"}));
     EXPECT_EQ(x.f.driver->takeCalls(), (Calls{"meter 3 0 0", "meter 5 0 0"}));
-    EXPECT_EQ(x.state().screenMeterChannels, (std::map<int, std::string>{{19, "obs:Mic"}}));
+    EXPECT_EQ(x.engine->meters().screenMeterChannels(),
+              (std::map<int, std::string>{{19, "obs:Mic"}}));
     EXPECT_EQ(x.meters().screenMeters(), (std::map<int, double>{{3, 0}, {5, 0}}));
 
     // A disconnected controller follows nothing.

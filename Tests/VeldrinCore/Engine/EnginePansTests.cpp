@@ -44,7 +44,8 @@ struct PansFixture {
 
     EnginePans& pans() { return engine->pans(); }
     const EngineState& state() const { return engine->state(); }
-    const PanState& pan() const { return state().pans.at(2); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const PanState& pan() const { return *engine->pans().pan(2); }
     // The driver's second values only.
     Calls seconds() {
         Calls seconds;
@@ -112,7 +113,7 @@ TEST(EnginePans, TheSecondSourceFollowsThePanDisplayAndTheLayers) {
 
 TEST(EnginePans, AMonoChannelsPanReadsAsTextAndPosition) {
     PansFixture x;
-    EXPECT_EQ(x.state().panChannels, (std::map<int, std::string>{{2, kChannel}}));
+    EXPECT_EQ(x.engine->pans().panChannels(), (std::map<int, std::string>{{2, kChannel}}));
     EXPECT_EQ(x.pans().secondValue(2), std::nullopt);  // nothing reported yet
     struct Case {
         Json pan;
@@ -152,7 +153,7 @@ TEST(EnginePans, StereoStepsMoveThePairAndKeepItsWidth) {
     ASSERT_EQ(x.f.uaMixer.sets.size(), 2u);
     EXPECT_EQ(x.f.uaMixer.sets[0].path, std::string(kChannel) + "/Pan");
     EXPECT_EQ(x.f.uaMixer.sets[1].path, std::string(kChannel) + "/Pan2");
-    EXPECT_EQ(*x.state().touchedSlot, 2);
+    EXPECT_EQ(*x.engine->touchedSlot(), 2);
 
     x.step(-6.35);
     x.step(63.5);  // the right side stops at the end; the width stays
@@ -202,22 +203,22 @@ TEST(EnginePans, ReportsJustAfterAStepAreItsEchoAndLaterOnesCheckIt) {
 
 TEST(EnginePans, TheOtherLayersValueIsTheSecondValue) {
     PansFixture x;
-    auto& state = x.engine->mutableState();
-    state.valueKnown[259] = false;
+    auto& feedback = x.engine->layerFeedback();
+    feedback.setValueKnown(259, false);
     EXPECT_EQ(x.pans().secondValue(3), std::nullopt);
-    state.valueKnown[259] = true;
-    state.valueTexts[259] = std::nullopt;
+    feedback.setValueKnown(259, true);
+    feedback.setValueText(259, std::nullopt);
     for (const auto& [value, text] : {std::pair{127, "100%"}, {64, "50%"}, {0, "0%"}}) {
-        state.values[259] = static_cast<std::uint8_t>(value);
+        feedback.setValue(259, static_cast<std::uint8_t>(value));
         EXPECT_EQ(x.pans().secondValue(3), (SecondValue{static_cast<std::uint8_t>(value), text}));
     }
-    state.valueTexts[259] = "-6 dB";
+    feedback.setValueText(259, "-6 dB");
     EXPECT_EQ(x.pans().secondValue(3), (SecondValue{0, "-6 dB"}));
 
     // The second control steps the other layer and its target.
-    state.valueTexts[259] = std::nullopt;
+    feedback.setValueText(259, std::nullopt);
     x.f.driver->send(ControllerEvent::SteppedSecond{3, 10});
-    EXPECT_EQ(x.state().values[259], 10);
+    EXPECT_EQ(x.layerFeedback().value(259), 10);
     EXPECT_FALSE(x.f.targets.last<RecordingReportingTarget>(259)->calls().empty());
     EXPECT_EQ(x.seconds(), Calls{"secondValue 3 10 8%"});
 }
@@ -246,18 +247,18 @@ TEST(EnginePans, ThePanSubscriptionsAreReplacedOnlyWhenTheChannelsChange) {
     // A controller without screens follows no pans.
     x.f.driver->showsMetersValue = false;
     x.pans().updatePanChannels();
-    EXPECT_TRUE(x.state().panChannels.empty());
+    EXPECT_TRUE(x.engine->pans().panChannels().empty());
     EXPECT_EQ(x.f.uaMixer.subscriberCount(), 2u);  // the screen meters' two paths remain
 }
 
 TEST(EnginePans, AStepWithoutAShownPanOnlyMarksTheControl) {
     PansFixture x;
     x.step(10);  // "Pan" never reported
-    EXPECT_EQ(*x.state().touchedSlot, 2);
+    EXPECT_EQ(*x.engine->touchedSlot(), 2);
     EXPECT_EQ(x.panCalls(), Calls{});
     EXPECT_EQ(x.seconds(), Calls{});
     x.f.driver->send(ControllerEvent::SteppedSecond{7, 10});  // no second source
-    EXPECT_EQ(*x.state().touchedSlot, 7);
+    EXPECT_EQ(*x.engine->touchedSlot(), 7);
     EXPECT_EQ(x.seconds(), Calls{});
 }
 

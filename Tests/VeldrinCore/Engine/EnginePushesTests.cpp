@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
 
 namespace veldrin::test {
 namespace {
@@ -128,10 +129,10 @@ TEST(EnginePushes, TheShiftControlReportsItsState) {
     f.push(5, true);
     EXPECT_TRUE(engine.isShifted());
     EXPECT_EQ(f.text(), "Shift On");
-    const auto serial = engine.state().activitySerial;
+    const auto serial = engine.activityReporter().serial();
     f.push(5, false);
     EXPECT_FALSE(engine.isShifted());
-    EXPECT_EQ(engine.state().activitySerial, serial + 1);  // only the Shift event itself
+    EXPECT_EQ(engine.activityReporter().serial(), serial + 1);  // only the Shift event itself
 }
 
 TEST(EnginePushes, CommandsReportRunningAndTheirOutcome) {
@@ -193,11 +194,11 @@ TEST(EnginePushes, ASoloPressActsOnceInEveryPushMode) {
                                      m.kind = TargetKind::systemVolume;
                                      m.pushMode = mode;
                                  }}});
-        const auto serial = engine.state().activitySerial;
+        const auto serial = engine.activityReporter().serial();
         f.driver->send(ControllerEvent::SoloPressed{5});
         EXPECT_EQ(f.calls(5), (std::vector<std::string>{"pushChanged true", "pushChanged false"}))
             << static_cast<int>(mode);
-        EXPECT_EQ(engine.state().activitySerial, serial + 1);
+        EXPECT_EQ(engine.activityReporter().serial(), serial + 1);
     }
 }
 
@@ -208,10 +209,10 @@ TEST(EnginePushes, ALockedToggleControlFollowsItsMessagesWithoutItsTarget) {
                                  m.lock();
                              }}});
     f.push(5, true);
-    EXPECT_EQ(engine.state().indicators[5], true);
+    EXPECT_EQ(engine.layerFeedback().indicator(5), true);
     EXPECT_EQ(engine.activity()->switchOn, true);
     f.push(5, false);
-    EXPECT_EQ(engine.state().indicators[5], false);
+    EXPECT_EQ(engine.layerFeedback().indicator(5), false);
 }
 
 }  // namespace

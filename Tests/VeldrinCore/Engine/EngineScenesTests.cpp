@@ -28,11 +28,12 @@ struct ScenesFixture : EngineFixture {
         return started;
     }
     EngineState& state() { return engine->mutableState(); }
+    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineScenes& scenes() { return engine->scenes(); }
     void setValue(int slot, std::uint8_t value, std::optional<bool> indicator = {}) {
-        state().values[slot] = value;
-        state().valueKnown[slot] = true;
-        state().indicators[slot] = indicator;
+        layerFeedback().setValue(slot, value);
+        layerFeedback().setValueKnown(slot, true);
+        layerFeedback().setIndicator(slot, indicator);
     }
     Json storedList() const { return Json::parse(*defaults.documentValue(kListKey)); }
     std::vector<std::string> names() {
@@ -91,7 +92,7 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
         scene.banks = std::set<std::int64_t>{0};
         scene.recallsTargets = recallsTargets;
         f.state().snapshots = std::vector<LEDSnapshot>{scene};
-        f.state().ledTestEnabled = true;
+        f.engine->setLEDTestEnabled(true);
         f.setValue(0, 5);
         auto target = f.targets.last(0);
         ASSERT_TRUE(target);
@@ -101,18 +102,18 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
 
         f.scenes().restoreSnapshot(scene.id);
 
-        EXPECT_FALSE(*engine.state().ledTestEnabled);
+        EXPECT_FALSE(engine.isLEDTestEnabled());
         EXPECT_EQ(*engine.state().currentSnapshotID, scene.id);
-        EXPECT_EQ(engine.state().values[1], 30);  // unassigned: always moved
-        EXPECT_TRUE(engine.state().valueKnown[1]);
+        EXPECT_EQ(engine.layerFeedback().value(1), 30);  // unassigned: always moved
+        EXPECT_TRUE(engine.layerFeedback().isValueKnown(1));
         EXPECT_TRUE(f.targets.last(20)->calls().empty());  // bank 1 is not in the scene
-        EXPECT_EQ(engine.state().values[20], 0);
+        EXPECT_EQ(engine.layerFeedback().value(20), 0);
         if (recallsTargets) {
             EXPECT_EQ(target->calls(), (std::vector<std::string>{"recall 1 false"}));
-            EXPECT_EQ(engine.state().values[0], 127);
+            EXPECT_EQ(engine.layerFeedback().value(0), 127);
         } else {
             EXPECT_TRUE(target->calls().empty());
-            EXPECT_EQ(engine.state().values[0], 5);  // keeps showing its target's state
+            EXPECT_EQ(engine.layerFeedback().value(0), 5);  // keeps showing its target's state
         }
         const auto& calls = f.driver->calls();
         EXPECT_NE(std::find(calls.begin(), calls.end(), "ring 1 30 active"), calls.end());

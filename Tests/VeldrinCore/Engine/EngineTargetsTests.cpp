@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 
 namespace veldrin::test {
 namespace {
@@ -53,12 +54,12 @@ TEST(EngineTargets, TheFirstRebuildBuildsEveryUnlockedLayerWithATargetMainLayerF
 
     auto& engine = f.make();
     EXPECT_EQ(builtIDs(f.targets), (std::vector<int>{0, 40, 300}));
-    for (int id : {1, 2, 3, 5, 261}) EXPECT_EQ(engine.state().targets[id], nullptr) << id;
+    for (int id : {1, 2, 3, 5, 261}) EXPECT_EQ(engine.targets().target(id), nullptr) << id;
     for (int id : {0, 40, 300}) {
         ASSERT_NE(f.targets.last(id), nullptr);
-        EXPECT_EQ(engine.state().targets[id], f.targets.last(id));
+        EXPECT_EQ(engine.targets().target(id), f.targets.last(id));
         EXPECT_EQ(f.targets.last(id)->calls(), std::vector<std::string>{"start"});
-        EXPECT_EQ(engine.state().builtFrom[id], engine.config().mapping(id));
+        EXPECT_EQ(engine.targets().builtFrom(id), engine.config().mapping(id));
     }
 }
 
@@ -74,7 +75,7 @@ TEST(EngineTargets, ABurstOfChangesRebuildsOnce0Point4SecondsAfterTheLast) {
     EXPECT_TRUE(f.targets.built.empty());
     f.scheduler.advance(0.01);
     ASSERT_EQ(builtIDs(f.targets), std::vector<int>{5});
-    EXPECT_EQ(engine.state().builtFrom[5]->obsInput, "Mic");
+    EXPECT_EQ(engine.targets().builtFrom(5)->obsInput, "Mic");
     f.scheduler.advance(5.0);
     EXPECT_EQ(f.targets.built.size(), 1u);
 }
@@ -90,7 +91,7 @@ TEST(EngineTargets, EditsOutsideTheTargetSettingsKeepTheTargetAndResendOnlyTheir
     f.store(config);
     auto& engine = f.make();
     const auto target = f.targets.last(4);
-    engine.mutableState().values[4] = 42;
+    engine.layerFeedback().setValue(4, 42);
 
     const struct {
         std::string name;
@@ -115,15 +116,15 @@ TEST(EngineTargets, EditsOutsideTheTargetSettingsKeepTheTargetAndResendOnlyTheir
         f.driver->clearCalls();
         f.scheduler.advance(kRebuildDelay);
         EXPECT_EQ(f.driver->takeCalls(), c.calls);
-        EXPECT_EQ(engine.state().targets[4], target);
+        EXPECT_EQ(engine.targets().target(4), target);
         EXPECT_EQ(target->calls(), std::vector<std::string>{"start"});
-        EXPECT_EQ(engine.state().builtFrom[4], engine.config().mapping(4));
+        EXPECT_EQ(engine.targets().builtFrom(4), engine.config().mapping(4));
     }
 
     edit(engine, 4, [](EncoderMapping& m) { m.obsInput = "Desktop"; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(target->isStopped());
-    ASSERT_NE(engine.state().targets[4], target);
+    ASSERT_NE(engine.targets().target(4), target);
     EXPECT_EQ(f.targets.last(4)->calls(), std::vector<std::string>{"start"});
 }
 
@@ -151,7 +152,7 @@ TEST(EngineTargets, ARebuildAnnouncesOnlyStateThatChanged) {
     edit(engine, 7, [](EncoderMapping& m) { m.obsInput = "Mic"; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_EQ(changes, 3);  // the cleared status
-    EXPECT_EQ(engine.state().statuses[7], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().status(7), std::nullopt);
 }
 
 TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
@@ -165,7 +166,7 @@ TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
     f.store(config);
     auto& engine = f.make();
     std::vector<std::shared_ptr<ControlTarget>> before;
-    for (int id : {0, 1, 2, 257}) before.push_back(engine.state().targets[id]);
+    for (int id : {0, 1, 2, 257}) before.push_back(engine.targets().target(id));
 
     const struct {
         std::string name;
@@ -183,17 +184,17 @@ TEST(EngineTargets, HueBridgeSettingsRebuildOnlyHueLightTargets) {
         SCOPED_TRACE(c.name);
         engine.modifyConfig([&](AppConfig& changed) { c.change(changed.network); });
         f.scheduler.advance(kRebuildDelay);
-        const auto& targets = engine.state().targets;
-        EXPECT_EQ(targets[0] != before[0], c.rebuildsHue);
-        EXPECT_EQ(targets[257] != before[3], c.rebuildsHue);
-        EXPECT_EQ(targets[1], before[1]);
-        EXPECT_EQ(targets[2], before[2]);
+        const auto target = [&](int id) { return engine.targets().target(id); };
+        EXPECT_EQ(target(0) != before[0], c.rebuildsHue);
+        EXPECT_EQ(target(257) != before[3], c.rebuildsHue);
+        EXPECT_EQ(target(1), before[1]);
+        EXPECT_EQ(target(2), before[2]);
         if (c.rebuildsHue) {
             EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(before[0])->isStopped());
-            EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(targets[0])->isStarted());
+            EXPECT_TRUE(std::dynamic_pointer_cast<RecordingTarget>(target(0))->isStarted());
         }
-        before = {targets[0], targets[1], targets[2], targets[257]};
-        EXPECT_EQ(engine.state().builtNetwork, engine.config().network);
+        before = {target(0), target(1), target(2), target(257)};
+        EXPECT_EQ(engine.targets().builtNetwork(), engine.config().network);
     }
 }
 
@@ -232,23 +233,23 @@ struct ReportingControl {
 
 TEST(EngineTargets, AControlThatChangesItsKindStartsOverAtZero) {
     ReportingControl control(3);
-    const auto& state = control.f.engine->state();
-    ASSERT_EQ(state.values[3], 64);
-    ASSERT_EQ(state.indicators[3], true);
+    auto& feedback = control.f.engine->layerFeedback();
+    ASSERT_EQ(feedback.value(3), 64);
+    ASSERT_EQ(feedback.indicator(3), true);
 
     control.changeKind(3, TargetKind::hueLight);
     EXPECT_TRUE(control.target->isStopped());
-    EXPECT_EQ(state.statuses[3], std::nullopt);
-    EXPECT_EQ(state.valueTexts[3], std::nullopt);
-    EXPECT_EQ(state.indicators[3], std::nullopt);
-    EXPECT_EQ(state.ledColors[3], std::nullopt);
-    EXPECT_EQ(state.values[3], 0);
-    EXPECT_TRUE(state.valueKnown[3]);
+    EXPECT_EQ(feedback.status(3), std::nullopt);
+    EXPECT_EQ(feedback.valueText(3), std::nullopt);
+    EXPECT_EQ(feedback.indicator(3), std::nullopt);
+    EXPECT_EQ(feedback.ledColor(3), std::nullopt);
+    EXPECT_EQ(feedback.value(3), 0);
+    EXPECT_TRUE(feedback.isValueKnown(3));
     EXPECT_EQ(control.f.driver->calls(),
               (std::vector<std::string>{"ring 3 0 active", "switchLED 3 0"}));
     const auto replacement = control.f.targets.last(3);
     ASSERT_NE(replacement, control.target);
-    EXPECT_EQ(state.targets[3], replacement);
+    EXPECT_EQ(control.f.engine->targets().target(3), replacement);
     EXPECT_TRUE(replacement->isStarted());
 }
 
@@ -258,7 +259,7 @@ TEST(EngineTargets, AKindChangeSwitchesOffOnlyTheShownLedOfAStateIndicator) {
         ReportingControl control(259);
         control.changeKind(259, TargetKind::hueLight);
         EXPECT_EQ(control.f.driver->calls(), std::vector<std::string>{"ring 259 0 inactive"});
-        EXPECT_TRUE(control.f.engine->state().valueKnown[259]);
+        EXPECT_TRUE(control.f.engine->layerFeedback().isValueKnown(259));
     }
     {
         SCOPED_TRACE("the Twister shows its own switch light");
@@ -272,7 +273,7 @@ TEST(EngineTargets, AKindChangeSwitchesOffOnlyTheShownLedOfAStateIndicator) {
         control.changeKind(3, TargetKind::none);
         EXPECT_EQ(control.f.driver->calls(),
                   (std::vector<std::string>{"ring 3 0 active", "switchLED 3 0"}));
-        EXPECT_EQ(control.f.engine->state().targets[3], nullptr);
+        EXPECT_EQ(control.f.engine->targets().target(3), nullptr);
     }
 }
 
@@ -282,9 +283,9 @@ TEST(EngineTargets, AControlThatGetsItsFirstKindKeepsItsUnknownValue) {
     edit(engine, 3, [](EncoderMapping& m) { m.kind = TargetKind::obs; });
     f.driver->clearCalls();
     f.scheduler.advance(kRebuildDelay);
-    EXPECT_FALSE(engine.state().valueKnown[3]);
+    EXPECT_FALSE(engine.layerFeedback().isValueKnown(3));
     for (const auto& call : f.driver->calls()) EXPECT_NE(call.rfind("ring 3", 0), 0u) << call;
-    EXPECT_NE(engine.state().targets[3], nullptr);
+    EXPECT_NE(engine.targets().target(3), nullptr);
 }
 
 TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark) {
@@ -300,7 +301,7 @@ TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark)
     f.driver->clearCalls();
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(main->isStopped());
-    EXPECT_EQ(engine.state().targets[6], nullptr);
+    EXPECT_EQ(engine.targets().target(6), nullptr);
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"restoreSwitchBrightness 6"});
 
     // Edits of the Shift layer of a locked control send nothing and build nothing.
@@ -315,7 +316,7 @@ TEST(EngineTargets, ALockedControlHasNoTargetOnEitherLayerAndKeptLayersStayDark)
     edit(engine, 262, [](EncoderMapping& m) { m.kind = TargetKind::obs; });
     f.scheduler.advance(kRebuildDelay);
     EXPECT_TRUE(f.targets.built.empty());
-    EXPECT_EQ(engine.state().targets[262], nullptr);
+    EXPECT_EQ(engine.targets().target(262), nullptr);
 }
 
 TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
@@ -325,6 +326,7 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     f.scheduler.advance(kRebuildDelay);
     ASSERT_TRUE(control.target->isStopped());
     f.scheduler.advance(0.1);  // the rebuild's own refresh
+    auto& feedback = f.engine->layerFeedback();
     const auto& state = f.engine->state();
     f.driver->clearCalls();
     int changes = 0;
@@ -340,10 +342,10 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     control.target->fireInactive("off");
     f.scheduler.advance(1.0);
     // A replacement of the same kind keeps the value and the on/off state it showed.
-    EXPECT_EQ(state.values[3], 64);
-    EXPECT_EQ(state.indicators[3], true);
-    EXPECT_EQ(state.statuses[3], std::nullopt);
-    EXPECT_EQ(state.valueTexts[3], std::nullopt);
+    EXPECT_EQ(feedback.value(3), 64);
+    EXPECT_EQ(feedback.indicator(3), true);
+    EXPECT_EQ(feedback.status(3), std::nullopt);
+    EXPECT_EQ(feedback.valueText(3), std::nullopt);
     EXPECT_TRUE(state.blinkingIDs.empty());
     EXPECT_TRUE(state.silencedIDs.empty());
     EXPECT_TRUE(state.inactiveReasons.empty());
@@ -373,11 +375,11 @@ TEST(EngineTargets, AStatusIsStoredOnceWhileItsTextAndErrorFlagStayTheSame) {
     EXPECT_EQ(changes, 1);
     target->fireStatus(TargetStatus::error("Caf\u00e9"));
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(engine.state().statuses[9], TargetStatus::error("Caf\u00e9"));
+    EXPECT_EQ(engine.layerFeedback().status(9), TargetStatus::error("Caf\u00e9"));
     target->fireStatus(std::nullopt);
     target->fireStatus(std::nullopt);
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(engine.state().statuses[9], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().status(9), std::nullopt);
 }
 
 TEST(EngineTargets, AValueTextIsStoredShownAndRefreshesAHiddenLayersSecondValue) {
@@ -400,10 +402,10 @@ TEST(EngineTargets, AValueTextIsStoredShownAndRefreshesAHiddenLayersSecondValue)
 
     main->fireValueText("-6 dB");
     main->fireValueText("-6 dB");
-    EXPECT_EQ(engine.state().valueTexts[3], "-6 dB");
+    EXPECT_EQ(engine.layerFeedback().valueText(3), "-6 dB");
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"valueText 3 -6 dB active"});
     main->fireValueText(std::nullopt);
-    EXPECT_EQ(engine.state().valueTexts[3], std::nullopt);
+    EXPECT_EQ(engine.layerFeedback().valueText(3), std::nullopt);
     EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>{"valueText 3 - active"});
     EXPECT_EQ(changes, 0);  // coalesced
     f.scheduler.advance(0.05);
@@ -426,10 +428,10 @@ TEST(EngineTargets, OnlyAMainLayerShiftControlShowsTheShiftState) {
         set(c, 265, TargetKind::shift);
     });
     f.scheduler.advance(kRebuildDelay);
-    EXPECT_EQ(engine.state().indicators[8], true);
-    EXPECT_EQ(engine.state().indicators[265], std::nullopt);
-    EXPECT_EQ(engine.state().targets[8], nullptr);
-    EXPECT_EQ(engine.state().targets[265], nullptr);
+    EXPECT_EQ(engine.layerFeedback().indicator(8), true);
+    EXPECT_EQ(engine.layerFeedback().indicator(265), std::nullopt);
+    EXPECT_EQ(engine.targets().target(8), nullptr);
+    EXPECT_EQ(engine.targets().target(265), nullptr);
 }
 
 }  // namespace

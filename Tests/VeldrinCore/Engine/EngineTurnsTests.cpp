@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 
 namespace veldrin::test {
@@ -39,8 +40,8 @@ TEST(EngineTurns, ADirectTurnReachesTheTargetAtOnceWithoutARingOrSync) {
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
     f.targetCalls(5);
     f.turn(5, 64);
-    EXPECT_EQ(engine.state().values[5], 64);
-    EXPECT_TRUE(engine.state().valueKnown[5]);
+    EXPECT_EQ(engine.layerFeedback().value(5), 64);
+    EXPECT_TRUE(engine.layerFeedback().isValueKnown(5));
     EXPECT_EQ(f.targetCalls(5), (std::vector<std::string>{"encoderChanged 0.503937"}));
     EXPECT_TRUE(f.driver->takeCalls().empty());
     EXPECT_FALSE(engine.state().syncTasks.contains(5));
@@ -53,21 +54,22 @@ TEST(EngineTurns, TheTouchHighlightLastsPointSevenSecondsAfterTheLastTouch) {
     TurnFixture f;
     auto& engine = f.start({});
     f.turn(3, 10);
-    EXPECT_EQ(*engine.state().touchedSlot, 3);
+    EXPECT_EQ(*engine.touchedSlot(), 3);
     f.scheduler.advance(0.5);
     f.turn(3, 11);
     f.scheduler.advance(0.69);
-    EXPECT_EQ(*engine.state().touchedSlot, 3);
+    EXPECT_EQ(*engine.touchedSlot(), 3);
     f.scheduler.advance(0.02);
-    EXPECT_EQ(*engine.state().touchedSlot, std::nullopt);
+    EXPECT_EQ(*engine.touchedSlot(), std::nullopt);
 }
 
 TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
+    auto& feedback = engine.layerFeedback();
     auto& state = engine.mutableState();
-    state.values[5] = 70;
-    state.valueKnown[5] = true;
+    feedback.setValue(5, 70);
+    feedback.setValueKnown(5, true);
     EncoderFrames frames(64);
     frames.moved(70);
     state.settling[5] = {frames, f.scheduler.now() + 2.0};
@@ -75,7 +77,7 @@ TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
 
     // The encoder answers from the re-sent 70 and moved down by 6.
     f.turn(5, 64);
-    EXPECT_EQ(state.values[5], 64);
+    EXPECT_EQ(feedback.value(5), 64);
     EXPECT_TRUE(f.driver->takeCalls().empty());  // 64 is the raw value: no correction
     f.scheduler.advance(0.05);
     f.turn(5, 65);  // restarts the sync
@@ -90,12 +92,13 @@ TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
 TEST(EngineTurns, AnExpiredSettlingWindowTakesTheRawValue) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
+    auto& feedback = engine.layerFeedback();
     auto& state = engine.mutableState();
-    state.values[5] = 100;
+    feedback.setValue(5, 100);
     state.settling[5] = {EncoderFrames(20), f.scheduler.now() + 2.0};
     f.scheduler.advance(2.0);
     f.turn(5, 30);
-    EXPECT_EQ(state.values[5], 30);
+    EXPECT_EQ(feedback.value(5), 30);
     EXPECT_FALSE(state.settling.contains(5));
 }
 
@@ -105,7 +108,7 @@ TEST(EngineTurns, AControlThatTurnsNothingHasItsRingEmptiedAgainAfterAQuarterSec
                                  m.kind = TargetKind::obs;
                                  m.obsTurn = OBSTurn::none;
                              }}});
-    const auto serial = engine.state().activitySerial;
+    const auto serial = engine.activityReporter().serial();
     f.targets.last(5)->clearCalls();
     f.turn(5, 90);
     EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 0 active"}));
@@ -117,7 +120,7 @@ TEST(EngineTurns, AControlThatTurnsNothingHasItsRingEmptiedAgainAfterAQuarterSec
     f.scheduler.advance(0.02);
     EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 0 active"}));
     EXPECT_TRUE(f.targets.last(5)->calls().empty());
-    EXPECT_EQ(engine.state().activitySerial, serial);
+    EXPECT_EQ(engine.activityReporter().serial(), serial);
 }
 
 Edit hueColor() {
@@ -136,14 +139,15 @@ TEST(EngineTurns, AWrappingControlJumpsToTheOtherEndAndResendsItsRingTwentyTimes
         f.targetCalls(5);
         f.turn(5, static_cast<std::uint8_t>(raw));
         EXPECT_EQ(f.targetCalls(5), (std::vector<std::string>{level}));
-        EXPECT_EQ(engine.state().values[5], wrapped);
+        EXPECT_EQ(engine.layerFeedback().value(5), wrapped);
         const std::string ring = "ring 5 " + std::to_string(wrapped) + " active";
         EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{ring}));
         f.scheduler.advance(0.149);
         EXPECT_TRUE(f.driver->takeCalls().empty());
         f.scheduler.advance(3.0);
         EXPECT_EQ(f.driver->takeCalls(), std::vector<std::string>(20, ring));
-        EXPECT_FALSE(engine.state().emptyRingTasks.contains(5));
+        f.scheduler.advance(3.0);
+        EXPECT_TRUE(f.driver->takeCalls().empty());
     }
 }
 
@@ -168,16 +172,16 @@ ControllerLayout faderLayout() {
 TEST(EngineTurns, AFaderTakesOverWithinTwoOrByCrossingTheEnginesValue) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, faderLayout());
-    auto& state = engine.mutableState();
-    state.values[5] = 100;
-    state.valueKnown[5] = true;
+    auto& feedback = engine.layerFeedback();
+    feedback.setValue(5, 100);
+    feedback.setValueKnown(5, true);
     f.targetCalls(5);
 
     f.turn(5, 20);
     EXPECT_EQ(engine.activity()->gestureText, "Move up to take over");
     EXPECT_DOUBLE_EQ(*engine.activity()->gestureLevel, 100.0 / 127.0);
     EXPECT_TRUE(f.targetCalls(5).empty());
-    EXPECT_EQ(state.values[5], 100);
+    EXPECT_EQ(feedback.value(5), 100);
     f.turn(5, 97);  // three away: still waiting
     EXPECT_TRUE(f.targetCalls(5).empty());
     f.turn(5, 98);  // within two
@@ -190,7 +194,7 @@ TEST(EngineTurns, AFaderTakesOverWithinTwoOrByCrossingTheEnginesValue) {
     f.turn(5, 110);
     EXPECT_EQ(engine.activity()->gestureText, "Move down to take over");
     f.turn(5, 30);  // crosses 40
-    EXPECT_EQ(state.values[5], 30);
+    EXPECT_EQ(feedback.value(5), 30);
 }
 
 TEST(EngineTurns, AFaderOnAnUnknownValueCatchesAtOnce) {
@@ -198,7 +202,7 @@ TEST(EngineTurns, AFaderOnAnUnknownValueCatchesAtOnce) {
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, faderLayout());
     f.targetCalls(5);
     f.turn(5, 10);
-    EXPECT_EQ(engine.state().values[5], 10);
+    EXPECT_EQ(engine.layerFeedback().value(5), 10);
     EXPECT_EQ(f.targetCalls(5).size(), 1u);
 }
 
@@ -208,6 +212,7 @@ TEST(EngineTurns, AFinePushTurnMovesAQuarterAsFarAndResyncsAtTheRelease) {
                                  m.kind = TargetKind::systemVolume;
                                  m.pushTurn = PushTurnAction::fine;
                              }}});
+    auto& feedback = engine.layerFeedback();
     auto& state = engine.mutableState();
     f.turn(5, 64);
     f.driver->send(ControllerEvent::Pushed{5, true});
@@ -220,7 +225,7 @@ TEST(EngineTurns, AFinePushTurnMovesAQuarterAsFarAndResyncsAtTheRelease) {
     const auto calls = f.targetCalls(5);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NEAR(std::stod(calls[0].substr(15)), expected, 1e-5);
-    EXPECT_EQ(state.values[5], 65);  // MIDIValue.cc(0.5079)
+    EXPECT_EQ(feedback.value(5), 65);  // MIDIValue.cc(0.5079)
     EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 65 active"}));
 
     f.driver->send(ControllerEvent::Pushed{5, false});
@@ -234,14 +239,14 @@ TEST(EngineTurns, ATurnOnTheHardwareShiftChannelOnlyMarksASlotWithoutShiftLayer)
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
     f.driver->send(ControllerEvent::TurnedShifted{5, 40});
-    EXPECT_EQ(*engine.state().touchedSlot, 5);
-    EXPECT_FALSE(engine.state().valueKnown[261]);
+    EXPECT_EQ(*engine.touchedSlot(), 5);
+    EXPECT_FALSE(engine.layerFeedback().isValueKnown(261));
 
     TurnFixture g;
     auto& shifted = g.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::obs)}});
     g.targetCalls(261);
     g.driver->send(ControllerEvent::TurnedShifted{5, 40});
-    EXPECT_EQ(shifted.state().values[261], 40);
+    EXPECT_EQ(shifted.layerFeedback().value(261), 40);
     EXPECT_EQ(g.targetCalls(261).size(), 1u);
     EXPECT_EQ(shifted.activity()->slot, 261);
 }
@@ -265,17 +270,18 @@ TEST(EngineTurns, RelativeStepsKeepTheFractionRoundHalvesAwayAndWrapOrClamp) {
     for (const auto& c : cases) {
         TurnFixture f;
         auto& engine = f.start({{5, c.edit}});
-        auto& state = engine.mutableState();
-        state.values[5] = c.start;
-        state.valueKnown[5] = true;
+        auto& feedback = engine.layerFeedback();
+        feedback.setValue(5, c.start);
+        feedback.setValueKnown(5, true);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             f.targetCalls(5);
             f.driver->clearCalls();
-            const auto serial = state.activitySerial;
+            const auto serial = engine.activityReporter().serial();
             f.driver->send(ControllerEvent::Stepped{5, c.steps[i]});
-            EXPECT_EQ(state.values[5], c.values[i]) << i;
+            EXPECT_EQ(feedback.value(5), c.values[i]) << i;
             EXPECT_EQ(!f.targetCalls(5).empty(), c.sent[i]) << i;
-            EXPECT_EQ(state.activitySerial, serial + 1);  // reported even against the end stop
+            EXPECT_EQ(engine.activityReporter().serial(),
+                      serial + 1);  // reported even against the end stop
         }
     }
 }
@@ -283,35 +289,37 @@ TEST(EngineTurns, RelativeStepsKeepTheFractionRoundHalvesAwayAndWrapOrClamp) {
 TEST(EngineTurns, AStepStartsFromAValueThatChangedElsewhere) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
-    auto& state = engine.mutableState();
-    state.values[5] = 10;
-    state.valueKnown[5] = true;
+    auto& feedback = engine.layerFeedback();
+    feedback.setValue(5, 10);
+    feedback.setValueKnown(5, true);
     f.driver->send(ControllerEvent::Stepped{5, 0.8});
-    EXPECT_EQ(state.values[5], 11);
-    state.values[5] = 50;
+    EXPECT_EQ(feedback.value(5), 11);
+    feedback.setValue(5, 50);
     f.driver->send(ControllerEvent::Stepped{5, 0.4});
-    EXPECT_DOUBLE_EQ(state.exactValues[5], 50.4);
-    EXPECT_EQ(state.values[5], 50);
+    EXPECT_EQ(feedback.value(5), 50);
+    f.driver->send(ControllerEvent::Stepped{5, 0.6});  // the kept 0.4 and 0.6 make one
+    EXPECT_EQ(feedback.value(5), 51);
 }
 
 TEST(EngineTurns, ANonFiniteStepChangesNothing) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
-    engine.mutableState().values[5] = 20;
+    engine.layerFeedback().setValue(5, 20);
     f.targetCalls(5);
     for (double delta : {std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(), -1e300 * 1e300}) {
         f.driver->send(ControllerEvent::Stepped{5, delta});
     }
-    EXPECT_EQ(engine.state().values[5], 20);
+    EXPECT_EQ(engine.layerFeedback().value(5), 20);
     EXPECT_TRUE(f.targetCalls(5).empty());
 }
 
 TEST(EngineTurns, SyncsScheduledWithinTheDelayRunOnceAfterTheLast) {
     TurnFixture f;
     auto& engine = f.start({{3, kind(TargetKind::systemVolume)}});
+    auto& feedback = engine.layerFeedback();
     auto& state = engine.mutableState();
-    state.values[3] = 40;
+    feedback.setValue(3, 40);
     state.settling[3] = {EncoderFrames(40), f.scheduler.now() + 2.0};
     engine.turns().scheduleSync(3);
     f.scheduler.advance(0.05);
@@ -340,10 +348,10 @@ TEST(EngineTurns, ATargetReportRightAfterAHandTurnIsDropped) {
     f.turn(5, 64);
     f.scheduler.advance(0.2);
     f.targets.last(5)->fireExternalChange(0.0);
-    EXPECT_EQ(engine.state().values[5], 64);
+    EXPECT_EQ(engine.layerFeedback().value(5), 64);
     f.scheduler.advance(0.1);
     f.targets.last(5)->fireExternalChange(0.0);
-    EXPECT_EQ(engine.state().values[5], 0);
+    EXPECT_EQ(engine.layerFeedback().value(5), 0);
 }
 
 }  // namespace

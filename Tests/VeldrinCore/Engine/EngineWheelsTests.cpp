@@ -6,6 +6,7 @@
 
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineActions.h"
+#include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 
 namespace veldrin::test {
@@ -50,7 +51,7 @@ struct WheelFixture : EngineFixture {
         scheduler.advance(1.0);
         return made;
     }
-    const std::optional<WheelState>& wheel() const { return *engine->state().wheel; }
+    const std::optional<WheelState>& wheel() const { return *engine->wheel(); }
     int selected() const { return wheel() ? wheel()->selected : -1; }
     std::vector<std::string> titles() const {
         std::vector<std::string> result;
@@ -112,11 +113,11 @@ TEST(EngineWheels, AbsoluteTurnsNeedTwoMessagesAndCountOnlySmallJumps) {
     ASSERT_TRUE(f.wheel());
     f.turn(83);  // a jump of 21 is no travel
     EXPECT_EQ(f.selected(), 0);
+    f.turn(87);  // 4: still short of one item (with the jump counted, 25 would be five)
+    EXPECT_EQ(f.selected(), 0);
     f.turn(103);  // 20 counts: four items
     EXPECT_EQ(f.selected(), 0);
-    EXPECT_EQ(f.engine->state().wheelTravel, 20);
-    f.turn(98);
-    EXPECT_EQ(f.engine->state().wheelTravel, 15);
+    f.turn(98);  // 15: three items
     EXPECT_EQ(f.selected(), 3);
 }
 
@@ -128,8 +129,17 @@ TEST(EngineWheels, TheEncoderIsParkedAfterTheLastTurn) {
     f.scheduler.advance(0.14);
     EXPECT_TRUE(f.driver->calls().empty());
     f.scheduler.advance(0.02);
-    EXPECT_EQ(f.engine->state().values[5], 64);
-    EXPECT_EQ(f.engine->state().wheelLastRaw, 64);
+    EXPECT_EQ(f.engine->layerFeedback().value(5), 64);
+
+    // An open wheel counts the next turn from the parked middle.
+    WheelFixture g;
+    g.start(custom(kLevels));
+    g.turn(30);
+    g.turn(31);
+    ASSERT_TRUE(g.wheel());
+    g.scheduler.advance(0.16);
+    g.turn(69);  // 5 from the middle: one item
+    EXPECT_EQ(g.selected(), 1);
 }
 
 TEST(EngineWheels, APauseChoosesAfterOnePointFourAndAPlaceholderClosesAfterFour) {
@@ -147,7 +157,7 @@ TEST(EngineWheels, APauseChoosesAfterOnePointFourAndAPlaceholderClosesAfterFour)
     EXPECT_TRUE(f.wheel());
     f.scheduler.advance(0.02);
     EXPECT_FALSE(f.wheel());
-    EXPECT_FALSE(f.engine->state().openWheelID);
+    EXPECT_FALSE(f.engine->openWheelID());
     EXPECT_EQ(f.text(), "Set to 10%");
 
     WheelFixture g;
@@ -241,7 +251,7 @@ TEST(EngineWheels, OpeningAnotherWheelClosesTheFirstWithoutChoosing) {
     f.step(1);
     f.step(5);
     f.step(1, 6);
-    EXPECT_EQ(engine.state().openWheelID, 6);
+    EXPECT_EQ(engine.openWheelID(), 6);
     EXPECT_EQ(f.selected(), 0);
     EXPECT_FALSE(engine.activity() && engine.activity()->gestureText);
 }
@@ -308,7 +318,7 @@ TEST(EngineWheels, TheAppSwitcherIsSteppedWithoutAWheel) {
     f.start(source(WheelSource::appSwitcher));
     f.step(1);
     EXPECT_FALSE(f.wheel());
-    EXPECT_EQ(f.engine->state().openWheelID, 5);
+    EXPECT_EQ(f.engine->openWheelID(), 5);
     f.step(10);
     f.step(-5);
     f.scheduler.advance(1.4);
@@ -423,7 +433,7 @@ TEST(EngineWheels, AWheelOfAnAppControlSwitchesSetupsAndRecallsScenes) {
             m.kind = TargetKind::app;
             m.appTurn = turn;
         });
-        ASSERT_FALSE(engine.state().targets[5]);  // app controls have no target
+        ASSERT_FALSE(engine.targets().target(5));  // app controls have no target
         std::vector<std::string> calls;
         auto& hooks = engine.actions().hooks();
         hooks.setups = [] { return std::vector<SceneAndSetupActions::Entry>{{kSetupA, "Studio"}}; };
