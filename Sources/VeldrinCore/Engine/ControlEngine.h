@@ -89,6 +89,8 @@ struct EngineServices {
     MackieMeters* mackie = nullptr;
     AppLinkMeters* appLink = nullptr;
     AppAudioMeters* appAudio = nullptr;
+    // The configuration to start from; none: the one stored under the layout's key.
+    const AppConfig* startingConfig = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -148,7 +150,8 @@ class ControlEngine : public ControllerDriverHost {
     bool handleShiftButton(const ControllerButtonPress& press) override;
     std::optional<int> openWheelID() const override { return state_.openWheelID; }
 
-    // Stops the driver; called when the application quits.
+    // Writes a configuration change not yet saved and stops the driver; called when the
+    // application quits.
     void stop();
     void cancelPressRepeats();
 
@@ -246,6 +249,7 @@ class ControlEngine : public ControllerDriverHost {
   private:
     void construct();
     void connectSceneAndSetupActions();
+    AppConfig startingConfig();
     void takeLayoutBankNames();
     void readStoredTwisterSettings();
 
