@@ -15,9 +15,9 @@
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
-#include "Support/RecordingTargetFactory.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/TargetFactory.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -107,6 +107,32 @@ class OneTwisterMidiSystem : public MidiSystem {
     std::size_t sends = 0;
 };
 
+// A target that keeps the last level and can report a change from outside; unlike the
+// tests' recording target it keeps no call log, whose texts would be counted as the road's.
+class QuietTarget : public ControlTarget {
+  public:
+    void start() override {}
+    void stop() override {}
+    void encoderChanged(double level) override { lastLevel = level; }
+    void pushChanged(bool) override {}
+    void report(double level) const {
+        if (onExternalChange) onExternalChange(level);
+    }
+    double lastLevel = 0;
+};
+
+class QuietFactory : public TargetFactory {
+  public:
+    std::shared_ptr<ControlTarget> makeTarget(const EncoderMapping& mapping,
+                                              const AppConfig&) override {
+        auto target = std::make_shared<QuietTarget>();
+        if (mapping.id == kSlot) knob = target;
+        return target;
+    }
+    static constexpr int kSlot = 5;
+    std::shared_ptr<QuietTarget> knob;
+};
+
 // A control engine on the real Twister driver and MIDI engine, with slot 5 mapped.
 struct Road {
     OneTwisterMidiSystem midi;
@@ -114,7 +140,7 @@ struct Road {
     test::FakeFileSystem files;
     test::InMemoryStore defaults;
     test::InMemorySecretStore secrets;
-    test::RecordingTargetFactory targets;
+    QuietFactory targets;
     MidiEngine midiEngine{midi, scheduler, scheduler, files};
     std::unique_ptr<ControlEngine> engine;
 
@@ -138,7 +164,8 @@ struct Road {
 };
 
 // Raw bytes in: B0 05 vv from the Twister's source, through the MIDI engine's input
-// handler, the link, the driver's message text and routing, to the engine.
+// handler, the link, the driver's message text and routing, to the engine (which keeps the
+// message's text in a buffer of its own) and the target.
 void BM_TwisterTurnBytesIntoEngine(benchmark::State& state) {
     Road road;
     std::array<std::uint32_t, 2> words{controlChangeWord(0, 5, 10), controlChangeWord(0, 5, 90)};
@@ -157,7 +184,7 @@ BENCHMARK(BM_TwisterTurnBytesIntoEngine);
 // ring, and the control change written to the Twister's destination.
 void BM_TwisterReportToRingBytes(benchmark::State& state) {
     Road road;
-    auto target = road.targets.last(5);
+    auto target = road.targets.knob;
     if (!target) {
         state.SkipWithError("slot 5 has no target");
         return;
@@ -167,7 +194,7 @@ void BM_TwisterReportToRingBytes(benchmark::State& state) {
     const std::size_t sendsBefore = road.midi.sends;
     const std::size_t before = allocations.load();
     for (auto _ : state) {
-        target->fireExternalChange(levels[i++ & 1]);
+        target->report(levels[i++ & 1]);
     }
     state.counters["allocs_per_event"] = benchmark::Counter(
         static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);

@@ -52,8 +52,16 @@ struct EngineFixture {
         ConfigurationStorage(defaults, secrets).save(config, key);
     }
 
-    ControlEngine& make(bool connectsToHardware = true,
+    // An engine starting from `config` as its stored configuration, without writing and
+    // reading it back.
+    ControlEngine& make(const AppConfig& config, bool connectsToHardware = true,
                         ControllerLayout layout = ControllerLayout::twister()) {
+        return make(connectsToHardware, std::move(layout), &config);
+    }
+
+    ControlEngine& make(bool connectsToHardware = true,
+                        ControllerLayout layout = ControllerLayout::twister(),
+                        const AppConfig* startingConfig = nullptr) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
         driver = recording.get();
         EngineServices services{scheduler,
@@ -79,6 +87,7 @@ struct EngineFixture {
         services.mackie = &meterSources.mackie;
         services.appLink = &meterSources.link;
         services.appAudio = &meterSources.appAudio;
+        services.startingConfig = startingConfig;
         engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
                                                  std::move(services));
         return *engine;

@@ -1,6 +1,7 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/EngineActions.h"
@@ -76,6 +77,8 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
 }
 
 ControlEngine::~ControlEngine() {
+    // A change not yet written is not lost with the engine.
+    configChanges_->flushSave();
     // The driver must not reach an engine that is gone.
     if (driver_ && driver_->host() == this) driver_->setHost(nullptr);
 }
@@ -103,8 +106,7 @@ void ControlEngine::connectSceneAndSetupActions() {
 
 void ControlEngine::construct() {
     connectSceneAndSetupActions();
-    state_.config.exchange(
-        ConfigurationStorage(services_.defaults, services_.secrets).load(layout().configKey));
+    state_.config.exchange(startingConfig());
     takeLayoutBankNames();
     if (connectsToHardware_) {
         migrations_->migratePushModeDefault();
@@ -115,6 +117,8 @@ void ControlEngine::construct() {
     if (layout().isTwister()) readStoredTwisterSettings();
     driver_->setHost(this);
     state_.recordsUndo = true;
+    // What the start changed is stored at once, as the migrations store theirs.
+    configChanges_->flushSave();
     if (!connectsToHardware_) return;
     targets_->rebuildTargets();
     feedback_->updateLiveBox();
@@ -122,6 +126,16 @@ void ControlEngine::construct() {
     if (services_.startMidi) {
         if (auto failure = services_.startMidi()) midiError_ = *failure;
     }
+}
+
+AppConfig ControlEngine::startingConfig() {
+    if (const AppConfig* given = std::exchange(services_.startingConfig, nullptr)) {
+        AppConfig config = *given;
+        // Held to what reading it back from storage would give.
+        EngineConfigChanges::makeNumbersFinite(config);
+        return config;
+    }
+    return ConfigurationStorage(services_.defaults, services_.secrets).load(layout().configKey);
 }
 
 // A controller whose stored bank names are all empty takes the names its model gives them.
@@ -217,6 +231,7 @@ const Published<std::optional<WheelState>>& ControlEngine::wheel() const {
 }
 
 void ControlEngine::stop() {
+    configChanges_->flushSave();
     driver_->stop();
 }
 

@@ -90,6 +90,8 @@ struct EngineServices {
     MackieMeters* mackie = nullptr;
     AppLinkMeters* appLink = nullptr;
     AppAudioMeters* appAudio = nullptr;
+    // The configuration to start from; none: the one stored under the layout's key.
+    const AppConfig* startingConfig = nullptr;
 };
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
@@ -151,7 +153,8 @@ class ControlEngine : public ControllerDriverHost {
     // The choice wheel shown on screen.
     const Published<std::optional<WheelState>>& wheel() const;
 
-    // Stops the driver; called when the application quits.
+    // Writes a configuration change not yet saved and stops the driver; called when the
+    // application quits.
     void stop();
     void cancelPressRepeats();
 
@@ -265,6 +268,7 @@ class ControlEngine : public ControllerDriverHost {
   private:
     void construct();
     void connectSceneAndSetupActions();
+    AppConfig startingConfig();
     void takeLayoutBankNames();
     void readStoredTwisterSettings();
 

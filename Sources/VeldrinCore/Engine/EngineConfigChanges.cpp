@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -11,6 +12,7 @@
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Platform/Clock.h"
+#include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin {
@@ -24,10 +26,13 @@ constexpr double kUndoRunSeconds = 1.0;
 constexpr double kClockRounding = 1e-6;
 constexpr std::size_t kUndoLimit = 100;
 constexpr std::size_t kLoggedControls = 8;
+// Changes this close together are written by one save.
+constexpr double kSaveDelaySeconds = 0.5;
 
 std::vector<int> changedLayerIDs(const AppConfig& a, const AppConfig& b) {
     std::vector<int> ids;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (a.sharesMapping(b, id)) continue;
         if (!(a.mapping(id) == b.mapping(id))) ids.push_back(id);
     }
     return ids;
@@ -41,6 +46,16 @@ bool isFinite(const GestureAction& action) {
         return std::isfinite(step->step);
     }
     return true;
+}
+
+bool hasNonFiniteNumbers(const EncoderMapping& mapping) {
+    if (!std::isfinite(mapping.statusInterval)) return true;
+    for (const GestureAction* action :
+         {&mapping.pressAction, &mapping.longPress, &mapping.doublePress}) {
+        if (!isFinite(*action)) return true;
+    }
+    return std::any_of(mapping.wheelItems.begin(), mapping.wheelItems.end(),
+                       [](const GestureAction& item) { return !isFinite(item); });
 }
 
 bool makeMappingNumbersFinite(EncoderMapping& mapping) {
@@ -72,8 +87,12 @@ bool EngineConfigChanges::makeNumbersFinite(AppConfig& config) {
         config.wheelSensitivity = defaults.wheelSensitivity;
         replaced = true;
     }
+    // Only the mappings that need it are written, so that the others stay shared.
     for (auto* layer : {&config.mappings, &config.shiftMappings}) {
-        for (auto& mapping : *layer) replaced = makeMappingNumbersFinite(mapping) || replaced;
+        for (std::size_t i = 0; i < layer->size(); ++i) {
+            if (!hasNonFiniteNumbers(std::as_const(*layer)[i])) continue;
+            replaced = makeMappingNumbersFinite((*layer)[i]) || replaced;
+        }
     }
     return replaced;
 }
@@ -97,7 +116,7 @@ void EngineConfigChanges::handleChange(const AppConfig& old) {
     if (engine_.config() == old || !engine_.connectsToHardware()) return;
     logChange(old);
     refreshHardware(old);
-    save();
+    scheduleSave();
     engine_.targets().scheduleTargetRebuild();
     engine_.driver().controlsChanged();
     engine_.feedback().updateScreenMeters();
@@ -135,6 +154,7 @@ void EngineConfigChanges::publishStacks() {
 // A control that changed kind drops the settings its old kind left behind.
 void EngineConfigChanges::clearStaleSettings(const AppConfig& old) {
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (old.sharesMapping(engine_.config(), id)) continue;
         const EncoderMapping before = old.mapping(id);
         const EncoderMapping now = engine_.config().mapping(id);
         if (now.kind == before.kind) continue;
@@ -147,6 +167,7 @@ void EngineConfigChanges::clearStaleSettings(const AppConfig& old) {
 // A control assigned for the first time gets the default colours.
 void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
+        if (old.sharesMapping(engine_.config(), id)) continue;
         if (old.mapping(id).kind != TargetKind::none) continue;
         EncoderMapping now = engine_.config().mapping(id);
         if (now.kind == TargetKind::none || now.isLocked || now.offColor || now.onColor) continue;
@@ -211,24 +232,42 @@ void EngineConfigChanges::refreshHardware(const AppConfig& old) {
         feedback.stopMeterView();
         feedback.startMeterView();
     }
-    const auto active = layers.activeMappings();
-    for (const auto& m : active) {
-        const EncoderMapping before = old.mapping(m.id);
+    for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
+        const int id = layers.activeID(slot);
+        // A mapping built from the same entries is unchanged.
+        if (old.sharesMapping(engine_.config(), id)) continue;
+        const EncoderMapping m = engine_.config().mapping(id);
+        const EncoderMapping before = old.mapping(id);
         if (m.hidesRing() == before.hidesRing() && m.isWheel() == before.isWheel()) continue;
         layers.applyRingBrightness(m);
         if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
         if (m.isWheel()) layers.parkWheelEncoder(static_cast<int>(m.id));
     }
     if (engine_.config().indicatorBrightness != old.indicatorBrightness) {
-        for (const auto& m : active) {
+        for (const auto& m : layers.activeMappings()) {
             if (state.silencedIDs.contains(static_cast<int>(m.id))) layers.applyRingBrightness(m);
         }
     }
 }
 
 void EngineConfigChanges::save() {
+    pendingSave_.cancel();
+    write();
+}
+
+void EngineConfigChanges::write() {
     ConfigurationStorage(engine_.services().defaults, engine_.services().secrets)
         .save(engine_.config(), engine_.layout().configKey);
+}
+
+void EngineConfigChanges::scheduleSave() {
+    // A save already waiting writes whatever the configuration is by then.
+    if (pendingSave_.isActive()) return;
+    pendingSave_ = engine_.services().scheduler.after(kSaveDelaySeconds, [this] { write(); });
+}
+
+void EngineConfigChanges::flushSave() {
+    if (pendingSave_.isActive()) save();
 }
 
 void EngineConfigChanges::undo() {

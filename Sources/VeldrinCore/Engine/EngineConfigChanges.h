@@ -5,6 +5,7 @@
 
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
@@ -12,6 +13,10 @@ class ControlEngine;
 
 // What follows every assignment of the configuration: undo recording, corrections, the layer
 // re-check, feedback, saving and the target rebuild; and undo and redo themselves.
+//
+// Saving leaves the change path: a change schedules one write for 0.5 s later, which takes
+// every change made until then along; stopping or destroying the engine writes a pending
+// save at once.
 class EngineConfigChanges {
   public:
     explicit EngineConfigChanges(ControlEngine& engine);
@@ -30,8 +35,13 @@ class EngineConfigChanges {
     // like a change. Gives whether anything was replaced.
     static bool makeNumbersFinite(AppConfig& config);
 
-    // Saves the configuration under the layout's key.
+    // Saves the configuration under the layout's key now, dropping a pending save.
     void save();
+    // Saves within 0.5 s; changes until then are written by the same save.
+    void scheduleSave();
+    // Writes a pending save now; nothing when none is pending.
+    void flushSave();
+    bool hasPendingSave() const { return pendingSave_.isActive(); }
 
   private:
     void recordUndo(const AppConfig& old);
@@ -46,9 +56,11 @@ class EngineConfigChanges {
     void logChange(const AppConfig& old);
     void refreshHardware(const AppConfig& old);
     void applyHistory(bool undoing);
+    void write();
 
     ControlEngine& engine_;
     Logger log_;
+    Task pendingSave_;
 };
 
 }  // namespace veldrin

@@ -15,10 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "VeldrinCore/Foundation/EnumTable.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 
 namespace veldrin {
-
-using Json = nlohmann::json;
 
 // A failed strict decoding: what went wrong, where (a dotted key path such as
 // "mappings.3.wheelItems.0"), and a sentence for the user.
@@ -45,10 +44,9 @@ inline constexpr std::string_view kInvalidCaseKeyCount =
 std::string joinJsonPath(std::string_view path, std::string_view key);
 std::string joinJsonPath(std::string_view path, std::size_t index);
 
-// How one C++ type is written to and read from JSON. Specialise for records; the common
-// types, optionals, vectors and tabled enumerations are provided here.
-template <typename T, typename = void>
-struct JsonCoding;
+// `JsonCoding<T>` (declared in JsonFwd.h) says how one C++ type is written to and read from
+// JSON. Specialise it for records; the common types, optionals, vectors and tabled
+// enumerations are provided here.
 
 template <typename T>
 Json toJson(const T& value) {

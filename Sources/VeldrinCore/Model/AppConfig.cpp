@@ -98,7 +98,14 @@ void AppConfig::setMapping(const EncoderMapping& mapping) {
     if (mapping.id < 0 || mapping.id >= layerSlotCount) return;
     auto& layer = mapping.id < slotCount ? mappings : shiftMappings;
     const auto index = static_cast<std::size_t>(mapping.id % slotCount);
-    if (index < layer.size()) layer[index] = mapping;
+    if (index < layer.size()) layer.set(index, mapping);
+}
+
+bool AppConfig::sharesMapping(const AppConfig& other, std::int64_t layerID) const {
+    if (layerID < 0 || layerID >= layerSlotCount) return true;
+    const auto index = static_cast<std::size_t>(layerID % slotCount);
+    if (!mappings.sharesEntry(other.mappings, index)) return false;
+    return layerID < slotCount || shiftMappings.sharesEntry(other.shiftMappings, index);
 }
 
 bool AppConfig::hasShiftLayer(std::int64_t slot) const {

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
+#include "VeldrinCore/Model/MappingLayer.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Model/ShiftButton.h"
 
@@ -37,8 +38,9 @@ struct AppConfig {
     std::int64_t pushChannel = 2;
     std::int64_t systemChannel = 4;
     bool syncBankToTwister = true;
-    std::vector<EncoderMapping> mappings;       // entry s has id s
-    std::vector<EncoderMapping> shiftMappings;  // entry s has id s + 256
+    // Copies share the mappings an edit leaves alone (see MappingLayer).
+    MappingLayer mappings;       // entry s has id s
+    MappingLayer shiftMappings;  // entry s has id s + 256
     std::optional<ShiftButton> shiftButton;
     std::optional<ShiftButton> meterButton;
     std::int64_t hardwareShiftChannel = 5;
@@ -71,6 +73,10 @@ struct AppConfig {
     // Stores `mapping` at the place its `id` names (whole, on either layer). Ids outside
     // 0–511 change nothing.
     void setMapping(const EncoderMapping& mapping);
+
+    // Whether the effective mapping of `layerID` in `other` is built from the very entries it
+    // is built from here, so that the two are known to be equal without comparing them.
+    bool sharesMapping(const AppConfig& other, std::int64_t layerID) const;
 
     // Whether the control at `slot` has a Shift function of its own: its Shift-layer mapping
     // has a kind and its main mapping is not locked. False for slots outside 0–255.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
@@ -36,17 +37,24 @@ std::vector<EncoderMapping> readMappingList(const JsonObjectReader& reader, std:
 }
 
 // Rebuilds one layer: the entry of slot s is the first mapping in the list whose id is
-// s + `idOffset`, else the layer's default. Other ids and later duplicates are ignored.
-std::vector<EncoderMapping> rebuildLayer(std::vector<EncoderMapping> list, std::int64_t idOffset,
-                                         const std::vector<EncoderMapping>& defaults) {
+// s + `idOffset`, else the layer's default (shared with the default configuration). Other
+// ids and later duplicates are ignored.
+MappingLayer rebuildLayer(std::vector<EncoderMapping> list, std::int64_t idOffset,
+                          const MappingLayer& defaults) {
     std::map<std::int64_t, EncoderMapping> firstByID;
     for (auto& mapping : list) firstByID.try_emplace(mapping.id, std::move(mapping));
-    std::vector<EncoderMapping> layer = defaults;
+    MappingLayer layer = defaults;
     for (std::size_t s = 0; s < layer.size(); ++s) {
         auto found = firstByID.find(static_cast<std::int64_t>(s) + idOffset);
-        if (found != firstByID.end()) layer[s] = std::move(found->second);
+        if (found != firstByID.end()) layer.set(s, std::move(found->second));
     }
     return layer;
+}
+
+Json encodeLayer(const MappingLayer& layer) {
+    Json array = Json::array();
+    for (const auto& mapping : layer) array.push_back(toJson(mapping));
+    return array;
 }
 
 // Shift-layer lists of earlier versions were numbered slot + 64 or slot + 128; they are
@@ -99,8 +107,8 @@ Json JsonCoding<AppConfig>::encode(const AppConfig& c) {
         .set("pushChannel", c.pushChannel)
         .set("systemChannel", c.systemChannel)
         .set("syncBankToTwister", c.syncBankToTwister)
-        .set("mappings", c.mappings)
-        .set("shiftMappings", c.shiftMappings)
+        .setJson("mappings", encodeLayer(c.mappings))
+        .setJson("shiftMappings", encodeLayer(c.shiftMappings))
         .set("shiftButton", c.shiftButton)
         .set("meterButton", c.meterButton)
         .set("hardwareShiftChannel", c.hardwareShiftChannel)

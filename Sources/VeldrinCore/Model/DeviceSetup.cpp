@@ -7,12 +7,20 @@
 namespace veldrin {
 namespace {
 
-// Copies the covered banks' mappings and names from one side to the other. Slots that
-// either side's lists do not reach are left alone.
-void copyCoveredBanks(const DeviceSetup& setup, const std::vector<EncoderMapping>& fromMain,
-                      const std::vector<EncoderMapping>& fromShift,
-                      const std::vector<std::string>& fromNames,
-                      std::vector<EncoderMapping>& toMain, std::vector<EncoderMapping>& toShift,
+void put(std::vector<EncoderMapping>& layer, std::size_t slot, const EncoderMapping& mapping) {
+    layer[slot] = mapping;
+}
+
+// A configuration's layer takes the mapping as a new entry, leaving the shared one alone.
+void put(MappingLayer& layer, std::size_t slot, const EncoderMapping& mapping) {
+    layer.set(slot, mapping);
+}
+
+// Copies the covered banks' mappings and names from one side to the other (a setup's lists
+// and a configuration's layers). Slots that either side's lists do not reach are left alone.
+template <typename From, typename To>
+void copyCoveredBanks(const DeviceSetup& setup, const From& fromMain, const From& fromShift,
+                      const std::vector<std::string>& fromNames, To& toMain, To& toShift,
                       std::vector<std::string>& toNames) {
     for (int bank = 0; bank < AppConfig::bankCount; ++bank) {
         if (!setup.covers(bank)) continue;
@@ -22,8 +30,8 @@ void copyCoveredBanks(const DeviceSetup& setup, const std::vector<EncoderMapping
                 s >= toShift.size()) {
                 continue;
             }
-            toMain[s] = fromMain[s];
-            toShift[s] = fromShift[s];
+            put(toMain, s, fromMain[s]);
+            put(toShift, s, fromShift[s]);
         }
         const auto b = static_cast<std::size_t>(bank);
         if (b < fromNames.size() && b < toNames.size()) toNames[b] = fromNames[b];
@@ -66,35 +74,6 @@ AppConfig DeviceSetup::applied(const AppConfig& config) const {
 
 bool operator==(const DeviceSetup& a, const DeviceSetup& b) {
     return text::fieldsEqual(allFields(a), allFields(b));
-}
-
-Json JsonCoding<DeviceSetup>::encode(const DeviceSetup& setup) {
-    std::optional<std::vector<std::int64_t>> banks;
-    if (setup.banks) banks.emplace(setup.banks->begin(), setup.banks->end());
-    return JsonObjectWriter()
-        .set("id", setup.id)
-        .set("name", setup.name)
-        .set("banks", banks)
-        .set("mappings", setup.mappings)
-        .set("shiftMappings", setup.shiftMappings)
-        .set("bankNames", setup.bankNames)
-        .set("whileRunning", setup.whileRunning)
-        .take();
-}
-
-DeviceSetup JsonCoding<DeviceSetup>::decode(const Json& json, const std::string& path) {
-    const JsonObjectReader r(json, path);
-    DeviceSetup setup;
-    setup.id = r.required<Uuid>("id");
-    setup.name = r.required<std::string>("name");
-    if (auto banks = r.optional<std::vector<std::int64_t>>("banks")) {
-        setup.banks.emplace(banks->begin(), banks->end());
-    }
-    setup.mappings = r.required<std::vector<EncoderMapping>>("mappings");
-    setup.shiftMappings = r.required<std::vector<EncoderMapping>>("shiftMappings");
-    setup.bankNames = r.required<std::vector<std::string>>("bankNames");
-    setup.whileRunning = r.optional<std::string>("whileRunning");
-    return setup;
 }
 
 }  // namespace veldrin

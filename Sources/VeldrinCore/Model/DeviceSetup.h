@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Model/KeyAction.h"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {

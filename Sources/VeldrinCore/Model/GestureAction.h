@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Foundation/TextEquality.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/KeyAction.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Model/KeyCombo.h"
 #include "VeldrinCore/Model/MediaKey.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Model/KeyModifiers.h"
 
 namespace veldrin {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 
 namespace veldrin {
 
@@ -87,10 +87,8 @@ inline constexpr KeyModifiers KeyModifiers::command{std::uint8_t{8}};
 // Stored as the raw byte, 0…255.
 template <>
 struct JsonCoding<KeyModifiers> {
-    static Json encode(KeyModifiers value) { return value.rawValue(); }
-    static KeyModifiers decode(const Json& json, const std::string& path) {
-        return KeyModifiers(JsonCoding<std::uint8_t>::decode(json, path));
-    }
+    static Json encode(KeyModifiers value);
+    static KeyModifiers decode(const Json& json, const std::string& path);
 };
 
 }  // namespace veldrin

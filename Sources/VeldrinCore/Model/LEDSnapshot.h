@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 
 namespace veldrin {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "VeldrinCore/Foundation/EnumTable.h"
-#include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/JsonFwd.h"
 
 namespace veldrin {
 

@@ -136,7 +136,8 @@ TEST(DeviceManager, EveryEngineTakesTheMainEnginesConnectionSettingsWithoutUndo)
     ControlEngine& kk = f.engine("KK");
     EXPECT_EQ(kk.config().network, manager.main().config().network);
     EXPECT_FALSE(kk.canUndo());
-    // Stored as well: a later launch reads the main engine's settings.
+    // Stored as well (within 0.5 s): a later launch reads the main engine's settings.
+    f.scheduler.advance(0.5);
     EXPECT_EQ(ConfigurationStorage(f.defaults, f.secrets).load("VeldrinCore.config.kk.v1").network,
               manager.main().config().network);
 

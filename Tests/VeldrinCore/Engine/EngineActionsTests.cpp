@@ -30,8 +30,7 @@ struct ActionFixture : EngineFixture {
         EncoderMapping shifted = config.mapping(5 + 256);
         shifted.kind = kind;
         config.setMapping(shifted);
-        store(config);
-        auto& made = make();
+        auto& made = make(config);
         scheduler.advance(1.0);
         auto& hooks = made.actions().hooks();
         hooks.scenes = [] { return std::vector<SceneAndSetupActions::Entry>{{kScene, "Live"}}; };

@@ -27,8 +27,7 @@ AppConfig consoleConfig() {
 
 struct ActivityFixture : EngineFixture {
     ActivityFixture() {
-        store(consoleConfig());
-        make();
+        make(consoleConfig());
         connection = engine->activityChanges.connect(
             [this](const std::optional<KnobActivity>& report) { received.push_back(report); });
     }

@@ -24,8 +24,7 @@ struct BanksFixture : EngineFixture {
 
     ControlEngine& start(ControllerLayout layout = ControllerLayout::twister(),
                          bool connected = true) {
-        store(shiftConfig());
-        auto& started = make(true, std::move(layout));
+        auto& started = make(shiftConfig(), true, std::move(layout));
         scheduler.advance(1);
         if (connected) {
             driver->send(

@@ -283,6 +283,7 @@ TEST(EngineConfigChanges, AKindChangeDropsTheOldKindsSettingsInTheSameAssignment
     EXPECT_EQ(engine.config().mapping(3).kind, TargetKind::obs);
     EXPECT_EQ(engine.config().mapping(3).parameter, "");
     EXPECT_EQ(engine.config().mapping(3).uaTurn, "");
+    f.scheduler.advance(0.5);
     const auto saved = ConfigurationStorage(f.defaults, f.secrets)
                            .load(std::string(AppConfig::twisterDefaultsKey));
     EXPECT_EQ(saved.mapping(3), engine.config().mapping(3));
@@ -421,15 +422,103 @@ TEST(EngineConfigChanges, ARecordedChangeSavesRebuildsAndTellsTheDriver) {
     f.driver->clearCalls();
     const int writes = f.defaults.writeCount;
     f.assign(3, TargetKind::obs);
-    EXPECT_EQ(f.defaults.writeCount, writes + 1);
     EXPECT_EQ(f.driver->calls().back(), "controlsChanged");
     EXPECT_EQ(f.targets.last(3), nullptr);
     f.scheduler.advance(0.4);
     ASSERT_NE(f.targets.last(3), nullptr);
     EXPECT_EQ(f.targets.built.back().kind, TargetKind::obs);
+    EXPECT_EQ(f.defaults.writeCount, writes);  // the save comes after the change
+    f.scheduler.advance(0.1);
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);
     EXPECT_EQ(ConfigurationStorage(f.defaults, f.secrets)
                   .load(std::string(AppConfig::twisterDefaultsKey)),
               engine.config());
+}
+
+AppConfig storedConfig(EngineFixture& f) {
+    return ConfigurationStorage(f.defaults, f.secrets)
+        .load(std::string(AppConfig::twisterDefaultsKey));
+}
+
+// Changes within half a second of the first one are written by one save, half a second
+// after it; the next change starts a new wait.
+TEST(EngineConfigChanges, ChangesCloseTogetherAreSavedOnce) {
+    EngineFixture f;
+    auto& engine = f.make();
+    const int writes = f.defaults.writeCount;
+    f.assign(3, TargetKind::obs);
+    f.scheduler.advance(0.3);
+    f.assign(4, TargetKind::obs);
+    f.scheduler.advance(0.1);
+    f.assign(5, TargetKind::obs);
+    EXPECT_EQ(f.defaults.writeCount, writes);
+    EXPECT_EQ(storedConfig(f).mapping(3).kind, TargetKind::none);
+    f.scheduler.advance(0.1);  // 0.5 s after the first change
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);
+    EXPECT_EQ(storedConfig(f), engine.config());
+
+    f.scheduler.advance(5);
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);  // nothing left to write
+    f.assign(6, TargetKind::obs);
+    f.scheduler.advance(0.49);
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);
+    f.scheduler.advance(0.01);
+    EXPECT_EQ(f.defaults.writeCount, writes + 2);
+    EXPECT_EQ(storedConfig(f).mapping(6).kind, TargetKind::obs);
+}
+
+// Whatever ends the engine writes a change still waiting, once.
+TEST(EngineConfigChanges, StoppingOrEndingTheEngineWritesAWaitingSave) {
+    const struct {
+        const char* name;
+        void (*end)(EngineFixture&);
+    } cases[] = {
+        {"stop", [](EngineFixture& f) { f.engine->stop(); }},
+        {"destruction", [](EngineFixture& f) { f.engine.reset(); }},
+        {"undo, then stop",
+         [](EngineFixture& f) {
+             f.engine->undo();
+             f.engine->stop();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture f;
+        f.make();
+        const AppConfig before = f.engine->config();
+        f.assign(3, TargetKind::obs);
+        const AppConfig expected =
+            std::string(c.name).starts_with("undo") ? before : f.engine->config();
+        const int writes = f.defaults.writeCount;
+        c.end(f);
+        EXPECT_EQ(f.defaults.writeCount, writes + 1);
+        EXPECT_EQ(storedConfig(f), expected);
+        f.scheduler.advance(1);
+        EXPECT_EQ(f.defaults.writeCount, writes + 1);  // the waiting save is gone
+    }
+}
+
+// An engine started from a configuration behaves as one that read it from storage.
+TEST(EngineConfigChanges, StartingFromAConfigurationIsStartingFromTheStoredOne) {
+    AppConfig config;
+    auto mapping = config.mapping(7);
+    mapping.kind = TargetKind::obs;
+    mapping.name = "Mic";
+    mapping.statusInterval = std::numeric_limits<double>::quiet_NaN();
+    config.setMapping(mapping);
+    config.bankNames[1] = "FX";
+
+    EngineFixture stored;
+    stored.store(config);
+    stored.make();
+    EngineFixture given;
+    given.make(config);
+    EXPECT_EQ(given.engine->config(), stored.engine->config());
+    EXPECT_EQ(given.engine->config().mapping(7).statusInterval,
+              EncoderMapping::kDefaultStatusInterval);
+    ASSERT_NE(given.targets.last(7), nullptr);
+    EXPECT_EQ(given.targets.built.size(), stored.targets.built.size());
+    EXPECT_FALSE(given.engine->canUndo());
 }
 
 }  // namespace

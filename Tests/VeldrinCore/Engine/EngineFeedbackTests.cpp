@@ -32,8 +32,7 @@ struct FeedbackFixture {
             config.setMapping(mapping);
         }
         if (adjust) adjust(config);
-        f.store(config, layout.configKey);
-        engine = &f.make(true, std::move(layout));
+        engine = &f.make(config, true, std::move(layout));
         f.scheduler.advance(1.0);
         f.driver->clearCalls();
     }

@@ -41,7 +41,8 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
     EXPECT_EQ(engine.config().mapping(3).kind, TargetKind::obs);
     EXPECT_EQ(engine.state().undoStack.size(), undoDepth);
     EXPECT_TRUE(engine.state().recordsUndo);
-    // Stored, with the password in the secret store only.
+    // Stored (saves follow changes within 0.5 s), with the password in the secret store only.
+    f.scheduler.advance(0.5);
     EXPECT_EQ(f.secrets.secrets["obsPassword"], "s3cret");
 
     // Equal settings are not written again.

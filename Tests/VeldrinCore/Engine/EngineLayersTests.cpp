@@ -24,8 +24,7 @@ AppConfig twoLayerConfig() {
 
 struct LayerFixture : EngineFixture {
     ControlEngine& start(const AppConfig& config = twoLayerConfig()) {
-        store(config);
-        auto& started = make();
+        auto& started = make(config);
         scheduler.advance(1);
         driver->clearCalls();
         return started;

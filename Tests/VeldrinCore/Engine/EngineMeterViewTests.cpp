@@ -31,8 +31,7 @@ struct MeterViewFixture {
         config.mappings[3].obsInput = "Mic";
         config.mappings[2].kind = TargetKind::uaConsole;
         config.mappings[2].parameter = kChannel;
-        f.store(config);
-        engine = &f.make();
+        engine = &f.make(config);
         f.scheduler.advance(1.0);
         f.driver->clearCalls();
         f.meterSources.calls.clear();

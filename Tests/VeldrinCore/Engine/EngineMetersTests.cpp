@@ -22,8 +22,7 @@ struct MetersFixture {
                            ControllerLayout layout = ControllerLayout::twister()) {
         AppConfig config;
         adjust(config);
-        f.store(config, layout.configKey);
-        engine = &f.make(true, std::move(layout));
+        engine = &f.make(config, true, std::move(layout));
         f.driver->showsMetersValue = showsMeters;
         f.driver->send(
             ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});

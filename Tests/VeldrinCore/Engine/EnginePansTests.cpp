@@ -32,8 +32,7 @@ struct PansFixture {
         config.mappings[2].uaTurn = "Gain";
         config.mappings[3].kind = TargetKind::obs;
         config.shiftMappings[3].kind = TargetKind::obs;
-        f.store(config);
-        engine = &f.make();
+        engine = &f.make(config);
         f.driver->showsMetersValue = true;
         f.driver->send(
             ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});

@@ -18,8 +18,7 @@ struct PushFixture : EngineFixture {
             edit(mapping);
             config.setMapping(mapping);
         }
-        store(config);
-        auto& made = make();
+        auto& made = make(config);
         scheduler.advance(1.0);
         driver->clearCalls();
         for (const auto& built : targets.built) {

@@ -21,8 +21,7 @@ AppConfig sceneConfig() {
 struct ScenesFixture : EngineFixture {
     ControlEngine& start(bool connectsToHardware = true,
                          ControllerLayout layout = ControllerLayout::twister()) {
-        store(sceneConfig(), layout.configKey);
-        auto& started = make(connectsToHardware, std::move(layout));
+        auto& started = make(sceneConfig(), connectsToHardware, std::move(layout));
         scheduler.advance(1);
         driver->clearCalls();
         return started;

@@ -21,8 +21,7 @@ struct TurnFixture : EngineFixture {
             edit(mapping);
             config.setMapping(mapping);
         }
-        store(config, layout.configKey);
-        auto& made = make(true, std::move(layout));
+        auto& made = make(config, true, std::move(layout));
         scheduler.advance(1.0);
         driver->clearCalls();
         return made;

@@ -30,6 +30,7 @@ TEST(EngineTwisterSettings, AdoptsNumbersAndTheChannelsAllKnobsAgreeOn) {
     EXPECT_EQ(config.mappings[5].pushCC, 7);
     EXPECT_EQ(config.mappings[5].pushMode, PushMode::ccToggle);
     EXPECT_FALSE(engine.canUndo());
+    f.scheduler.advance(0.5);  // the adopted configuration is saved
 
     const int writes = f.defaults.writeCount;
     f.driver->send(

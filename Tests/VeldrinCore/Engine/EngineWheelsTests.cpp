@@ -46,8 +46,7 @@ struct WheelFixture : EngineFixture {
         EncoderMapping m = config.mapping(slot);
         edit(m);
         config.setMapping(m);
-        store(config);
-        auto& made = make();
+        auto& made = make(config);
         scheduler.advance(1.0);
         return made;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
 namespace veldrin::test {
