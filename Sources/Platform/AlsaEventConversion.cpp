@@ -145,30 +145,6 @@ std::optional<MidiNotification> notificationFromEvent(const snd_seq_event_t& eve
     }
 }
 
-std::optional<std::vector<std::uint8_t>> SysExAssembler::append(
-    std::span<const std::uint8_t> piece) {
-    if (piece.empty()) return std::nullopt;
-    if (piece.front() == 0xF0) {
-        body_.clear();
-        gathering_ = true;
-        overflowed_ = false;
-        piece = piece.subspan(1);
-    }
-    if (!gathering_) return std::nullopt;  // a tail without its start
-    const bool ends = !piece.empty() && piece.back() == 0xF7;
-    if (ends) piece = piece.first(piece.size() - 1);
-    if (!overflowed_ && body_.size() + piece.size() > kMaxBytes) {
-        overflowed_ = true;
-        body_.clear();
-        body_.shrink_to_fit();
-    }
-    if (!overflowed_) body_.insert(body_.end(), piece.begin(), piece.end());
-    if (!ends) return std::nullopt;
-    gathering_ = false;
-    if (overflowed_) return std::nullopt;
-    return std::exchange(body_, {});
-}
-
 std::optional<std::int32_t> uniqueIDFromUsb(const std::string& vendorProduct,
                                             const std::optional<std::string>& serial,
                                             const std::optional<std::string>& usbPath) {

@@ -37,21 +37,6 @@ std::vector<OutgoingMessage> outgoingMessages(std::span<const std::uint32_t> wor
 // and change (setup changed). Subscriptions, which every scan causes, give nothing.
 std::optional<MidiNotification> notificationFromEvent(const snd_seq_event_t& event);
 
-// Joins SysEx that arrives in pieces (F0 … in the first, … F7 in the last) into one body
-// without F0 and F7. A message longer than the bound is dropped whole.
-class SysExAssembler {
-  public:
-    static constexpr std::size_t kMaxBytes = 4096;
-
-    // The body of the message this piece completes, if any.
-    std::optional<std::vector<std::uint8_t>> append(std::span<const std::uint8_t> piece);
-
-  private:
-    std::vector<std::uint8_t> body_;
-    bool gathering_ = false;
-    bool overflowed_ = false;
-};
-
 // A unit's stable identity from its USB attributes: vendor and product ids with the serial
 // number when the unit has one, else its USB port path (bus and ports); nothing without
 // either.

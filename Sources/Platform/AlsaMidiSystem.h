@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/AlsaEventConversion.h"
+#include "VeldrinCore/Midi/SysExAssembler.h"
 #include "VeldrinCore/Platform/MidiSystem.h"
 
 namespace veldrin {
@@ -17,7 +18,8 @@ namespace veldrin {
 // entity; ports of other apps are endpoints without a device.
 class AlsaMidiSystem : public MidiSystem {
   public:
-    AlsaMidiSystem() = default;
+    // Routes ALSA's own error messages (process-wide) into the log.
+    AlsaMidiSystem();
     ~AlsaMidiSystem() override;
 
     std::optional<MidiSystemError> createClient(const std::string& name,
@@ -53,7 +55,7 @@ class AlsaMidiSystem : public MidiSystem {
     NotificationHandler onNotification_;
     InputHandler onInput_;
     std::map<int, InputHandler> virtualDestinations_;  // by own port
-    std::map<MidiObjectRef, alsa::SysExAssembler> assemblers_;
+    std::map<MidiObjectRef, SysExAssembler> assemblers_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 

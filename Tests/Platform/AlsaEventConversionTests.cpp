@@ -55,24 +55,6 @@ TEST(AlsaEventConversion, OutgoingSysExPacketsBecomeOneFramedMessage) {
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(messages[1]), framed);
 }
 
-TEST(AlsaEventConversion, SysExPiecesAreJoinedAndOverlongOnesDropped) {
-    SysExAssembler assembler;
-    const std::vector<std::uint8_t> head{0xF0, 0x00, 0x01};
-    const std::vector<std::uint8_t> middle{0x79};
-    const std::vector<std::uint8_t> tail{0x02, 0xF7};
-    EXPECT_FALSE(assembler.append(head));
-    EXPECT_FALSE(assembler.append(middle));
-    EXPECT_EQ(assembler.append(tail), (std::vector<std::uint8_t>{0x00, 0x01, 0x79, 0x02}));
-    EXPECT_FALSE(assembler.append(tail));  // a tail without a start
-
-    std::vector<std::uint8_t> big(SysExAssembler::kMaxBytes, 0x10);
-    big.insert(big.begin(), 0xF0);
-    EXPECT_FALSE(assembler.append(big));
-    EXPECT_FALSE(assembler.append(tail));  // the whole message is dropped
-    EXPECT_EQ(assembler.append(std::vector<std::uint8_t>{0xF0, 0x05, 0xF7}),
-              std::vector<std::uint8_t>{0x05});
-}
-
 TEST(AlsaEventConversion, OnlyClientAndPortAnnouncementsNotify) {
     const std::vector<std::pair<snd_seq_event_type_t, std::optional<MidiNotification>>> cases{
         {SND_SEQ_EVENT_CLIENT_START, MidiNotification::objectAdded},
