@@ -3,9 +3,12 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin {
@@ -44,7 +47,27 @@ void readCardAttributes(int card, MidiDevice& device) {
         *vendor + ":" + *product, readAttribute(unit / "serial"), unit.filename().string());
 }
 
+// ALSA's own error messages ("open /dev/snd/seq failed: ...") go to the log, not to stderr.
+void logAlsaError(const char* file, int line, const char* function, int error, const char* format,
+                  ...) {
+    static const Logger logger("Veldrin", "alsa");
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string message = text;
+    if (error != 0) message += std::string(" (") + snd_strerror(error) + ")";
+    logger.error("{} ({}:{}, {})", publicText(message), publicText(std::string(file ? file : "?")),
+                 publicText(std::to_string(line)),
+                 publicText(std::string(function ? function : "?")));
+}
+
 }  // namespace
+
+AlsaMidiSystem::AlsaMidiSystem() {
+    snd_lib_error_set_handler(&logAlsaError);
+}
 
 AlsaMidiSystem::~AlsaMidiSystem() {
     disposeClient();
