@@ -128,10 +128,10 @@ void EnginePans::updatePanChannels() {
         state.pans[slot] = PanState{};
         for (const char* property : kPanProperties) {
             const std::string path = channel + "/" + property;
-            const Uuid id =
-                mixer->subscribe(path, [life, slot, channel, property](const Json& value) {
+            const Uuid id = mixer->subscribe(
+                path, [life, panSlot = slot, panChannel = channel, property](const Json& value) {
                     if (auto engine = life.lock()) {
-                        (*engine)->pans().panChanged(slot, channel, property, value);
+                        (*engine)->pans().panChanged(panSlot, panChannel, property, value);
                     }
                 });
             state.panSubscriptions.push_back({path, id});

@@ -184,13 +184,13 @@ void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
     auto rounds = std::make_shared<int>(0);
     state.emptyRingTasks[slot] =
         engine_.services().scheduler.every(kWrapResendSeconds, [this, slot, id, wrapped, rounds] {
-            auto& state = engine_.mutableState();
-            if (state.values[id] != wrapped || engine_.activeID(slot) != id) {
-                state.emptyRingTasks[slot].cancel();
+            auto& current = engine_.mutableState();
+            if (current.values[id] != wrapped || engine_.activeID(slot) != id) {
+                current.emptyRingTasks[slot].cancel();
                 return;
             }
             sendRing(*MappingRef(engine_.config(), id), wrapped);
-            if (++*rounds == kWrapResendCount) state.emptyRingTasks.erase(slot);
+            if (++*rounds == kWrapResendCount) current.emptyRingTasks.erase(slot);
         });
 }
 
