@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the format check, the fuzzers (clang's libFuzzer), the keyring tests' private session
+    clang clang-format dbus gnome-keyring
 )
 
 missing=()
