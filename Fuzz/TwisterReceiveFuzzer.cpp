@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at + 1 < size) {
         const std::uint8_t kind = data[at++];
         if (kind & 0x80) {
-            const std::size_t length = std::min<std::size_t>(data[at++], size - at);
+            const std::size_t wanted = data[at++];
+            const std::size_t length = std::min(wanted, size - at);
             const std::span<const std::uint8_t> body(data + at, length);
             at += length;
             (void)TwisterSysEx::decode(body);
