@@ -42,7 +42,7 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
     EXPECT_EQ(engine.state().undoStack.size(), undoDepth);
     EXPECT_TRUE(engine.state().recordsUndo);
     // Stored, with the password in the secret store only.
-    EXPECT_EQ(f.secrets.secrets["obsPassword"], "s3cret");
+    EXPECT_EQ(f.secrets.secrets[engine.layout().configKey + "/obsPassword"], "s3cret");
 
     // Equal settings are not written again.
     const int writes = f.defaults.writeCount;

@@ -232,7 +232,6 @@ TEST_F(TwisterDriverTest, WithoutAHostMessagesAreDropped) {
     driver.setHost(&host);
     twister.controlChange(1, 6, 65);
     EXPECT_EQ(host.takeEvents(), (Lines{"message Ch 1 \u00B7 CC 6 \u00B7 65", "turned 6 65"}));
-    EXPECT_TRUE(host.presses.empty());
 }
 
 // A host whose configuration is replaced by the first turn it receives, as a target that

@@ -12,13 +12,13 @@ using Split = UAMidiControlImport::Split;
 
 // One preset mapping: the MIDI status byte, the number, the path and the device name.
 struct PresetMapping {
-    PresetMapping(Json type, Json nr, std::optional<Json> path,
-                  std::string device = "Midi Fighter Twister", std::string member = {})
-        : type(std::move(type)),
-          nr(std::move(nr)),
-          path(std::move(path)),
-          device(std::move(device)),
-          member(std::move(member)) {}
+    PresetMapping(Json status, Json number, std::optional<Json> controlPath,
+                  std::string deviceName = "Midi Fighter Twister", std::string memberName = {})
+        : type(std::move(status)),
+          nr(std::move(number)),
+          path(std::move(controlPath)),
+          device(std::move(deviceName)),
+          member(std::move(memberName)) {}
 
     Json type;
     Json nr;
