@@ -1,24 +1,33 @@
 # Veldrin: the two set-up commands (`make run`, `make test`) and their helpers.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test sanitize bench build format clean
+.PHONY: deps run test sanitize bench fuzz format format-check build build-run clean
 
 deps:
 	@bash scripts/install-deps.sh
 
+# `make test` (and CI) builds with warnings as errors; `make run` builds without, in its own
+# folder, so a newer compiler's warning never stops anyone from running the app.
 build/build.ninja:
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELDRIN_WERROR=ON $(CMAKE_FLAGS)
 
 build: deps build/build.ninja
 	cmake --build build -j $(JOBS)
 
-run: build
+build-run/build.ninja:
+	cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELDRIN_WERROR=OFF $(CMAKE_FLAGS)
+
+build-run: deps build-run/build.ninja
+	cmake --build build-run -j $(JOBS) --target veldrin
+
+run: build-run
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
 		echo "No display: running with QT_QPA_PLATFORM=offscreen"; \
-		QT_QPA_PLATFORM=offscreen ./build/Sources/Veldrin/veldrin; \
+		QT_QPA_PLATFORM=offscreen ./build-run/Sources/Veldrin/veldrin; \
 	else \
-		./build/Sources/Veldrin/veldrin; \
+		./build-run/Sources/Veldrin/veldrin; \
 	fi
 
 test: build
@@ -32,14 +41,24 @@ sanitize: deps
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks only, optimised and warning-free.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRIN_BENCHMARKS=ON \
-		-DVELDRIN_CORE_ONLY=ON
-	cmake --build build-bench -j $(JOBS)
+		-DVELDRIN_CORE_ONLY=ON -DVELDRIN_WERROR=ON
+	cmake --build build-bench -j $(JOBS) --target \
+		$$(for b in Benchmarks/*_benchmark.cpp; do basename "$$b" .cpp; done)
 	@for b in build-bench/Benchmarks/*_benchmark; do [ -x "$$b" ] && "$$b"; done
+
+# Every libFuzzer harness for FUZZ_SECONDS, growing its corpus in build-fuzz/corpus/<name>
+# from the seeds in Fuzz/corpus/<name>. FUZZ_SECONDS=5 gives a quick pass.
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
+format-check:
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
+
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-run build-sanitize build-bench build-fuzz

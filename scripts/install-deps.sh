@@ -10,6 +10,8 @@ packages=(
     libasound2-dev
     openssl dbus
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the format check, the fuzzers (clang's libFuzzer), the keyring tests' private session
+    clang clang-format dbus gnome-keyring
 )
 
 missing=()

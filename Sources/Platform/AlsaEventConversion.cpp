@@ -24,8 +24,8 @@ MidiObjectRef endpointRef(int client, int port) {
            static_cast<MidiObjectRef>(port & 0xFF);
 }
 
-snd_seq_addr_t addressOf(MidiObjectRef ref) {
-    snd_seq_addr_t address{};
+SequencerAddress addressOf(MidiObjectRef ref) {
+    SequencerAddress address;
     address.client = static_cast<unsigned char>((ref >> 8) & 0xFF);
     address.port = static_cast<unsigned char>(ref & 0xFF);
     return address;
@@ -35,28 +35,28 @@ MidiObjectRef clientRef(int client) {
     return kClientFlag | static_cast<MidiObjectRef>(client & 0xFF);
 }
 
-std::optional<std::uint32_t> wordFromEvent(const snd_seq_event_t& event) {
-    const auto& note = event.data.note;
-    const auto& control = event.data.control;
+std::optional<std::uint32_t> wordFromEvent(const SequencerEvent& event) {
+    using Type = SequencerEventType;
     switch (event.type) {
-        case SND_SEQ_EVENT_NOTEON:
-            return channelVoiceWord(note.velocity == 0 ? 0x8 : 0x9, note.channel, note.note,
-                                    note.velocity);
-        case SND_SEQ_EVENT_NOTEOFF:
-            return channelVoiceWord(0x8, note.channel, note.note, note.velocity);
-        case SND_SEQ_EVENT_KEYPRESS:
-            return channelVoiceWord(0xA, note.channel, note.note, note.velocity);
-        case SND_SEQ_EVENT_CONTROLLER:
-            return channelVoiceWord(0xB, control.channel, seven(static_cast<int>(control.param)),
-                                    seven(control.value));
-        case SND_SEQ_EVENT_PGMCHANGE:
-            return channelVoiceWord(0xC, control.channel, seven(control.value), 0);
-        case SND_SEQ_EVENT_CHANPRESS:
-            return channelVoiceWord(0xD, control.channel, seven(control.value), 0);
-        case SND_SEQ_EVENT_PITCHBEND: {
+        case Type::noteOn:
+            return channelVoiceWord(event.velocity == 0 ? 0x8 : 0x9, event.channel,
+                                    seven(event.note), seven(event.velocity));
+        case Type::noteOff:
+            return channelVoiceWord(0x8, event.channel, seven(event.note), seven(event.velocity));
+        case Type::keyPressure:
+            return channelVoiceWord(0xA, event.channel, seven(event.note), seven(event.velocity));
+        case Type::controller:
+            return channelVoiceWord(0xB, event.channel,
+                                    seven(static_cast<int>(std::min(event.param, 127u))),
+                                    seven(event.value));
+        case Type::programChange:
+            return channelVoiceWord(0xC, event.channel, seven(event.value), 0);
+        case Type::channelPressure:
+            return channelVoiceWord(0xD, event.channel, seven(event.value), 0);
+        case Type::pitchBend: {
             // ALSA's bend is -8192…8191 around the centre; MIDI carries 0…16383, LSB first.
-            const int bend = std::clamp(control.value + 8192, 0, 16383);
-            return channelVoiceWord(0xE, control.channel, static_cast<std::uint8_t>(bend & 0x7F),
+            const int bend = std::clamp(event.value, -8192, 8191) + 8192;
+            return channelVoiceWord(0xE, event.channel, static_cast<std::uint8_t>(bend & 0x7F),
                                     static_cast<std::uint8_t>(bend >> 7));
         }
         default:
@@ -64,35 +64,40 @@ std::optional<std::uint32_t> wordFromEvent(const snd_seq_event_t& event) {
     }
 }
 
-std::optional<snd_seq_event_t> eventFromWord(std::uint32_t word) {
+std::optional<SequencerEvent> eventFromWord(std::uint32_t word) {
+    using Type = SequencerEventType;
     if ((word >> 28) != 0x2) return std::nullopt;
-    snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
     const auto status = static_cast<std::uint8_t>((word >> 20) & 0x0F);
-    const auto channel = static_cast<std::uint8_t>((word >> 16) & 0x0F);
     const auto number = static_cast<std::uint8_t>((word >> 8) & 0x7F);
     const auto value = static_cast<std::uint8_t>(word & 0x7F);
+    SequencerEvent event;
+    event.channel = static_cast<std::uint8_t>((word >> 16) & 0x0F);
     switch (status) {
         case 0x8:
-            snd_seq_ev_set_noteoff(&event, channel, number, value);
-            break;
         case 0x9:
-            snd_seq_ev_set_noteon(&event, channel, number, value);
-            break;
         case 0xA:
-            snd_seq_ev_set_keypress(&event, channel, number, value);
+            event.type = status == 0x8   ? Type::noteOff
+                         : status == 0x9 ? Type::noteOn
+                                         : Type::keyPressure;
+            event.note = number;
+            event.velocity = value;
             break;
         case 0xB:
-            snd_seq_ev_set_controller(&event, channel, number, value);
+            event.type = Type::controller;
+            event.param = number;
+            event.value = value;
             break;
         case 0xC:
-            snd_seq_ev_set_pgmchange(&event, channel, number);
+            event.type = Type::programChange;
+            event.value = number;
             break;
         case 0xD:
-            snd_seq_ev_set_chanpress(&event, channel, number);
+            event.type = Type::channelPressure;
+            event.value = number;
             break;
         case 0xE:
-            snd_seq_ev_set_pitchbend(&event, channel, ((value << 7) | number) - 8192);
+            event.type = Type::pitchBend;
+            event.value = ((value << 7) | number) - 8192;
             break;
         default:
             return std::nullopt;
@@ -129,44 +134,21 @@ std::vector<OutgoingMessage> outgoingMessages(std::span<const std::uint32_t> wor
     return messages;
 }
 
-std::optional<MidiNotification> notificationFromEvent(const snd_seq_event_t& event) {
+std::optional<MidiNotification> notificationFromEvent(const SequencerEvent& event) {
+    using Type = SequencerEventType;
     switch (event.type) {
-        case SND_SEQ_EVENT_CLIENT_START:
-        case SND_SEQ_EVENT_PORT_START:
+        case Type::clientStart:
+        case Type::portStart:
             return MidiNotification::objectAdded;
-        case SND_SEQ_EVENT_CLIENT_EXIT:
-        case SND_SEQ_EVENT_PORT_EXIT:
+        case Type::clientExit:
+        case Type::portExit:
             return MidiNotification::objectRemoved;
-        case SND_SEQ_EVENT_CLIENT_CHANGE:
-        case SND_SEQ_EVENT_PORT_CHANGE:
+        case Type::clientChange:
+        case Type::portChange:
             return MidiNotification::setupChanged;
         default:
             return std::nullopt;  // subscriptions and everything else
     }
-}
-
-std::optional<std::vector<std::uint8_t>> SysExAssembler::append(
-    std::span<const std::uint8_t> piece) {
-    if (piece.empty()) return std::nullopt;
-    if (piece.front() == 0xF0) {
-        body_.clear();
-        gathering_ = true;
-        overflowed_ = false;
-        piece = piece.subspan(1);
-    }
-    if (!gathering_) return std::nullopt;  // a tail without its start
-    const bool ends = !piece.empty() && piece.back() == 0xF7;
-    if (ends) piece = piece.first(piece.size() - 1);
-    if (!overflowed_ && body_.size() + piece.size() > kMaxBytes) {
-        overflowed_ = true;
-        body_.clear();
-        body_.shrink_to_fit();
-    }
-    if (!overflowed_) body_.insert(body_.end(), piece.begin(), piece.end());
-    if (!ends) return std::nullopt;
-    gathering_ = false;
-    if (overflowed_) return std::nullopt;
-    return std::exchange(body_, {});
 }
 
 std::optional<std::int32_t> uniqueIDFromUsb(const std::string& vendorProduct,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <alsa/asoundlib.h>
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,44 +11,67 @@
 
 namespace veldrin::alsa {
 
-// Pure conversions between ALSA sequencer events and the MIDI system's packet words.
+// Pure conversions between ALSA sequencer events and the MIDI system's packet words. They
+// work on the fields of an event they need rather than ALSA's own struct, so they build and
+// are tested without ALSA (and under the sanitizers); the adapter copies those fields.
+
+// The kinds of sequencer event the adapter handles; `other` for the rest.
+enum class SequencerEventType {
+    noteOn,
+    noteOff,
+    keyPressure,
+    controller,
+    programChange,
+    channelPressure,
+    pitchBend,
+    clientStart,
+    clientExit,
+    clientChange,
+    portStart,
+    portExit,
+    portChange,
+    other,
+};
+
+// The fields of a sequencer event the conversions read and write.
+struct SequencerEvent {
+    SequencerEventType type = SequencerEventType::other;
+    std::uint8_t channel = 0;   // 0–15
+    std::uint8_t note = 0;      // note and key-pressure events
+    std::uint8_t velocity = 0;  // note events; the pressure of key pressure
+    unsigned int param = 0;     // a controller's number
+    int value = 0;  // a controller's value, a program, a pressure, a bend (-8192…8191)
+
+    bool operator==(const SequencerEvent&) const = default;
+};
+
+// A sequencer port's client and port.
+struct SequencerAddress {
+    unsigned char client = 0;
+    unsigned char port = 0;
+};
 
 // The reference of a sequencer port (never 0).
 MidiObjectRef endpointRef(int client, int port);
 // The client and port of a reference made by endpointRef.
-snd_seq_addr_t addressOf(MidiObjectRef ref);
+SequencerAddress addressOf(MidiObjectRef ref);
 // The reference of a client as a device.
 MidiObjectRef clientRef(int client);
 
 // The channel voice word of a note, controller, program, pressure or pitch-bend event; a
 // note-on with velocity 0 is a note-off. Other events give nothing.
-std::optional<std::uint32_t> wordFromEvent(const snd_seq_event_t& event);
+std::optional<std::uint32_t> wordFromEvent(const SequencerEvent& event);
 
-// The event for a channel voice word (without source, destination or timing).
-std::optional<snd_seq_event_t> eventFromWord(std::uint32_t word);
+// The event for a channel voice word.
+std::optional<SequencerEvent> eventFromWord(std::uint32_t word);
 
 // What one send becomes: channel events and whole SysEx messages (F0 … F7), in order.
-using OutgoingMessage = std::variant<snd_seq_event_t, std::vector<std::uint8_t>>;
+using OutgoingMessage = std::variant<SequencerEvent, std::vector<std::uint8_t>>;
 std::vector<OutgoingMessage> outgoingMessages(std::span<const std::uint32_t> words);
 
 // The change notification of an announcement: client or port start (added), exit (removed)
 // and change (setup changed). Subscriptions, which every scan causes, give nothing.
-std::optional<MidiNotification> notificationFromEvent(const snd_seq_event_t& event);
-
-// Joins SysEx that arrives in pieces (F0 … in the first, … F7 in the last) into one body
-// without F0 and F7. A message longer than the bound is dropped whole.
-class SysExAssembler {
-  public:
-    static constexpr std::size_t kMaxBytes = 4096;
-
-    // The body of the message this piece completes, if any.
-    std::optional<std::vector<std::uint8_t>> append(std::span<const std::uint8_t> piece);
-
-  private:
-    std::vector<std::uint8_t> body_;
-    bool gathering_ = false;
-    bool overflowed_ = false;
-};
+std::optional<MidiNotification> notificationFromEvent(const SequencerEvent& event);
 
 // A unit's stable identity from its USB attributes: vendor and product ids with the serial
 // number when the unit has one, else its USB port path (bus and ports); nothing without

@@ -1,11 +1,15 @@
 #include "Platform/AlsaMidiSystem.h"
 
+#include <alsa/asoundlib.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
 namespace veldrin {
@@ -44,7 +48,124 @@ void readCardAttributes(int card, MidiDevice& device) {
         *vendor + ":" + *product, readAttribute(unit / "serial"), unit.filename().string());
 }
 
+// ALSA's own error messages ("open /dev/snd/seq failed: ...") go to the log, not to stderr.
+void logAlsaError(const char* file, int line, const char* function, int error, const char* format,
+                  ...) {
+    static const Logger logger("Veldrin", "alsa");
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string message = text;
+    if (error != 0) message += std::string(" (") + snd_strerror(error) + ")";
+    logger.error("{} ({}:{}, {})", publicText(message), publicText(std::string(file ? file : "?")),
+                 publicText(std::to_string(line)),
+                 publicText(std::string(function ? function : "?")));
+}
+
+// The fields of an ALSA event the pure conversions use.
+alsa::SequencerEvent sequencerEvent(const snd_seq_event_t& event) {
+    using Type = alsa::SequencerEventType;
+    alsa::SequencerEvent converted;
+    const auto& note = event.data.note;
+    const auto& control = event.data.control;
+    auto fromNote = [&](Type type) {
+        converted.type = type;
+        converted.channel = static_cast<std::uint8_t>(note.channel & 0x0F);
+        converted.note = note.note;
+        converted.velocity = note.velocity;
+    };
+    auto fromControl = [&](Type type) {
+        converted.type = type;
+        converted.channel = static_cast<std::uint8_t>(control.channel & 0x0F);
+        converted.param = control.param;
+        converted.value = control.value;
+    };
+    switch (event.type) {
+        case SND_SEQ_EVENT_NOTEON:
+            fromNote(Type::noteOn);
+            break;
+        case SND_SEQ_EVENT_NOTEOFF:
+            fromNote(Type::noteOff);
+            break;
+        case SND_SEQ_EVENT_KEYPRESS:
+            fromNote(Type::keyPressure);
+            break;
+        case SND_SEQ_EVENT_CONTROLLER:
+            fromControl(Type::controller);
+            break;
+        case SND_SEQ_EVENT_PGMCHANGE:
+            fromControl(Type::programChange);
+            break;
+        case SND_SEQ_EVENT_CHANPRESS:
+            fromControl(Type::channelPressure);
+            break;
+        case SND_SEQ_EVENT_PITCHBEND:
+            fromControl(Type::pitchBend);
+            break;
+        case SND_SEQ_EVENT_CLIENT_START:
+            converted.type = Type::clientStart;
+            break;
+        case SND_SEQ_EVENT_CLIENT_EXIT:
+            converted.type = Type::clientExit;
+            break;
+        case SND_SEQ_EVENT_CLIENT_CHANGE:
+            converted.type = Type::clientChange;
+            break;
+        case SND_SEQ_EVENT_PORT_START:
+            converted.type = Type::portStart;
+            break;
+        case SND_SEQ_EVENT_PORT_EXIT:
+            converted.type = Type::portExit;
+            break;
+        case SND_SEQ_EVENT_PORT_CHANGE:
+            converted.type = Type::portChange;
+            break;
+        default:
+            break;
+    }
+    return converted;
+}
+
+// The ALSA event of a channel event (without source, destination or timing).
+snd_seq_event_t alsaEvent(const alsa::SequencerEvent& event) {
+    using Type = alsa::SequencerEventType;
+    snd_seq_event_t converted;
+    snd_seq_ev_clear(&converted);
+    switch (event.type) {
+        case Type::noteOn:
+            snd_seq_ev_set_noteon(&converted, event.channel, event.note, event.velocity);
+            break;
+        case Type::noteOff:
+            snd_seq_ev_set_noteoff(&converted, event.channel, event.note, event.velocity);
+            break;
+        case Type::keyPressure:
+            snd_seq_ev_set_keypress(&converted, event.channel, event.note, event.velocity);
+            break;
+        case Type::controller:
+            snd_seq_ev_set_controller(&converted, event.channel, event.param, event.value);
+            break;
+        case Type::programChange:
+            snd_seq_ev_set_pgmchange(&converted, event.channel, event.value);
+            break;
+        case Type::channelPressure:
+            snd_seq_ev_set_chanpress(&converted, event.channel, event.value);
+            break;
+        case Type::pitchBend:
+            snd_seq_ev_set_pitchbend(&converted, event.channel, event.value);
+            break;
+        default:
+            break;
+    }
+    return converted;
+}
+
 }  // namespace
+
+AlsaMidiSystem::AlsaMidiSystem() {
+    snd_lib_error_set_handler(&logAlsaError);
+}
 
 AlsaMidiSystem::~AlsaMidiSystem() {
     disposeClient();
@@ -192,13 +313,13 @@ std::vector<MidiDevice> AlsaMidiSystem::devices() const {
 
 bool AlsaMidiSystem::connectSource(MidiObjectRef source) {
     if (!seq_ || inputPort_ < 0) return false;
-    const snd_seq_addr_t address = alsa::addressOf(source);
+    const alsa::SequencerAddress address = alsa::addressOf(source);
     return snd_seq_connect_from(seq_, inputPort_, address.client, address.port) >= 0;
 }
 
 void AlsaMidiSystem::disconnectSource(MidiObjectRef source) {
     if (!seq_ || inputPort_ < 0) return;
-    const snd_seq_addr_t address = alsa::addressOf(source);
+    const alsa::SequencerAddress address = alsa::addressOf(source);
     snd_seq_disconnect_from(seq_, inputPort_, address.client, address.port);
     assemblers_.erase(source);
 }
@@ -208,8 +329,8 @@ void AlsaMidiSystem::output(int port, const snd_seq_addr_t* destination,
     if (!seq_ || port < 0) return;
     for (auto& message : alsa::outgoingMessages(words)) {
         snd_seq_event_t event;
-        if (auto* channelEvent = std::get_if<snd_seq_event_t>(&message)) {
-            event = *channelEvent;
+        if (auto* channelEvent = std::get_if<alsa::SequencerEvent>(&message)) {
+            event = alsaEvent(*channelEvent);
         } else {
             auto& bytes = std::get<std::vector<std::uint8_t>>(message);
             snd_seq_ev_clear(&event);
@@ -228,8 +349,9 @@ void AlsaMidiSystem::output(int port, const snd_seq_addr_t* destination,
 }
 
 void AlsaMidiSystem::send(MidiObjectRef destination, std::span<const std::uint32_t> words) {
-    const snd_seq_addr_t address = alsa::addressOf(destination);
-    output(outputPort_, &address, words);
+    const alsa::SequencerAddress address = alsa::addressOf(destination);
+    const snd_seq_addr_t destinationAddress{address.client, address.port};
+    output(outputPort_, &destinationAddress, words);
 }
 
 std::optional<MidiObjectRef> AlsaMidiSystem::createVirtualSource(const std::string& name) {
@@ -276,7 +398,7 @@ void AlsaMidiSystem::readEvents() {
 void AlsaMidiSystem::dispatch(const snd_seq_event_t& event) {
     const int port = event.dest.port;
     if (port == announcePort_) {
-        if (auto notification = alsa::notificationFromEvent(event);
+        if (auto notification = alsa::notificationFromEvent(sequencerEvent(event));
             notification && onNotification_) {
             auto handler = onNotification_;
             handler(*notification);
@@ -304,7 +426,7 @@ void AlsaMidiSystem::deliver(const InputHandler& handler, MidiObjectRef source,
         for (std::size_t offset = 0; offset < all.size(); offset += kMaxPacketWords) {
             keep(source, all.subspan(offset, std::min(kMaxPacketWords, all.size() - offset)));
         }
-    } else if (const auto word = alsa::wordFromEvent(event)) {
+    } else if (const auto word = alsa::wordFromEvent(sequencerEvent(event))) {
         keep(source, std::span<const std::uint32_t>(&*word, 1));
     }
 }

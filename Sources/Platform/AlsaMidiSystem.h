@@ -1,14 +1,18 @@
 #pragma once
 
-#include <alsa/asoundlib.h>
-
 #include <QSocketNotifier>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "Platform/AlsaEventConversion.h"
+#include "VeldrinCore/Midi/SysExAssembler.h"
 #include "VeldrinCore/Platform/MidiSystem.h"
+
+// ALSA's types, declared here so that only the adapter's source includes ALSA's header.
+struct _snd_seq;
+struct snd_seq_event;
+struct snd_seq_addr;
 
 namespace veldrin {
 
@@ -17,7 +21,8 @@ namespace veldrin {
 // entity; ports of other apps are endpoints without a device.
 class AlsaMidiSystem : public MidiSystem {
   public:
-    AlsaMidiSystem() = default;
+    // Routes ALSA's own error messages (process-wide) into the log.
+    AlsaMidiSystem();
     ~AlsaMidiSystem() override;
 
     std::optional<MidiSystemError> createClient(const std::string& name,
@@ -41,11 +46,11 @@ class AlsaMidiSystem : public MidiSystem {
   private:
     std::vector<MidiEndpoint> endpoints(bool sources) const;
     void readEvents();
-    void dispatch(const snd_seq_event_t& event);
-    void deliver(const InputHandler& handler, MidiObjectRef source, const snd_seq_event_t& event);
-    void output(int port, const snd_seq_addr_t* destination, std::span<const std::uint32_t> words);
+    void dispatch(const snd_seq_event& event);
+    void deliver(const InputHandler& handler, MidiObjectRef source, const snd_seq_event& event);
+    void output(int port, const snd_seq_addr* destination, std::span<const std::uint32_t> words);
 
-    snd_seq_t* seq_ = nullptr;
+    _snd_seq* seq_ = nullptr;
     int clientID_ = -1;
     int announcePort_ = -1;
     int inputPort_ = -1;
@@ -53,7 +58,7 @@ class AlsaMidiSystem : public MidiSystem {
     NotificationHandler onNotification_;
     InputHandler onInput_;
     std::map<int, InputHandler> virtualDestinations_;  // by own port
-    std::map<MidiObjectRef, alsa::SysExAssembler> assemblers_;
+    std::map<MidiObjectRef, SysExAssembler> assemblers_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 

@@ -145,7 +145,7 @@ void JsonFileStore::load() {
     if (!file) return;  // nothing stored yet
     std::stringstream contents;
     contents << file.rdbuf();
-    Json document = Json::parse(contents.str(), nullptr, false);
+    Json document = parseJson(contents.str());
     if (document.is_discarded() || !document.is_object()) {
         setAsideUnreadableFile();
         return;

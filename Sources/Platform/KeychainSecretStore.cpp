@@ -2,7 +2,6 @@
 
 #include <qt6keychain/keychain.h>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <cerrno>
 #include <chrono>
@@ -22,9 +21,6 @@ namespace veldrin {
 namespace {
 
 const QString kService = QStringLiteral("Veldrin");
-
-// Long enough for the user to answer a keyring's unlock prompt.
-constexpr auto kKeyringTimeout = std::chrono::seconds(120);
 
 const Logger& secretsLog() {
     static const Logger logger("Veldrin", "secrets");
@@ -51,8 +47,14 @@ struct KeychainSecretStore::KeyringReply {
     std::optional<std::string> secret;  // what a successful read found
 };
 
-KeychainSecretStore::KeychainSecretStore(std::optional<Backend> backend, std::string filePath)
-    : backend_(backend), filePath_(filePath.empty() ? defaultFilePath() : std::move(filePath)) {}
+KeychainSecretStore::KeychainSecretStore(std::optional<Backend> backend, std::string filePath,
+                                         std::chrono::milliseconds timeout)
+    : backend_(backend),
+      filePath_(filePath.empty() ? defaultFilePath() : std::move(filePath)),
+      timeout_(timeout),
+      context_(std::make_unique<QObject>()) {}
+
+KeychainSecretStore::~KeychainSecretStore() = default;
 
 std::string KeychainSecretStore::defaultFilePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -62,26 +64,43 @@ std::string KeychainSecretStore::defaultFilePath() {
     return std::string(home && *home ? home : ".") + "/.local/share/Veldrin/secrets.json";
 }
 
-std::optional<std::string> KeychainSecretStore::secret(const std::string& account) {
-    if (account.empty()) return std::nullopt;
-    if (backend_ == Backend::file) return fileSecret(account);
-    if (backend_ == Backend::keyring) {
-        if (auto cached = keyringCache_.find(account); cached != keyringCache_.end()) {
-            return cached->second;
+void KeychainSecretStore::prefetch(const std::vector<std::string>& accounts,
+                                   std::function<void()> ready) {
+    if (!backend_ && QCoreApplication::instance() == nullptr) {
+        useFile("no Qt application is running");  // QtKeychain needs Qt's event loop
+    }
+    std::vector<std::string> toRead;
+    if (backend_ != Backend::file) {
+        for (const auto& account : accounts) {
+            if (!account.empty() && !keyringCache_.contains(account)) toRead.push_back(account);
         }
     }
-    const KeyringReply reply = runKeyring(Operation::read, account);
-    if (!backend_ && !decideBackend(reply)) return fileSecret(account);
-    if (reply.answered && reply.error == QKeychain::NoError) {
-        keyringCache_[account] = reply.secret;
-        return reply.secret;
+    if (toRead.empty()) {
+        if (ready) ready();
+        return;
     }
-    if (reply.answered && reply.error == QKeychain::EntryNotFound) {
-        keyringCache_[account] = std::nullopt;
-        return std::nullopt;
+    auto remaining = std::make_shared<std::size_t>(toRead.size());
+    auto shared = std::make_shared<std::function<void()>>(std::move(ready));
+    for (const auto& account : toRead) {
+        readsUnderway_.insert(account);
+        startJob(Operation::read, account, std::nullopt, [remaining, shared] {
+            if (--*remaining == 0 && *shared) (*shared)();
+        });
     }
-    secretsLog().error("Couldn't read the secret {} from the keyring ({})", publicText(account),
-                       publicText(reply.errorText));
+}
+
+std::optional<std::string> KeychainSecretStore::secret(const std::string& account) {
+    if (account.empty()) return std::nullopt;
+    if (!backend_ && QCoreApplication::instance() == nullptr) {
+        useFile("no Qt application is running");
+    }
+    if (backend_ == Backend::file) return fileSecret(account);
+    if (auto cached = keyringCache_.find(account); cached != keyringCache_.end()) {
+        return cached->second;
+    }
+    // Not read yet: fetched for later, none for now.
+    if (readsUnderway_.insert(account).second) startJob(Operation::read, account, std::nullopt);
+    if (backend_ == Backend::file) return fileSecret(account);  // decided while starting
     return std::nullopt;
 }
 
@@ -91,47 +110,29 @@ std::optional<SecretStoreError> KeychainSecretStore::set(const std::string& acco
         return SecretStoreError{"A secret needs an account name in UTF-8 text."};
     }
     if (!isValidText(secret)) return SecretStoreError{"The secret isn't valid UTF-8 text."};
-    if (backend_ == Backend::file) return changeFile(account, secret);
-
-    const KeyringReply reply = runKeyring(Operation::write, account, secret);
-    if (!backend_ && !decideBackend(reply)) return changeFile(account, secret);
-    if (reply.answered && reply.error == QKeychain::NoError) {
-        keyringCache_[account] = secret;
-        return std::nullopt;
+    if (!backend_ && QCoreApplication::instance() == nullptr) {
+        useFile("no Qt application is running");
     }
-    keyringCache_.erase(account);  // unknown now: read it again next time
-    secretsLog().error("Couldn't store the secret {} in the keyring ({})", publicText(account),
-                       publicText(reply.errorText));
-    return SecretStoreError{"The keyring didn't store the secret: " + reply.errorText};
+    if (backend_ == Backend::file) return changeFile(account, secret);
+    keyringCache_[account] = secret;
+    startJob(Operation::write, account, secret);
+    return std::nullopt;
 }
 
 std::optional<SecretStoreError> KeychainSecretStore::remove(const std::string& account) {
     if (account.empty()) return std::nullopt;
-    if (backend_ == Backend::file) return changeFile(account, std::nullopt);
-
-    const KeyringReply reply = runKeyring(Operation::remove, account);
-    if (!backend_ && !decideBackend(reply)) return changeFile(account, std::nullopt);
-    if (reply.answered &&
-        (reply.error == QKeychain::NoError || reply.error == QKeychain::EntryNotFound)) {
-        keyringCache_[account] = std::nullopt;
-        return std::nullopt;
+    if (!backend_ && QCoreApplication::instance() == nullptr) {
+        useFile("no Qt application is running");
     }
-    keyringCache_.erase(account);
-    secretsLog().error("Couldn't remove the secret {} from the keyring ({})", publicText(account),
-                       publicText(reply.errorText));
-    return SecretStoreError{"The keyring didn't remove the secret: " + reply.errorText};
+    if (backend_ == Backend::file) return changeFile(account, std::nullopt);
+    keyringCache_[account] = std::nullopt;
+    startJob(Operation::remove, account, std::nullopt);
+    return std::nullopt;
 }
 
-KeychainSecretStore::KeyringReply KeychainSecretStore::runKeyring(Operation operation,
-                                                                  const std::string& account,
-                                                                  const std::string& secret) {
-    KeyringReply reply;
-    if (QCoreApplication::instance() == nullptr) {  // QtKeychain needs Qt's event loop
-        reply.answered = true;
-        reply.error = QKeychain::NoBackendAvailable;
-        reply.errorText = "no Qt application is running";
-        return reply;
-    }
+void KeychainSecretStore::startJob(Operation operation, const std::string& account,
+                                   const std::optional<std::string>& secret,
+                                   std::function<void()> done) {
     QKeychain::Job* job = nullptr;
     switch (operation) {
         case Operation::read:
@@ -139,7 +140,7 @@ KeychainSecretStore::KeyringReply KeychainSecretStore::runKeyring(Operation oper
             break;
         case Operation::write: {
             auto* write = new QKeychain::WritePasswordJob(kService);
-            write->setTextData(QString::fromStdString(secret));
+            write->setTextData(QString::fromStdString(secret.value_or("")));
             job = write;
             break;
         }
@@ -147,42 +148,96 @@ KeychainSecretStore::KeyringReply KeychainSecretStore::runKeyring(Operation oper
             job = new QKeychain::DeletePasswordJob(kService);
             break;
     }
-    // The job deletes itself once finished, so one that outlives a timed-out wait is not leaked
-    // and not deleted while it runs.
+    // The job deletes itself once finished, so one that outlives its timeout (or the store)
+    // is neither leaked nor deleted while it runs.
     job->setAutoDelete(true);
     job->setKey(QString::fromStdString(account));
+    ++pendingJobs_;
 
-    bool finished = false;
-    QEventLoop loop;  // the connections below end with it
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
-        finished = true;
-        reply.answered = true;
-        reply.error = done->error();
-        reply.errorText = done->errorString().toStdString();
-        auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done);
-        if (read != nullptr && done->error() == QKeychain::NoError) {
-            reply.secret = read->textData().toStdString();
-        }
-        loop.quit();
+    // One ending per job: its answer or its timeout, whichever comes first.
+    auto ended = std::make_shared<bool>(false);
+    auto finish = [this, ended, operation, account, secret,
+                   done = std::move(done)](const KeyringReply& reply) {
+        if (*ended) return;
+        *ended = true;
+        --pendingJobs_;
+        handleReply(operation, account, secret, reply);
+        if (done) done();
+    };
+    QObject::connect(job, &QKeychain::Job::finished, context_.get(),
+                     [finish](QKeychain::Job* finished) {
+                         KeyringReply reply;
+                         reply.answered = true;
+                         reply.error = finished->error();
+                         reply.errorText = finished->errorString().toStdString();
+                         auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
+                         if (read != nullptr && finished->error() == QKeychain::NoError) {
+                             reply.secret = read->textData().toStdString();
+                         }
+                         finish(reply);
+                     });
+    QTimer::singleShot(timeout_, context_.get(), [finish] {
+        KeyringReply silent;
+        silent.errorText = "the keyring didn't answer";
+        finish(silent);
     });
-    QTimer::singleShot(kKeyringTimeout, &loop, &QEventLoop::quit);
     job->start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);  // it may finish inside start()
-    if (!finished) reply.errorText = "the keyring didn't answer";
-    return reply;
 }
 
-bool KeychainSecretStore::decideBackend(const KeyringReply& reply) {
-    if (!reply.answered) return true;  // a silent keyring decides nothing; this call fails
+void KeychainSecretStore::handleReply(Operation operation, const std::string& account,
+                                      const std::optional<std::string>& secret,
+                                      const KeyringReply& reply) {
+    if (operation == Operation::read) readsUnderway_.erase(account);
+    if (!backend_) decideBackend(reply);
+    if (backend_ == Backend::file) {
+        // The keyring turned out to be missing: a write goes to the file instead.
+        if (operation != Operation::read) {
+            if (auto error = changeFile(account, secret)) reportProblem(error->message);
+        }
+        return;
+    }
+    const bool succeeded =
+        reply.answered &&
+        (reply.error == QKeychain::NoError ||
+         (reply.error == QKeychain::EntryNotFound && operation != Operation::write));
+    if (succeeded) {
+        problem_.reset();
+        // A read never replaces what a later write already put in place.
+        if (operation == Operation::read && !keyringCache_.contains(account)) {
+            keyringCache_[account] = reply.secret;
+        }
+        return;
+    }
+    if (operation != Operation::read) keyringCache_.erase(account);  // unknown now
+    const std::string what = operation == Operation::read    ? "read"
+                             : operation == Operation::write ? "store"
+                                                             : "remove";
+    secretsLog().error("Couldn't {} the secret {} in the keyring ({})", publicText(what),
+                       publicText(account), publicText(reply.errorText));
+    reportProblem(reply.answered
+                      ? "The keyring didn't " + what + " a secret: " + reply.errorText + "."
+                      : "The keyring didn't answer; unlock it, or check that a keyring service "
+                        "runs in this session.");
+}
+
+void KeychainSecretStore::decideBackend(const KeyringReply& reply) {
+    if (!reply.answered) return;  // a silent keyring decides nothing
     if (meansNoKeyring(reply.error)) {
-        backend_ = Backend::file;
-        secretsLog().notice("No keyring answered ({}); secrets are kept in {}",
-                            publicText(reply.errorText), publicText(filePath_));
-        return false;
+        useFile(reply.errorText);
+        return;
     }
     backend_ = Backend::keyring;
     secretsLog().info("Secrets are kept in {}", publicText(std::string(label(Backend::keyring))));
-    return true;
+}
+
+void KeychainSecretStore::useFile(const std::string& reason) {
+    backend_ = Backend::file;
+    secretsLog().notice("No keyring answered ({}); secrets are kept in {}", publicText(reason),
+                        publicText(filePath_));
+}
+
+void KeychainSecretStore::reportProblem(std::string sentence) {
+    problem_ = std::move(sentence);
 }
 
 std::optional<std::string> KeychainSecretStore::fileSecret(const std::string& account) {
@@ -237,7 +292,7 @@ std::optional<SecretStoreError> KeychainSecretStore::loadFile() {
         // Not readable now: refuse writes rather than replace secrets that may be there.
         return SecretStoreError{"Couldn't read the secrets file " + filePath_ + "."};
     }
-    const Json document = Json::parse(contents.str(), nullptr, false);
+    const Json document = parseJson(contents.str());
     if (document.is_discarded() || !document.is_object()) {
         if (!setAsideUnreadableFile()) {
             return SecretStoreError{"The secrets file " + filePath_ +

@@ -9,37 +9,49 @@
 namespace veldrin::alsa {
 namespace {
 
-snd_seq_event_t eventOfType(snd_seq_event_type_t type) {
-    snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
+using Type = SequencerEventType;
+
+SequencerEvent eventOfType(Type type) {
+    SequencerEvent event;
     event.type = type;
     return event;
 }
 
 TEST(AlsaEventConversion, ChannelEventsBecomeWordsAndBack) {
-    snd_seq_event_t noteOn;
-    snd_seq_ev_clear(&noteOn);
-    snd_seq_ev_set_noteon(&noteOn, 2, 60, 0);
+    SequencerEvent noteOn = eventOfType(Type::noteOn);
+    noteOn.channel = 2;
+    noteOn.note = 60;
     EXPECT_EQ(wordFromEvent(noteOn), 0x20823C00u);  // velocity 0 is a note-off
 
-    snd_seq_event_t control;
-    snd_seq_ev_clear(&control);
-    snd_seq_ev_set_controller(&control, 0, 3, 65);
+    SequencerEvent control = eventOfType(Type::controller);
+    control.param = 3;
+    control.value = 65;
     EXPECT_EQ(wordFromEvent(control), controlChangeWord(0, 3, 65));
+    control.param = 300;  // out of range from another client: clamped, never wrapped
+    control.value = -4;
+    EXPECT_EQ(wordFromEvent(control), controlChangeWord(0, 127, 0));
 
-    snd_seq_event_t program;
-    snd_seq_ev_clear(&program);
-    snd_seq_ev_set_pgmchange(&program, 1, 7);
+    SequencerEvent program = eventOfType(Type::programChange);
+    program.channel = 1;
+    program.value = 7;
     EXPECT_EQ(wordFromEvent(program), 0x20C10700u);
 
-    EXPECT_FALSE(wordFromEvent(eventOfType(SND_SEQ_EVENT_CLOCK)));
+    SequencerEvent bend = eventOfType(Type::pitchBend);
+    bend.value = 2147483647;  // the extreme a client can send: the top of the range
+    EXPECT_EQ(wordFromEvent(bend), 0x20E07F7Fu);
 
+    EXPECT_FALSE(wordFromEvent(eventOfType(Type::other)));
+
+    for (const auto word : {controlChangeWord(5, 3, 65), noteOnWord(1, 60, 100), 0x20E12345u}) {
+        const auto back = eventFromWord(word);
+        ASSERT_TRUE(back) << std::hex << word;
+        EXPECT_EQ(wordFromEvent(*back), word) << std::hex << word;
+    }
     const auto back = eventFromWord(controlChangeWord(5, 3, 65));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->type, SND_SEQ_EVENT_CONTROLLER);
-    EXPECT_EQ(back->data.control.channel, 5);
-    EXPECT_EQ(back->data.control.param, 3u);
-    EXPECT_EQ(back->data.control.value, 65);
+    EXPECT_EQ(back->type, Type::controller);
+    EXPECT_EQ(back->channel, 5);
+    EXPECT_EQ(back->param, 3u);
+    EXPECT_EQ(back->value, 65);
 }
 
 TEST(AlsaEventConversion, OutgoingSysExPacketsBecomeOneFramedMessage) {
@@ -48,41 +60,23 @@ TEST(AlsaEventConversion, OutgoingSysExPacketsBecomeOneFramedMessage) {
     words.insert(words.begin(), noteOnWord(0, 1, 2));
     const auto messages = outgoingMessages(words);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(std::get<snd_seq_event_t>(messages[0]).type, SND_SEQ_EVENT_NOTEON);
+    EXPECT_EQ(std::get<SequencerEvent>(messages[0]).type, Type::noteOn);
     std::vector<std::uint8_t> framed{0xF0};
     framed.insert(framed.end(), body.begin(), body.end());
     framed.push_back(0xF7);
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(messages[1]), framed);
 }
 
-TEST(AlsaEventConversion, SysExPiecesAreJoinedAndOverlongOnesDropped) {
-    SysExAssembler assembler;
-    const std::vector<std::uint8_t> head{0xF0, 0x00, 0x01};
-    const std::vector<std::uint8_t> middle{0x79};
-    const std::vector<std::uint8_t> tail{0x02, 0xF7};
-    EXPECT_FALSE(assembler.append(head));
-    EXPECT_FALSE(assembler.append(middle));
-    EXPECT_EQ(assembler.append(tail), (std::vector<std::uint8_t>{0x00, 0x01, 0x79, 0x02}));
-    EXPECT_FALSE(assembler.append(tail));  // a tail without a start
-
-    std::vector<std::uint8_t> big(SysExAssembler::kMaxBytes, 0x10);
-    big.insert(big.begin(), 0xF0);
-    EXPECT_FALSE(assembler.append(big));
-    EXPECT_FALSE(assembler.append(tail));  // the whole message is dropped
-    EXPECT_EQ(assembler.append(std::vector<std::uint8_t>{0xF0, 0x05, 0xF7}),
-              std::vector<std::uint8_t>{0x05});
-}
-
 TEST(AlsaEventConversion, OnlyClientAndPortAnnouncementsNotify) {
-    const std::vector<std::pair<snd_seq_event_type_t, std::optional<MidiNotification>>> cases{
-        {SND_SEQ_EVENT_CLIENT_START, MidiNotification::objectAdded},
-        {SND_SEQ_EVENT_PORT_START, MidiNotification::objectAdded},
-        {SND_SEQ_EVENT_CLIENT_EXIT, MidiNotification::objectRemoved},
-        {SND_SEQ_EVENT_PORT_EXIT, MidiNotification::objectRemoved},
-        {SND_SEQ_EVENT_CLIENT_CHANGE, MidiNotification::setupChanged},
-        {SND_SEQ_EVENT_PORT_CHANGE, MidiNotification::setupChanged},
-        {SND_SEQ_EVENT_PORT_SUBSCRIBED, std::nullopt},
-        {SND_SEQ_EVENT_PORT_UNSUBSCRIBED, std::nullopt},
+    const std::vector<std::pair<Type, std::optional<MidiNotification>>> cases{
+        {Type::clientStart, MidiNotification::objectAdded},
+        {Type::portStart, MidiNotification::objectAdded},
+        {Type::clientExit, MidiNotification::objectRemoved},
+        {Type::portExit, MidiNotification::objectRemoved},
+        {Type::clientChange, MidiNotification::setupChanged},
+        {Type::portChange, MidiNotification::setupChanged},
+        {Type::other, std::nullopt},
+        {Type::controller, std::nullopt},
     };
     for (const auto& [type, expected] : cases) {
         EXPECT_EQ(notificationFromEvent(eventOfType(type)), expected) << int(type);

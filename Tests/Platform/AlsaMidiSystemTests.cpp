@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "Platform/AlsaMidiSystem.h"
+#include "Support/CapturingLogSink.h"
 
 namespace veldrin {
 namespace {
 
 TEST(AlsaMidiSystem, WithoutASequencerTheClientFailsNamingTheOperation) {
     if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has a sequencer";
+    test::CapturingLogSink log;
     AlsaMidiSystem system;
     const auto error = system.createClient("VeldrinCore", [](MidiNotification) {});
     ASSERT_TRUE(error);
@@ -16,6 +18,10 @@ TEST(AlsaMidiSystem, WithoutASequencerTheClientFailsNamingTheOperation) {
     EXPECT_LT(error->code, 0);
     EXPECT_TRUE(system.sources().empty());
     EXPECT_FALSE(system.connectSource(1));
+    // ALSA's own complaint reaches the log rather than stderr.
+    const auto alsaLines = log.messages("alsa");
+    ASSERT_FALSE(alsaLines.empty());
+    EXPECT_NE(alsaLines.front().find("/dev/snd/seq"), std::string::npos) << alsaLines.front();
 }
 
 }  // namespace

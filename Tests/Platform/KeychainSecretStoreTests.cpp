@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +59,21 @@ unsigned permissions(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return 0;
     return info.st_mode & 0777;
+}
+
+// Runs the test's event loop until the store's keyring jobs have ended.
+void settle(const KeychainSecretStore& store) {
+    QElapsedTimer clock;
+    clock.start();
+    while (store.pendingJobs() > 0 && clock.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(store.pendingJobs(), 0u) << "keyring jobs still running";
+}
+
+bool onPrivateKeyring() {
+    const char* flag = std::getenv("VELDRIN_TEST_KEYRING");
+    return flag != nullptr && std::string(flag) == "1";
 }
 
 class KeychainSecretStoreTest : public ::testing::Test {
@@ -147,19 +165,66 @@ TEST_F(KeychainSecretStoreTest, RefusedWritesAreReportedAndChangeNothing) {
     }
 }
 
-// Whichever backend this machine offers, a stored secret reads back and can be removed.
+// Whichever backend this session offers (the file here; a throwaway keyring under
+// scripts/test-keyring.sh), a stored secret reads back and can be removed.
 TEST_F(KeychainSecretStoreTest, AutomaticBackendRoundTripsASecret) {
     const std::string account = "veldrin-test-" + std::to_string(::getpid());
     KeychainSecretStore store;
     EXPECT_EQ(store.set(account, "round trip \u00E9"), std::nullopt);
+    settle(store);
     ASSERT_TRUE(store.backend().has_value());
+    EXPECT_EQ(store.backend(), onPrivateKeyring() ? Backend::keyring : Backend::file);
     if (store.backend() == Backend::file) {
         EXPECT_TRUE(std::filesystem::exists(secretsPath));  // inside the test's own folder
     }
+    EXPECT_EQ(store.problem(), std::nullopt);
     EXPECT_EQ(store.secret(account), "round trip \u00E9");
-    EXPECT_EQ(KeychainSecretStore().secret(account), "round trip \u00E9");
+
+    KeychainSecretStore reopened;
+    bool ready = false;
+    reopened.prefetch({account}, [&] { ready = true; });
+    settle(reopened);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(reopened.secret(account), "round trip \u00E9");
     EXPECT_EQ(store.remove(account), std::nullopt);
     EXPECT_EQ(store.secret(account), std::nullopt);
+    settle(store);
+}
+
+// Calls return at once: the keyring's answers arrive on the caller's own event loop, never
+// inside a call, so no timer or notifier of the app fires while one runs.
+TEST_F(KeychainSecretStoreTest, CallsNeverRunTheEventLoop) {
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    KeychainSecretStore store;
+    bool ready = false;
+    store.prefetch({"hueAppKey", "obsPassword"}, [&] { ready = true; });
+    store.secret("radioRA2Password");
+    store.set("obsPassword", "new");
+    store.remove("hueAppKey");
+    EXPECT_FALSE(timerFired);
+    EXPECT_EQ(store.secret("obsPassword"), "new");  // what was written reads back at once
+
+    settle(store);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(store.secret("obsPassword"), "new");
+    EXPECT_EQ(store.secret("hueAppKey"), std::nullopt);
+    store.remove("obsPassword");
+    settle(store);
+}
+
+// A keyring that fails or doesn't answer leaves a sentence the user can read.
+TEST_F(KeychainSecretStoreTest, AFailingKeyringIsAProblemToRead) {
+    if (onPrivateKeyring()) GTEST_SKIP() << "needs a session without a keyring";
+    CapturingLogSink log;
+    KeychainSecretStore store(Backend::keyring, {}, std::chrono::milliseconds(2000));
+    EXPECT_EQ(store.set("obsPassword", "hunter2"), std::nullopt);
+    settle(store);
+    ASSERT_TRUE(store.problem().has_value());
+    EXPECT_EQ(store.problem()->rfind("The keyring didn", 0), 0u) << *store.problem();
+    EXPECT_EQ(store.secret("obsPassword"), std::nullopt);  // never stored
+    settle(store);
+    for (const auto& line : log.messages()) EXPECT_EQ(line.find("hunter2"), std::string::npos);
 }
 
 }  // namespace

@@ -7,27 +7,28 @@ void RecordingHost::controllerDidSend(const ControllerEvent& event) {
     auto slotLine = [](const char* name, int slot, auto value) {
         return std::string(name) + " " + std::to_string(slot) + " " + std::to_string(value);
     };
-    if (const auto* e = event.as<E::ConnectionChanged>()) {
-        events_.push_back(e->state.isConnected() ? "connected" : "disconnected");
-    } else if (const auto* e = event.as<E::Message>()) {
-        events_.push_back("message " + std::string(e->text));
-    } else if (const auto* e = event.as<E::Turned>()) {
-        events_.push_back(slotLine("turned", e->slot, int(e->raw)));
-    } else if (const auto* e = event.as<E::TurnedShifted>()) {
-        events_.push_back(slotLine("turnedShifted", e->slot, int(e->raw)));
-    } else if (const auto* e = event.as<E::Pushed>()) {
-        events_.push_back("pushed " + std::to_string(e->slot) + (e->isOn ? " on" : " off"));
-    } else if (const auto* e = event.as<E::Touched>()) {
-        events_.push_back("touched " + std::to_string(e->slot));
-    } else if (const auto* e = event.as<E::BankChanged>()) {
-        events_.push_back("bankChanged " + std::to_string(e->bank));
+    if (const auto* connection = event.as<E::ConnectionChanged>()) {
+        events_.push_back(connection->state.isConnected() ? "connected" : "disconnected");
+    } else if (const auto* message = event.as<E::Message>()) {
+        events_.push_back("message " + std::string(message->text));
+    } else if (const auto* turned = event.as<E::Turned>()) {
+        events_.push_back(slotLine("turned", turned->slot, int(turned->raw)));
+    } else if (const auto* shifted = event.as<E::TurnedShifted>()) {
+        events_.push_back(slotLine("turnedShifted", shifted->slot, int(shifted->raw)));
+    } else if (const auto* pushed = event.as<E::Pushed>()) {
+        events_.push_back("pushed " + std::to_string(pushed->slot) +
+                          (pushed->isOn ? " on" : " off"));
+    } else if (const auto* touched = event.as<E::Touched>()) {
+        events_.push_back("touched " + std::to_string(touched->slot));
+    } else if (const auto* bank = event.as<E::BankChanged>()) {
+        events_.push_back("bankChanged " + std::to_string(bank->bank));
     } else if (event.as<E::SettingsReadStarted>()) {
         events_.push_back("settingsReadStarted");
-    } else if (const auto* e = event.as<E::SettingsRead>()) {
-        lastSettings = e->settings;
-        events_.push_back("settingsRead missing " + std::to_string(e->missing));
-    } else if (const auto* e = event.as<E::SettingsReadFailed>()) {
-        events_.push_back("settingsReadFailed " + e->reason);
+    } else if (const auto* read = event.as<E::SettingsRead>()) {
+        lastSettings = read->settings;
+        events_.push_back("settingsRead missing " + std::to_string(read->missing));
+    } else if (const auto* failed = event.as<E::SettingsReadFailed>()) {
+        events_.push_back("settingsReadFailed " + failed->reason);
     } else {
         events_.push_back("event " + std::to_string(event.payload.index()));
     }

@@ -206,7 +206,9 @@ std::set<std::string> secretsOf(const DeviceManager& devices) {
             const std::string& secret = engine->config().network.*field.field;
             if (secret.empty()) continue;
             secrets.insert(secret);
-            const std::string quoted = Json(secret).dump();
+            // A secret that isn't valid UTF-8 is written as JSON writers write it, repaired.
+            const std::string quoted =
+                Json(secret).dump(-1, ' ', false, Json::error_handler_t::replace);
             secrets.insert(quoted.substr(1, quoted.size() - 2));
         }
     }

@@ -40,9 +40,14 @@ class Diagnostics {
 
     // Where the report's facts come from.
     struct Sources {
-        Sources(const Clock& clock, const SystemInfo& system, const FileSystem& files,
-                const MidiEngine& midi, const KeyValueStore& defaults)
-            : clock(clock), system(system), files(files), midi(midi), defaults(defaults) {}
+        Sources(const Clock& clockSource, const SystemInfo& systemInfo,
+                const FileSystem& fileSystem, const MidiEngine& midiEngine,
+                const KeyValueStore& userDefaults)
+            : clock(clockSource),
+              system(systemInfo),
+              files(fileSystem),
+              midi(midiEngine),
+              defaults(userDefaults) {}
 
         const Clock& clock;
         const SystemInfo& system;

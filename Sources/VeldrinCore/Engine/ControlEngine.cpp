@@ -157,7 +157,7 @@ std::string ControlEngine::twisterSettingsKey() const {
 void ControlEngine::readStoredTwisterSettings() {
     const auto stored = services_.defaults.documentValue(twisterSettingsKey());
     if (!stored) return;
-    const Json json = Json::parse(*stored, nullptr, false);
+    const Json json = parseJson(*stored);
     if (json.is_discarded()) return;
     if (auto settings = tryFromJson<TwisterSettings>(json)) {
         state_.twisterSettings = std::make_shared<const TwisterSettings>(std::move(*settings));

@@ -337,7 +337,7 @@ void EngineActions::pressKeys(const std::optional<KeyAction>& keys, int id) {
         return;
     }
     if (!sender->isTrusted()) {
-        report(id, "Needs Accessibility (Settings \u203A Permissions)");
+        report(id, "Needs an X11 session with the XTEST extension");
         return;
     }
     sender->post(*keys);

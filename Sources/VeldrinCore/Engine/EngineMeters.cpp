@@ -291,11 +291,11 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
                     auto engine = life.lock();
                     if (!engine) return;
                     auto& levels = (*engine)->meters().meterLevels_;
-                    const std::string& path = meters->paths[i];
-                    if (auto stored = levels.find(path); stored != levels.end()) {
+                    const std::string& levelPath = meters->paths[i];
+                    if (auto stored = levels.find(levelPath); stored != levels.end()) {
                         stored->second = value.get<double>();
                     } else {
-                        levels.emplace(path, value.get<double>());
+                        levels.emplace(levelPath, value.get<double>());
                     }
                     (*engine)->meters().meterChanged(slot, *meters);
                 });

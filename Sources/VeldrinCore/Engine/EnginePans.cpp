@@ -133,10 +133,10 @@ void EnginePans::updatePanChannels() {
         pans_[slot] = PanState{};
         for (const char* property : kPanProperties) {
             const std::string path = channel + "/" + property;
-            const Uuid id =
-                mixer->subscribe(path, [life, slot, channel, property](const Json& value) {
+            const Uuid id = mixer->subscribe(
+                path, [life, panSlot = slot, panChannel = channel, property](const Json& value) {
                     if (auto engine = life.lock()) {
-                        (*engine)->pans().panChanged(slot, channel, property, value);
+                        (*engine)->pans().panChanged(panSlot, panChannel, property, value);
                     }
                 });
             subscriptions_.push_back({path, id});

@@ -139,9 +139,9 @@ void EnginePushes::beginHold(const EncoderMapping& main) {
     // No long press during the second press of a double press.
     if (isSecondPress || main.longPress.isNone()) return;
     state.longPressTasks[slot] = scheduler.after(kLongPressSeconds, [this, slot] {
-        auto& state = engine_.mutableState();
-        const auto held = state.holds.find(slot);
-        if (held == state.holds.end() || held->second.turned) return;
+        auto& holds = engine_.mutableState().holds;
+        const auto held = holds.find(slot);
+        if (held == holds.end() || held->second.turned) return;
         held->second.consumed = true;
         const GestureAction action =
             engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;

@@ -216,7 +216,7 @@ void EngineScenes::loadSnapshots() {
     const auto key = snapshotsKey();
     if (const auto stored = defaults.value(key)) {
         const auto text = defaults.documentValue(key);
-        const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+        const Json json = text ? parseJson(*text) : Json();
         try {
             const LEDSnapshot::ReadDefaults fallbacks{
                 [this] { return engine_.services().random->uuid(); }, now2001()};
@@ -249,7 +249,7 @@ void EngineScenes::takeLegacySnapshot() {
     auto& defaults = engine_.services().defaults;
     const auto text = defaults.documentValue(kLegacySnapshotKey);
     if (!text) return;
-    const auto legacy = tryFromJson<LegacySnapshot>(Json::parse(*text, nullptr, false));
+    const auto legacy = tryFromJson<LegacySnapshot>(parseJson(*text));
     if (!legacy) return;
     LEDSnapshot scene;
     scene.id = engine_.services().random->uuid();

@@ -179,7 +179,7 @@ void EngineSetups::loadSetups() {
     const std::string key = configKey + ".setups";
     if (const auto stored = defaults.value(key)) {
         const auto text = defaults.documentValue(key);
-        const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+        const Json json = text ? parseJson(*text) : Json();
         try {
             auto setups = fromJson<std::vector<DeviceSetup>>(json);
             for (auto& s : setups) s = normalizedSetup(std::move(s));

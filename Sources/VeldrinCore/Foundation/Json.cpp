@@ -8,6 +8,39 @@ DecodingError::DecodingError(Kind kind, std::string path, std::string descriptio
       path_(std::move(path)),
       description_(std::move(description)) {}
 
+namespace {
+
+// True when the brackets outside strings of `text` nest deeper than `limit`. Invalid text may
+// pass; the parser refuses it.
+bool nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+    if (nestsDeeperThan(text, kMaxJsonDepth)) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
 std::string joinJsonPath(std::string_view path, std::string_view key) {
     if (path.empty()) return std::string(key);
     std::string joined(path);

@@ -41,6 +41,14 @@ class DecodingError : public std::runtime_error {
 inline constexpr std::string_view kInvalidCaseKeyCount =
     "Invalid number of keys found, expected one.";
 
+// How deep arrays and objects may nest in a document read from outside. Stored documents
+// nest a dozen levels at most; writing or destroying much deeper ones recurses once per level.
+inline constexpr std::size_t kMaxJsonDepth = 128;
+
+// A document read from outside (a file, the defaults, a peer): its JSON value, or a discarded
+// value (`is_discarded()`) when the text is not JSON or nests deeper than kMaxJsonDepth.
+Json parseJson(std::string_view text);
+
 std::string joinJsonPath(std::string_view path, std::string_view key);
 std::string joinJsonPath(std::string_view path, std::size_t index);
 
@@ -97,10 +105,13 @@ struct JsonCoding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                 if (std::in_range<T>(value)) return static_cast<T>(value);
             }
         } else if (json.is_number_float()) {
+            // Compared with the powers of two around the range, which doubles hold exactly:
+            // double(max) of a 64-bit type rounds up to 2^63 or 2^64, one past the range.
             const double value = json.get<double>();
-            if (std::isfinite(value) && std::trunc(value) == value &&
-                value >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                value <= static_cast<double>(std::numeric_limits<T>::max())) {
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+            if (std::isfinite(value) && std::trunc(value) == value && value >= lowest &&
+                value < limit) {
                 return static_cast<T>(value);
             }
         } else {

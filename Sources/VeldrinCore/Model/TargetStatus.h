@@ -13,7 +13,8 @@ struct TargetStatus {
     static TargetStatus info(std::string text);
     static TargetStatus error(std::string text);
 
-    bool operator==(const TargetStatus&) const = default;
+    // Texts compare as Unicode text, like every text of the model.
+    friend bool operator==(const TargetStatus& a, const TargetStatus& b);
 };
 
 }  // namespace veldrin

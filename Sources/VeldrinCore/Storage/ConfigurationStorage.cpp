@@ -25,7 +25,7 @@ std::optional<std::string> documentText(const StoreValue& value) {
 std::optional<Json> parseObject(const StoreValue& value) {
     auto text = documentText(value);
     if (!text) return std::nullopt;
-    Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    Json json = parseJson(*text);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;
 }
@@ -47,8 +47,12 @@ std::string ConfigurationStorage::backupKey(const std::string& key, int number) 
     return UnreadableBackup::key(key, number);
 }
 
+std::string ConfigurationStorage::secretAccount(const std::string& key, std::string_view account) {
+    return key + "/" + std::string(account);
+}
+
 void ConfigurationStorage::save(const AppConfig& config, const std::string& key) {
-    storeSecrets(config.network);
+    storeSecrets(config.network, key);
     std::string text;
     try {
         text = serialized(toJson(config));
@@ -66,25 +70,33 @@ AppConfig ConfigurationStorage::load(const std::string& key) {
     if (!stored) {
         // The earlier product's settings count only for the main Twister, and only while
         // nothing is stored under its key.
-        if (key != AppConfig::twisterDefaultsKey) return AppConfig::defaultConfig();
+        if (key != AppConfig::twisterDefaultsKey) return defaultsWithSecrets(key);
         auto suite = defaults_.suite(std::string(kEarlierProductSuite));
-        if (!suite) return AppConfig::defaultConfig();
+        if (!suite) return defaultsWithSecrets(key);
         stored = suite->value(std::string(kEarlierProductKey));
-        if (!stored) return AppConfig::defaultConfig();
+        if (!stored) return defaultsWithSecrets(key);
         isOwnDocument = false;
     }
 
     auto document = parseObject(*stored);
     if (!document) {
         backUpUnreadable(key, *stored);
-        return AppConfig::defaultConfig();
+        return defaultsWithSecrets(key);
     }
     AppConfig config = fromJson<AppConfig>(*document);
     if (moveSecretsOut(config, *document, key, isOwnDocument)) {
         // Only the secrets are emptied; everything else stays as the document had it.
         defaults_.set(key, sameKindAs(*stored, serialized(*document)));
     }
-    fillSecrets(config.network);
+    fillSecrets(config.network, key);
+    return config;
+}
+
+// The defaults stand in for a configuration that couldn't be read; its secrets are still
+// stored and must survive the next save.
+AppConfig ConfigurationStorage::defaultsWithSecrets(const std::string& key) {
+    AppConfig config = AppConfig::defaultConfig();
+    fillSecrets(config.network, key);
     return config;
 }
 
@@ -101,7 +113,7 @@ bool ConfigurationStorage::moveSecretsOut(const AppConfig& config, Json& documen
     for (const auto& secret : NetworkSettings::secretFields) {
         const auto& value = config.network.*secret.field;
         if (value.empty()) continue;
-        const auto account = std::string(secret.account);
+        const auto account = secretAccount(key, secret.account);
         if (auto error = secrets_.set(account, value)) {
             configLogger().error(
                 "Could not keep {} of the configuration under {} in the secret store: {}",
@@ -111,30 +123,42 @@ bool ConfigurationStorage::moveSecretsOut(const AppConfig& config, Json& documen
         // The earlier product's preferences are never changed.
         if (!isOwnDocument) continue;
         auto network = document.find("network");
-        if (network != document.end() && network->is_object() && network->contains(account)) {
-            (*network)[account] = "";
+        const auto field = std::string(secret.account);
+        if (network != document.end() && network->is_object() && network->contains(field)) {
+            (*network)[field] = "";
             documentChanged = true;
         }
     }
     return documentChanged;
 }
 
-void ConfigurationStorage::fillSecrets(NetworkSettings& settings) {
+void ConfigurationStorage::fillSecrets(NetworkSettings& settings, const std::string& key) {
     for (const auto& secret : NetworkSettings::secretFields) {
         auto& value = settings.*secret.field;
         if (!value.empty()) continue;
-        if (auto stored = secrets_.secret(std::string(secret.account))) value = *stored;
+        if (auto stored = storedSecret(key, secret.account)) value = *stored;
     }
 }
 
-void ConfigurationStorage::storeSecrets(const NetworkSettings& settings) {
+std::optional<std::string> ConfigurationStorage::storedSecret(const std::string& key,
+                                                              std::string_view account) {
+    if (auto own = secrets_.secret(secretAccount(key, account))) return own;
+    return secrets_.secret(std::string(account));
+}
+
+void ConfigurationStorage::storeSecrets(const NetworkSettings& settings, const std::string& key) {
     for (const auto& secret : NetworkSettings::secretFields) {
-        const auto account = std::string(secret.account);
+        const auto account = secretAccount(key, secret.account);
         const auto& value = settings.*secret.field;
         // Configurations are saved on every change; the store is written only when a
         // secret changed.
-        if (secrets_.secret(account).value_or("") == value) continue;
-        auto error = value.empty() ? secrets_.remove(account) : secrets_.set(account, value);
+        if (storedSecret(key, secret.account).value_or("") == value) continue;
+        // An emptied secret is removed, unless a secret shared from before would then show
+        // through: an empty one of this key's own keeps it hidden.
+        const bool sharedShowsThrough =
+            value.empty() && secrets_.secret(std::string(secret.account)).has_value();
+        auto error = value.empty() && !sharedShowsThrough ? secrets_.remove(account)
+                                                          : secrets_.set(account, value);
         if (error) {
             configLogger().error("Could not keep {} in the secret store: {}", publicText(account),
                                  publicText(error->message));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@
 namespace veldrin {
 
 // Saves and loads controllers' configurations in the user defaults, one JSON document (text)
-// per configuration key. The connection secrets are kept in the secret store instead; the
-// stored document holds them as empty texts.
+// per configuration key. The connection secrets are kept in the secret store instead, under
+// accounts of that configuration key ("<key>/obsPassword"); the stored document holds them as
+// empty texts. Secrets stored before they were kept per configuration (under the bare account
+// name, shared by every key) are still read for any key that has none of its own.
 class ConfigurationStorage {
   public:
     static constexpr std::string_view kBackupSuffix = UnreadableBackup::kSuffix;
@@ -23,20 +26,24 @@ class ConfigurationStorage {
         : defaults_(defaults), secrets_(secrets) {}
 
     // Stores `config` under `key`, replacing what was there, and its secrets in the secret
-    // store. A failure is logged (never with a secret) and leaves the stored document as it
-    // was.
+    // store under that key's accounts; other keys' secrets are never touched. A failure is
+    // logged (never with a secret) and leaves the stored document as it was.
     void save(const AppConfig& config, const std::string& key);
 
     // The configuration stored under `key`, its secrets filled from the secret store. With
     // nothing under the main Twister key, the earlier product's configuration is read. An
     // unreadable document is set aside under a backup key (the first under `key` +
     // ".unreadable-backup", later different ones under ".unreadable-backup.2", ".3", …) and
-    // the defaults are returned. Secrets still found in clear in a stored document are moved
+    // the defaults are returned, with the key's stored secrets (so the next save keeps them).
+    // Secrets still found in clear in a stored document are moved
     // into the secret store and emptied in that document.
     AppConfig load(const std::string& key);
 
     // The backup key of the `number`-th unreadable document (1 for the first).
     static std::string backupKey(const std::string& key, int number);
+
+    // The secret store's account of one secret of the configuration under `key`.
+    static std::string secretAccount(const std::string& key, std::string_view account);
 
   private:
     void backUpUnreadable(const std::string& key, const StoreValue& document);
@@ -44,9 +51,13 @@ class ConfigurationStorage {
     // of our own, empties them; true when `document` was changed.
     bool moveSecretsOut(const AppConfig& config, Json& document, const std::string& key,
                         bool isOwnDocument);
-    void fillSecrets(NetworkSettings& settings);
+    AppConfig defaultsWithSecrets(const std::string& key);
+    void fillSecrets(NetworkSettings& settings, const std::string& key);
+    // The secret `key` loads for `account`: its own, else the one shared by every key before
+    // secrets were kept per configuration.
+    std::optional<std::string> storedSecret(const std::string& key, std::string_view account);
     // Writes the secrets that differ from the stored ones; failures are logged.
-    void storeSecrets(const NetworkSettings& settings);
+    void storeSecrets(const NetworkSettings& settings, const std::string& key);
 
     KeyValueStore& defaults_;
     SecretStore& secrets_;

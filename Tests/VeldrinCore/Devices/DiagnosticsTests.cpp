@@ -291,5 +291,17 @@ TEST_F(DiagnosticsTest, NoSecretAppearsInAnyForm) {
     EXPECT_NE(text.find("obs <redacted>"), std::string::npos);
 }
 
+TEST_F(DiagnosticsTest, ASecretThatIsNotUtf8IsRedactedWithoutFailing) {
+    const std::string hueKey = "KEY-\xFF\xC3-4711";
+    f.manager->main().modifyConfig([&](AppConfig& c) { c.network.hueAppKey = hueKey; });
+    f.scheduler.runDue();
+    logLine(10, "connected with key " + hueKey);
+
+    std::string text;
+    ASSERT_NO_THROW(text = report());
+    EXPECT_EQ(text.find(hueKey), std::string::npos);
+    EXPECT_NE(text.find("connected with key <redacted>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace veldrin::test

@@ -116,7 +116,7 @@ TEST(EngineActions, LaterOutcomesAndMissingServicesAreReported) {
 
     f.keys.trusted = false;
     EXPECT_EQ(f.run(GestureAction::pressKeys(KeyAction::media(MediaKey::mute))),
-              "Needs Accessibility (Settings \u203A Permissions)");
+              "Needs an X11 session with the XTEST extension");
     EXPECT_TRUE(f.keys.posted.empty());
     f.obsScenes.connected = false;
     EXPECT_EQ(f.run(GestureAction::obsScene("Intro")), "OBS isn't connected");

@@ -43,7 +43,7 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
     EXPECT_TRUE(engine.state().recordsUndo);
     // Stored (saves follow changes within 0.5 s), with the password in the secret store only.
     f.scheduler.advance(0.5);
-    EXPECT_EQ(f.secrets.secrets["obsPassword"], "s3cret");
+    EXPECT_EQ(f.secrets.secrets[engine.layout().configKey + "/obsPassword"], "s3cret");
 
     // Equal settings are not written again.
     const int writes = f.defaults.writeCount;

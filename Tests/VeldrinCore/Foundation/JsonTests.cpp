@@ -41,6 +41,43 @@ TEST(JsonCoding, IntegersMustBeWholeNumbersThatFit) {
     }
 }
 
+// A double's rounding must not let the first value past a 64-bit range through (2^63 as a
+// floating number is exactly double(INT64_MAX)).
+TEST(JsonCoding, SixtyFourBitIntegersRefuseTheFirstValuePastTheirRange) {
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> asInt64;
+        std::optional<std::uint64_t> asUInt64;
+    };
+    const Case cases[] = {
+        {"9.223372036854775807e18", std::nullopt, 9223372036854775808ull},
+        {"9223372036854775807", INT64_MAX, 9223372036854775807ull},
+        {"-9.223372036854775808e18", INT64_MIN, std::nullopt},
+        {"-9.3e18", std::nullopt, std::nullopt},
+        {"1.8446744073709551615e19", std::nullopt, std::nullopt},
+        {"1.8446744073709550e19", std::nullopt, 18446744073709549568ull},
+        {"-0.0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Json json = Json::parse(c.json);
+        EXPECT_EQ(tryFromJson<std::int64_t>(json), c.asInt64) << c.json;
+        EXPECT_EQ(tryFromJson<std::uint64_t>(json), c.asUInt64) << c.json;
+    }
+}
+
+TEST(ParseJson, RefusesDocumentsNestedTooDeep) {
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    EXPECT_FALSE(parseJson(nested(kMaxJsonDepth)).is_discarded());
+    EXPECT_TRUE(parseJson(nested(kMaxJsonDepth + 1)).is_discarded());
+    EXPECT_TRUE(parseJson("{\"a\": " + nested(40000) + "}").is_discarded());
+    // Brackets inside texts are not nesting.
+    const std::string inText = "[\"" + nested(kMaxJsonDepth + 1) + "\\\"{\"]";
+    EXPECT_EQ(parseJson(inText), Json::array({nested(kMaxJsonDepth + 1) + "\"{"}));
+    EXPECT_TRUE(parseJson("{not json").is_discarded());
+}
+
 TEST(JsonObjectReader, StrictErrorsNameTheKeyPathAndLenientReadsFallBack) {
     const Json json = Json::parse(R"({"a": {"b": "text", "n": null, "items": [1, "x"]}})");
     const JsonObjectReader outer(json);

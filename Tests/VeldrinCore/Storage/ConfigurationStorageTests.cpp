@@ -25,6 +25,10 @@ class ConfigurationStorageTest : public ::testing::Test {
         return *defaults.suite(std::string(ConfigurationStorage::kEarlierProductSuite));
     }
     Json storedJson(const std::string& key) { return Json::parse(*defaults.stringValue(key)); }
+    // What the secret store holds for one secret of the configuration under `key`.
+    std::optional<std::string> storedSecret(const std::string& key, const std::string& name) {
+        return secrets.secret(key + "/" + name);
+    }
     void expectNoSecretsInLog(std::initializer_list<const char*> secretTexts) {
         for (const auto& message : log.messages()) {
             for (const char* secret : secretTexts)
@@ -74,16 +78,74 @@ TEST_F(ConfigurationStorageTest, SecretsGoToTheSecretStoreNotTheDocument) {
     EXPECT_EQ(network["obsPassword"], "");
     EXPECT_EQ(network["hueAppKey"], "");
     EXPECT_EQ(network["obsHost"], "studio.local");
-    EXPECT_EQ(secrets.secrets.at("obsPassword"), "obs-secret");
-    EXPECT_EQ(secrets.secrets.at("hueAppKey"), "hue-secret");
-    EXPECT_EQ(secrets.secrets.count("radioRA2Password"), 0u);
+    EXPECT_EQ(storedSecret(kMainKey, "obsPassword"), "obs-secret");
+    EXPECT_EQ(storedSecret(kMainKey, "hueAppKey"), "hue-secret");
+    EXPECT_EQ(storedSecret(kMainKey, "radioRA2Password"), std::nullopt);
 
     // Clearing a password removes it from the secret store.
     auto cleared = richConfig();
     cleared.network.obsPassword.clear();
     storage.save(cleared, kMainKey);
-    EXPECT_EQ(secrets.secrets.count("obsPassword"), 0u);
+    EXPECT_EQ(storedSecret(kMainKey, "obsPassword"), std::nullopt);
     EXPECT_EQ(storage.load(kMainKey), cleared);
+}
+
+TEST_F(ConfigurationStorageTest, SavingUnderOneKeyNeverChangesAnotherKeysSecrets) {
+    auto config = richConfig();
+    config.network.radioRA2Password = "ra2-secret";
+    storage.save(config, kMainKey);
+    storage.save(AppConfig::defaultConfig(), kOtherKey);
+    EXPECT_EQ(storage.load(kMainKey), config);
+    EXPECT_EQ(storage.load(kOtherKey), AppConfig::defaultConfig());
+
+    auto other = AppConfig::defaultConfig();
+    other.network.obsPassword = "other-secret";
+    storage.save(other, kOtherKey);
+    EXPECT_EQ(storage.load(kMainKey).network.obsPassword, "obs-secret");
+    EXPECT_EQ(storage.load(kOtherKey).network.obsPassword, "other-secret");
+}
+
+// Secrets stored when every configuration shared one account stay readable by every key
+// until that key stores its own; clearing one key's copy leaves the shared one to the others.
+TEST_F(ConfigurationStorageTest, SecretsStoredUnderTheSharedAccountStayReadable) {
+    secrets.secrets = {{"hueAppKey", "shared-hue"}, {"obsPassword", "shared-obs"}};
+    storage.save(richConfig(), kMainKey);  // the main key stores its own
+    auto cleared = AppConfig::defaultConfig();
+    cleared.network.hueAppKey = "shared-hue";
+    storage.save(cleared, kOtherKey);  // keeps the shared Hue key, clears the OBS password
+
+    EXPECT_EQ(storage.load(kMainKey).network.hueAppKey, "hue-secret");
+    EXPECT_EQ(storage.load(kMainKey).network.obsPassword, "obs-secret");
+    EXPECT_EQ(storage.load(kOtherKey).network.hueAppKey, "shared-hue");
+    EXPECT_EQ(storage.load(kOtherKey).network.obsPassword, "");
+    const std::string thirdKey = "VeldrinCore.config.v1.3";
+    EXPECT_EQ(storage.load(thirdKey).network.obsPassword, "shared-obs");
+    EXPECT_EQ(secrets.secrets.at("hueAppKey"), "shared-hue");
+    EXPECT_EQ(secrets.secrets.at("obsPassword"), "shared-obs");
+}
+
+// The defaults that stand in for an unreadable document carry the stored secrets, so saving
+// them (as the engine does after loading) loses no secret.
+TEST_F(ConfigurationStorageTest, LoadingTheDefaultsNeverDeletesSecrets) {
+    storage.save(richConfig(), kMainKey);
+    defaults.setString(kMainKey, "{ unreadable");
+    const auto loaded = storage.load(kMainKey);
+    EXPECT_EQ(loaded.encoderChannel, 1);
+    EXPECT_EQ(loaded.network.hueAppKey, "hue-secret");
+    storage.save(loaded, kMainKey);
+    EXPECT_EQ(storedSecret(kMainKey, "hueAppKey"), "hue-secret");
+    EXPECT_EQ(storedSecret(kMainKey, "obsPassword"), "obs-secret");
+}
+
+// Writing a document back recurses once per level: one nested past the bound is unreadable
+// and set aside whole, secret included, before anything is rewritten.
+TEST_F(ConfigurationStorageTest, ADocumentNestedTooDeepIsUnreadable) {
+    const std::string deep = std::string(40000, '[') + std::string(40000, ']');
+    const std::string document = R"({"network": {"obsPassword": "pw"}, "extra": )" + deep + "}";
+    defaults.setString(kOtherKey, document);
+    EXPECT_EQ(storage.load(kOtherKey), AppConfig::defaultConfig());
+    EXPECT_EQ(defaults.stringValue(kOtherKey), document);
+    EXPECT_EQ(defaults.stringValue(kOtherKey + ".unreadable-backup"), document);
 }
 
 TEST_F(ConfigurationStorageTest, ASecretFoundInClearIsMovedIntoTheSecretStore) {
@@ -94,8 +156,8 @@ TEST_F(ConfigurationStorageTest, ASecretFoundInClearIsMovedIntoTheSecretStore) {
     EXPECT_EQ(config.encoderChannel, 6);
     EXPECT_EQ(config.network.obsPassword, "pw");
     EXPECT_EQ(config.network.radioRA2Password, "ra2");
-    EXPECT_EQ(secrets.secrets.at("obsPassword"), "pw");
-    EXPECT_EQ(secrets.secrets.at("radioRA2Password"), "ra2");
+    EXPECT_EQ(storedSecret(kOtherKey, "obsPassword"), "pw");
+    EXPECT_EQ(storedSecret(kOtherKey, "radioRA2Password"), "ra2");
     // The document keeps everything but the secrets.
     const Json stored = storedJson(kOtherKey);
     EXPECT_EQ(stored["encoderChannel"], 6);
@@ -133,7 +195,7 @@ TEST_F(ConfigurationStorageTest, TheEarlierProductsSettingsCountOnlyForTheMainKe
     const auto migrated = storage.load(kMainKey);
     EXPECT_EQ(migrated.encoderChannel, 7);
     EXPECT_EQ(migrated.network.hueAppKey, "old-key");
-    EXPECT_EQ(secrets.secrets.at("hueAppKey"), "old-key");
+    EXPECT_EQ(storedSecret(kMainKey, "hueAppKey"), "old-key");
     // Neither the main key nor the earlier product's preferences are written.
     EXPECT_EQ(defaults.writeCount, 0);
     EXPECT_FALSE(defaults.contains(kMainKey));

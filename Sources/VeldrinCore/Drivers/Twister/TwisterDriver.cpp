@@ -122,7 +122,7 @@ const AppConfig& TwisterDriver::config() const {
     storedConfig_ = AppConfig::defaultConfig();
     if (const auto document =
             services_.defaults.documentValue(std::string(AppConfig::twisterDefaultsKey))) {
-        const Json json = Json::parse(*document, nullptr, false);
+        const Json json = parseJson(*document);
         if (json.is_object()) {
             if (auto stored = tryFromJson<AppConfig>(json)) storedConfig_ = std::move(*stored);
         }

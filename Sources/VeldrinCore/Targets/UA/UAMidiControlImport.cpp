@@ -191,7 +191,7 @@ UAMidiControlImport::Result UAMidiControlImport::entries(const FileSystem& files
 UAMidiControlImport::Result UAMidiControlImport::entries(std::string_view presetText,
                                                          std::int64_t encoderChannel,
                                                          std::int64_t pushChannel) {
-    const Json document = Json::parse(presetText, nullptr, false);
+    const Json document = parseJson(presetText);
     if (document.is_discarded()) return ReadError{"The UA Midi Control preset is not valid JSON."};
     const Json* mappings = objectMember(document, "mappings");
     if (mappings == nullptr || !mappings->is_object()) return std::vector<Entry>{};

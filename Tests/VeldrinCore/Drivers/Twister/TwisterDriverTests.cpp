@@ -219,11 +219,19 @@ TEST_F(TwisterDriverTest, ButtonsAreOfferedToTheEngineFirstWithTheirClassificati
     EXPECT_EQ(host.takeEvents(), Lines{"message Ch 4 \u00B7 CC 2 \u00B7 127"});
 }
 
+// A host that was detached hears nothing while it is away, and nothing is kept for it: once
+// attached again it hears only what arrives from then on.
 TEST_F(TwisterDriverTest, WithoutAHostMessagesAreDropped) {
+    const auto sentBefore = twister.received().size();
     driver.setHost(nullptr);
     twister.controlChange(1, 5, 70);
-    EXPECT_TRUE(host.events().empty());
-    EXPECT_TRUE(host.presses.empty());
+    twister.controlChange(2, 5, 127);
+    scheduler.runDue();
+    EXPECT_EQ(twister.received().size(), sentBefore);  // nothing is answered either
+
+    driver.setHost(&host);
+    twister.controlChange(1, 6, 65);
+    EXPECT_EQ(host.takeEvents(), (Lines{"message Ch 1 \u00B7 CC 6 \u00B7 65", "turned 6 65"}));
 }
 
 // A host whose configuration is replaced by the first turn it receives, as a target that

@@ -1,0 +1,1 @@
+{"mappings": {"a": {"midiMessage": {"type": 176, "nr": 5, "midiDeviceInfo": {"name": "Midi Fighter Twister"}}, "path": "/devices/0/inputs/3/FaderLevelTapered/value"}, "b": {"midiMessage": {"type": 177, "nr": 5, "midiDeviceInfo": {"name": "Midi Fighter Twister"}}, "path": "/devices/0/inputs/3/Mute/value"}}}
