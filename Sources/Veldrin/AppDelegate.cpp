@@ -7,7 +7,10 @@
 namespace veldrin {
 
 AppDelegate::AppDelegate(PlatformServices& services)
-    : services_(services), midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_) {
+    : services_(services),
+      midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_),
+      localTargets_(services.scheduler(), services.clock(), services.shortcuts(), services.keys(),
+                    targetFactory_) {
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
@@ -16,11 +19,15 @@ AppDelegate::AppDelegate(PlatformServices& services)
                                   services_.clock(),
                                   services_.defaults(),
                                   secrets_,
-                                  targetFactory_,
+                                  localTargets_,
                                   [this]() -> std::optional<std::string> {
                                       if (auto error = midi_.start()) return error->description();
                                       return std::nullopt;
                                   }};
+    engineServices.shortcuts = &services_.shortcuts();
+    engineServices.keys = &services_.keys();
+    engineServices.appSwitcher = &services_.appSwitcher();
+    engineServices.workspace = &services_.workspace();
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
     devices_ = DeviceManager::make(builtInModels(twister), std::move(engineServices), midi_);
@@ -28,6 +35,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
 }
 
 AppDelegate::~AppDelegate() {
+    // Never leave Alt held down by an open switcher.
+    services_.appSwitcher().close(false);
     if (!devices_) return;
     for (ControlEngine* engine : *devices_->engines()) engine->stop();
 }

@@ -8,6 +8,7 @@
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/UnavailableTargetFactory.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
 
 namespace veldrin {
 
@@ -40,6 +41,7 @@ class AppDelegate {
     MidiEngine midi_;
     KeychainSecretStore secrets_;
     UnavailableTargetFactory targetFactory_;
+    LocalTargetFactory localTargets_;
     std::unique_ptr<DeviceManager> devices_;
 };
 
