@@ -42,6 +42,25 @@ QStringList entries(const QTemporaryDir& folder) {
     return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
+// Real runs use /bin/sh as the login shell: a user's bash profile can take seconds to load.
+class PlainLoginShell {
+  public:
+    PlainLoginShell() {
+        if (const char* shell = std::getenv("SHELL")) saved_ = shell;
+        ::setenv("SHELL", "/bin/sh", 1);
+    }
+    ~PlainLoginShell() {
+        if (saved_) {
+            ::setenv("SHELL", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("SHELL");
+        }
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
 std::optional<Result> runCommandToEnd(ShortcutRunner& runner, const std::string& command,
                                       double timeout) {
     std::optional<Result> result;
@@ -136,6 +155,7 @@ TEST(PosixShortcutRunner, ShortcutOutcomesBecomeOutputOrASentence) {
 }
 
 TEST(PosixShortcutRunner, AGrandchildHoldingTheOutputIsStoppedAtTheTimeLimit) {
+    PlainLoginShell shell;
     PosixProcessRunner processes;
     PosixShortcutRunner runner(processes);
     QElapsedTimer clock;
@@ -152,6 +172,7 @@ TEST(PosixShortcutRunner, AGrandchildHoldingTheOutputIsStoppedAtTheTimeLimit) {
 }
 
 TEST(PosixShortcutRunner, CommandsDoNotInheritPayloadVariablesTheyWereNotGiven) {
+    PlainLoginShell shell;
     ::setenv("VELDRIN_VALUE", "99", 1);
     PosixProcessRunner processes;
     PosixShortcutRunner runner(processes);
