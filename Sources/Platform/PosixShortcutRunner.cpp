@@ -85,6 +85,15 @@ PosixShortcutRunner::PosixShortcutRunner(ProcessRunner& processes, std::string t
     }
 }
 
+PosixShortcutRunner::~PosixShortcutRunner() {
+    auto runs = std::move(runs_);
+    runs_.clear();
+    for (auto& [id, run] : runs) {
+        static_cast<RunHandle&>(*run).forget = nullptr;
+        run->cancel();
+    }
+}
+
 void PosixShortcutRunner::runCommand(const std::string& command,
                                      const std::map<std::string, std::string>& environment,
                                      double timeout, Completion completion) {

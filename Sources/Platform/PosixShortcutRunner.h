@@ -23,6 +23,10 @@ class PosixShortcutRunner : public ShortcutRunner {
     // `temporaryFolder` empty: the system's temporary folder.
     explicit PosixShortcutRunner(ProcessRunner& processes, std::string toolPath = kShortcutsTool,
                                  std::string temporaryFolder = {});
+    // Stops the runs still going; their completions are not called.
+    ~PosixShortcutRunner() override;
+    PosixShortcutRunner(const PosixShortcutRunner&) = delete;
+    PosixShortcutRunner& operator=(const PosixShortcutRunner&) = delete;
 
     void runCommand(const std::string& command,
                     const std::map<std::string, std::string>& environment, double timeout,

@@ -252,6 +252,21 @@ TEST(PosixShortcutRunner, AShortcutGetsItsInputAsAFileInAFolderThatIsRemovedAfte
     EXPECT_FALSE(result.has_value());
 }
 
+TEST(PosixShortcutRunner, RunsStillGoingWhenTheRunnerEndsAreStoppedAndTheirHandlesStaySafe) {
+    ManualScheduler scheduler;
+    FakeProcessRunner processes(scheduler);
+    std::shared_ptr<Cancellable> run;
+    bool called = false;
+    {
+        PosixShortcutRunner runner(processes);
+        run = runner.startCommand("sleep 30", {}, 20, [&](Result) { called = true; });
+    }
+    EXPECT_TRUE(processes.at(0).cancelled);
+    run->cancel();
+    scheduler.advance(60);
+    EXPECT_FALSE(called);
+}
+
 TEST(PosixShortcutRunner, WithoutTheShortcutsToolARunSaysShortcutsAreNotAvailable) {
     ManualScheduler scheduler;
     FakeProcessRunner processes(scheduler);
