@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     nlohmann-json3-dev libicu-dev
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
-    libasound2-dev
+    libasound2-dev libxtst-dev xvfb
     openssl dbus
     libgtest-dev libgmock-dev libbenchmark-dev
     # the format check, the fuzzers (clang's libFuzzer), the keyring tests' private session

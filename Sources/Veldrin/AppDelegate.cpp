@@ -19,6 +19,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
       midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_),
       hueLights_(http_, services.scheduler(), services.clock()),
       targetFactory_(hueLights_),
+      localTargets_(services.scheduler(), services.clock(), services.shortcuts(), services.keys(),
+                    targetFactory_),
       keyringBound_(std::make_unique<QTimer>()) {
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
@@ -75,6 +77,8 @@ void AppDelegate::labelControls(const std::vector<ControlEngine*>& engines) {
 }
 
 AppDelegate::~AppDelegate() {
+    // Never leave Alt held down by an open switcher.
+    services_.appSwitcher().close(false);
     if (!devices_) return;
     for (ControlEngine* engine : *devices_->engines()) engine->stop();
 }
@@ -107,11 +111,15 @@ void AppDelegate::makeEngines() {
     if (enginesMade_) return;
     enginesMade_ = true;
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
-                                  secrets_, targetFactory_,
+                                  secrets_, localTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
                                   [this] { return midiFailure_; }};
     engineServices.random = &random_;
+    engineServices.shortcuts = &services_.shortcuts();
+    engineServices.keys = &services_.keys();
+    engineServices.appSwitcher = &services_.appSwitcher();
+    engineServices.workspace = &services_.workspace();
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         labelControls(*devices_->engines());

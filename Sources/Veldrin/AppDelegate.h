@@ -19,6 +19,8 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 
+#include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
+
 class QTimer;
 
 namespace veldrin {
@@ -71,6 +73,8 @@ class AppDelegate {
     // The Hue bridges' queues and event streams, shared by every engine's light targets.
     HueLightServices hueLights_;
     AppTargetFactory targetFactory_;
+    // Shortcut, command and keyboard targets in front of the app's other targets.
+    LocalTargetFactory localTargets_;
     // The outside names of control labels; integrations not built yet answer "not known".
     LabelSources labelSources_;
     SystemRandomSource random_;

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
@@ -35,6 +38,22 @@ class ShortcutRunner {
     // Runs the shortcut called `name` with `input`; ended after `timeout` seconds.
     virtual void run(const std::string& name, const std::vector<std::uint8_t>& input,
                      double timeout, Completion completion) = 0;
+
+    // The same two runs, handing back the run: cancelling it stops the child with everything it
+    // started, and the completion is then not called. Letting the handle go leaves the run
+    // going. A runner that cannot stop its runs gives no handle.
+    virtual std::shared_ptr<Cancellable> startCommand(
+        const std::string& command, const std::map<std::string, std::string>& environment,
+        double timeout, Completion completion) {
+        runCommand(command, environment, timeout, std::move(completion));
+        return nullptr;
+    }
+    virtual std::shared_ptr<Cancellable> startShortcut(const std::string& name,
+                                                       const std::vector<std::uint8_t>& input,
+                                                       double timeout, Completion completion) {
+        run(name, input, timeout, std::move(completion));
+        return nullptr;
+    }
 };
 
 }  // namespace veldrin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QTimer>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "VeldrinCore/Platform/Workspace.h"
+
+namespace veldrin {
+
+// The desktop's applications from its desktop entries (the .desktop files of the XDG
+// application folders) and the user's processes in /proc. A running process belongs to the
+// entry whose Exec program (or StartupWMClass) it runs. Launches and quits are seen by polling.
+// Applications start from their entry's Exec line split into an argument vector, never
+// through a shell.
+class LinuxWorkspace : public Workspace {
+  public:
+    struct Entry {
+        std::string identifier;  // the desktop-file id, "org.example.App.desktop"
+        std::string name;
+        std::vector<std::string> arguments;  // Exec without its field codes
+        std::string windowClass;             // StartupWMClass, lower case
+    };
+
+    // `applicationFolders` empty: the XDG data folders' "applications".
+    explicit LinuxWorkspace(std::vector<std::string> applicationFolders = {},
+                            std::string procFolder = "/proc", int pollMilliseconds = 2000);
+
+    std::optional<std::string> applicationName(const std::string& identifier) const override;
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    void open(const std::string& identifier, std::function<void(bool opened)> completion) override;
+    void activate(const std::string& identifier) override;
+    void hide(const std::string& identifier) override;
+    void quit(const std::string& identifier) override;
+
+    // Reads the desktop entries again and compares the running applications with the last
+    // look, announcing launches and quits.
+    void poll();
+
+    // The arguments of an Exec value: quoting and escapes resolved, field codes (%f, %U…)
+    // dropped, "%%" kept as "%". Empty when the line is malformed.
+    static std::vector<std::string> execArguments(const std::string& exec);
+
+  private:
+    void readEntries();
+    // The running processes' entry ids with their process ids, in process order.
+    std::vector<std::pair<std::string, std::vector<int>>> scanProcesses() const;
+
+    std::vector<std::string> folders_;
+    std::string procFolder_;
+    std::map<std::string, Entry> entries_;
+    std::vector<std::string> running_;
+    QTimer timer_;
+};
+
+}  // namespace veldrin

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/XKeyTranslation.h"
+#include "Platform/XTestKeySender.h"
+#include "SpinEventLoop.h"
+#include "VeldrinCore/Foundation/EnumTable.h"
+
+// Xlib last: its macros (None, Status, Bool) would clash with names in the headers above.
+#include <X11/XF86keysym.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace veldrin::test {
+namespace {
+
+TEST(XKeyTranslation, StoredKeyCodesModifiersAndMediaKeysBecomeXKeysyms) {
+    struct Case {
+        std::uint16_t keyCode;
+        unsigned long keysym;
+    };
+    for (auto c : {Case{0, XK_a}, Case{18, XK_1}, Case{36, XK_Return}, Case{48, XK_Tab},
+                   Case{49, XK_space}, Case{53, XK_Escape}, Case{122, XK_F1}, Case{123, XK_Left},
+                   Case{126, XK_Up}, Case{117, XK_Delete}, Case{51, XK_BackSpace}}) {
+        EXPECT_EQ(xkeys::keysymForKeyCode(c.keyCode), c.keysym) << "key code " << c.keyCode;
+    }
+    EXPECT_EQ(xkeys::keysymForKeyCode(999), std::nullopt);
+
+    using Mods = KeyModifiers;
+    EXPECT_EQ(xkeys::modifierKeysyms(Mods{Mods::command, Mods::shift, Mods::option, Mods::control}),
+              (std::vector<unsigned long>{XK_Control_L, XK_Alt_L, XK_Shift_L, XK_Super_L}));
+    EXPECT_TRUE(xkeys::modifierKeysyms(Mods{}).empty());
+    EXPECT_EQ(xkeys::modifierKeysyms(Mods{std::uint8_t{16}}).size(), 0u) << "bits naming no key";
+
+    struct Media {
+        MediaKey key;
+        unsigned long keysym;
+    };
+    for (auto m :
+         {Media{MediaKey::volumeUp, XF86XK_AudioRaiseVolume},
+          Media{MediaKey::volumeDown, XF86XK_AudioLowerVolume},
+          Media{MediaKey::mute, XF86XK_AudioMute}, Media{MediaKey::playPause, XF86XK_AudioPlay},
+          Media{MediaKey::next, XF86XK_AudioNext}, Media{MediaKey::previous, XF86XK_AudioPrev},
+          Media{MediaKey::brightnessUp, XF86XK_MonBrightnessUp},
+          Media{MediaKey::brightnessDown, XF86XK_MonBrightnessDown}}) {
+        EXPECT_EQ(xkeys::keysymForMediaKey(m.key), m.keysym) << label(m.key);
+    }
+}
+
+TEST(XTestKeySender, WithoutADisplayKeysAreNotTrustedAndPostingDoesNothing) {
+    XTestKeySender sender(":4711");
+    EXPECT_FALSE(sender.isTrusted());
+    sender.post(KeyAction::media(MediaKey::mute));
+}
+
+// An Xvfb server on a display number nobody uses, stopped when the test ends.
+class VirtualDisplay {
+  public:
+    bool start() {
+        const QString program = QStandardPaths::findExecutable("Xvfb");
+        if (program.isEmpty()) return false;
+        for (int number = 90; number < 200; ++number) {
+            if (QFile::exists(QString("/tmp/.X%1-lock").arg(number)) ||
+                QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
+                continue;
+            }
+            name = ":" + std::to_string(number);
+            server_.start(program, {QString::fromStdString(name), "-nolisten", "tcp", "-screen",
+                                    "0", "640x480x24"});
+            if (!server_.waitForStarted(5000)) return false;
+            return spinUntil(
+                [&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)); }, 10000);
+        }
+        return false;
+    }
+    ~VirtualDisplay() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) server_.kill();
+        server_.waitForFinished(3000);
+    }
+
+    std::string name;
+
+  private:
+    QProcess server_;
+};
+
+// The key presses a focused window receives, as keysyms.
+std::vector<unsigned long> receivedKeys(Display* display, int wanted) {
+    std::vector<unsigned long> keys;
+    spinUntil(
+        [&] {
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == KeyPress) keys.push_back(XLookupKeysym(&event.xkey, 0));
+            }
+            return static_cast<int>(keys.size()) >= wanted;
+        },
+        5000);
+    return keys;
+}
+
+TEST(XTestKeySender, AKeyPressArrivesAtTheFocusedWindow) {
+    VirtualDisplay server;
+    if (!server.start()) GTEST_SKIP() << "Xvfb isn't installed or couldn't start";
+
+    Display* display = XOpenDisplay(server.name.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
+    XMapWindow(display, window);
+    for (XEvent event;;) {
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) break;
+    }
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    XTestKeySender sender(server.name);
+    ASSERT_TRUE(sender.isTrusted());
+    // ⇧A: Shift down, then the key: the window sees both presses, in that order.
+    sender.post(KeyAction::combo({0, KeyModifiers::shift, "A"}));
+    sender.post(KeyAction::combo({49, KeyModifiers{}, "Space"}));
+    const auto keys = receivedKeys(display, 3);
+    EXPECT_EQ(keys, (std::vector<unsigned long>{XK_Shift_L, XK_a, XK_space}));
+
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace veldrin::test
