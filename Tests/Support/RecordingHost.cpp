@@ -1,5 +1,7 @@
 #include "Support/RecordingHost.h"
 
+#include <sstream>
+
 namespace veldrin::test {
 
 void RecordingHost::controllerDidSend(const ControllerEvent& event) {
@@ -17,6 +19,15 @@ void RecordingHost::controllerDidSend(const ControllerEvent& event) {
         events_.push_back(slotLine("turnedShifted", e->slot, int(e->raw)));
     } else if (const auto* e = event.as<E::Pushed>()) {
         events_.push_back("pushed " + std::to_string(e->slot) + (e->isOn ? " on" : " off"));
+    } else if (const auto* e = event.as<E::PushedShifted>()) {
+        events_.push_back("pushedShifted " + std::to_string(e->slot) + (e->isOn ? " on" : " off"));
+    } else if (const auto* e = event.as<E::Stepped>()) {
+        std::ostringstream line;
+        line << "stepped " << e->slot << " " << e->delta;
+        events_.push_back(line.str());
+    } else if (const auto* e = event.as<E::DeviceShifted>()) {
+        events_.push_back("deviceShifted " + std::to_string(e->slots.size()) + " slots" +
+                          (e->isOn ? " on" : " off"));
     } else if (const auto* e = event.as<E::Touched>()) {
         events_.push_back("touched " + std::to_string(e->slot));
     } else if (const auto* e = event.as<E::BankChanged>()) {
