@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
+
 namespace veldrin {
 
 ControllerModels builtInModels(const TwisterDriverServices& twister,
@@ -11,11 +13,14 @@ ControllerModels builtInModels(const TwisterDriverServices& twister,
     models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<TwisterDriver>(1, twister);
                       }});
+    const ProfileDriverServices described{twister.midi, twister.scheduler, twister.clock,
+                                          twister.defaults};
     for (auto& description : descriptions) {
-        // Kept for the generic driver of described controllers, which will be made from it.
         auto kept = std::make_shared<const ResolvedProfile>(std::move(description));
-        models.push_back({kept->layout.deviceName,
-                          [kept]() -> std::unique_ptr<ControllerDriver> { return nullptr; }});
+        models.push_back(
+            {kept->layout.deviceName, [kept, described]() -> std::unique_ptr<ControllerDriver> {
+                 return std::make_unique<ProfileDriver>(*kept, 1, described);
+             }});
     }
     return models;
 }

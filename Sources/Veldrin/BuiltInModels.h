@@ -13,8 +13,7 @@ namespace veldrin {
 // The controller models this build drives, in the order their engines are made: the Midi
 // Fighter Twister first (the main controller), then Komplete Kontrol, SL MkIII, the companion
 // plug-in and the web controller as their drivers arrive, then one model per loaded device
-// description, in load order. Described models make no driver until the generic driver for
-// described controllers arrives.
+// description, in load order, each driven by the generic driver of described controllers.
 ControllerModels builtInModels(const TwisterDriverServices& twister,
                                std::vector<ResolvedProfile> descriptions);
 

@@ -1,5 +1,7 @@
 #include "Support/RecordingHost.h"
 
+#include <sstream>
+
 namespace veldrin::test {
 
 void RecordingHost::controllerDidSend(const ControllerEvent& event) {
@@ -18,6 +20,16 @@ void RecordingHost::controllerDidSend(const ControllerEvent& event) {
     } else if (const auto* pushed = event.as<E::Pushed>()) {
         events_.push_back("pushed " + std::to_string(pushed->slot) +
                           (pushed->isOn ? " on" : " off"));
+    } else if (const auto* pushedShifted = event.as<E::PushedShifted>()) {
+        events_.push_back("pushedShifted " + std::to_string(pushedShifted->slot) +
+                          (pushedShifted->isOn ? " on" : " off"));
+    } else if (const auto* stepped = event.as<E::Stepped>()) {
+        std::ostringstream line;
+        line << "stepped " << stepped->slot << " " << stepped->delta;
+        events_.push_back(line.str());
+    } else if (const auto* deviceShifted = event.as<E::DeviceShifted>()) {
+        events_.push_back("deviceShifted " + std::to_string(deviceShifted->slots.size()) +
+                          " slots" + (deviceShifted->isOn ? " on" : " off"));
     } else if (const auto* touched = event.as<E::Touched>()) {
         events_.push_back("touched " + std::to_string(touched->slot));
     } else if (const auto* bank = event.as<E::BankChanged>()) {

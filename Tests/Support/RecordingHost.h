@@ -13,8 +13,9 @@ namespace veldrin::test {
 // A driver's host that records every event as a readable line, for driver tests without an
 // engine. Lines: "connected" / "disconnected", "message Ch 1 · CC 5 · 70", "turned 5 70",
 // "turnedShifted 3 70", "pushed 5 on" / "pushed 5 off", "touched 5", "bankChanged 2",
-// "settingsReadStarted", "settingsRead missing 0", "settingsReadFailed <reason>"; other cases
-// as "event <index>".
+// "settingsReadStarted", "settingsRead missing 0", "settingsReadFailed <reason>",
+// "pushedShifted 5 on", "stepped 5 -1.5", "deviceShifted 16 slots on"; other cases as
+// "event <index>".
 class RecordingHost : public ControllerDriverHost {
   public:
     AppConfig configValue;
@@ -23,6 +24,8 @@ class RecordingHost : public ControllerDriverHost {
     bool takesButtons = false;
     // The settings of the last `settingsRead`.
     std::shared_ptr<const TwisterSettings> lastSettings;
+    // The on state every control reports through `controlDisplay`.
+    std::optional<bool> displayIsOn;
 
     const std::vector<std::string>& events() const { return events_; }
     std::vector<std::string> takeEvents() { return std::exchange(events_, {}); }
@@ -30,7 +33,7 @@ class RecordingHost : public ControllerDriverHost {
     const AppConfig& config() const override { return configValue; }
     void controllerDidSend(const ControllerEvent& event) override;
     ControlDisplay controlDisplay(int slot) const override {
-        return ControlDisplay{.mapping = EncoderMapping::factoryDefault(slot)};
+        return ControlDisplay{.mapping = EncoderMapping::factoryDefault(slot), .isOn = displayIsOn};
     }
     bool handleShiftButton(const ControllerButtonPress& press) override {
         presses.push_back(press);
