@@ -177,27 +177,38 @@ TEST_F(AbletonLiveTests, AFailedSendReopensTheSenderForTheNextMessage) {
     EXPECT_EQ(takeSent(), (std::vector<Json>{{{"cmd", "transport"}, {"what", "play"}}}));
 }
 
-TEST_F(AbletonLiveTests, FragmentsAreReassembledByRule) {
+TEST_F(AbletonLiveTests, MalformedFragmentsStartNothing) {
+    struct Case {
+        const char* name;
+        std::string datagram;
+    };
+    const Case cases[] = {
+        {"of 0", part(1, 0, 0, "x")},
+        {"negative i", part(1, -1, 2, "x")},
+        {"i equal to of", part(1, 2, 2, "x")},
+        {"of beyond the cap", part(1, 0, 4'000'000'000, "x")},
+        {"of not an integer",
+         Json{{"type", "part"}, {"id", 1}, {"i", 0}, {"of", 2.0}, {"data", "eA=="}}.dump()},
+        {"i missing", Json{{"type", "part"}, {"id", 1}, {"of", 2}, {"data", "eA=="}}.dump()},
+        {"data not Base64",
+         Json{{"type", "part"}, {"id", 1}, {"i", 0}, {"of", 2}, {"data", "%%%"}}.dump()},
+        {"data not a string",
+         Json{{"type", "part"}, {"id", 1}, {"i", 0}, {"of", 2}, {"data", 5}}.dump()},
+    };
+    for (const auto& c : cases) {
+        LiveFragmentAssembler assembler;
+        EXPECT_EQ(assembler.add(Json::parse(c.datagram)), std::nullopt) << c.name;
+        EXPECT_FALSE(assembler.isAssembling()) << c.name;
+    }
+}
+
+TEST_F(AbletonLiveTests, FragmentsAreJoinedInIndexOrderAndTheWholeConnects) {
     live.retain();
     const std::string tracks =
         Json{{"type", "tracks"}, {"tracks", Json::array({Json{{"name", "Bass"}}})}}.dump();
-    const std::string first = tracks.substr(0, 10);
-    const std::string second = tracks.substr(10);
-
-    // Malformed fragments of a two-piece message are ignored and do not start a set.
-    for (const auto& bad :
-         {part(1, 0, 0, first), part(1, -1, 2, first), part(1, 2, 2, first),
-          Json{{"type", "part"}, {"id", 1}, {"i", 0}, {"of", 2}, {"data", "%%%"}}.dump(),
-          Json{{"type", "part"}, {"id", 1}, {"i", 0.0}, {"of", 2}, {"data", ""}}.dump(),
-          part(1, 0, 4'000'000'000, first)}) {
-        listener()->deliver(bad, {});
-        listener()->deliver(part(1, 1, 2, second), {});
-        EXPECT_FALSE(*live.isConnected) << bad;
-    }
-    // Pieces 1 then 0 make one message, piece 0 first.
-    listener()->deliver(part(7, 1, 2, second), {});
-    EXPECT_FALSE(*live.isConnected);
-    listener()->deliver(part(7, 0, 2, first), {});
+    listener()->deliver(part(7, 1, 2, tracks.substr(10)), {});
+    EXPECT_FALSE(*live.isConnected);  // fragments are no sign of life
+    listener()->deliver(part(7, 0, 2, tracks.substr(0, 10)), {});
     EXPECT_TRUE(*live.isConnected);
     ASSERT_EQ(live.tracks->size(), 1u);
     EXPECT_EQ(live.tracks->at(0).name, "Bass");
