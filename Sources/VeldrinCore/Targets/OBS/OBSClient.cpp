@@ -180,7 +180,9 @@ void OBSClient::handle(std::string_view text) {
             identify(message->data);
             break;
         case OBSMessages::identified:
-            identified();
+            // OBS answers every Reidentify with Identified too; only the first one starts the
+            // connection's setup.
+            if (!isIdentified_) identified();
             break;
         case OBSMessages::event:
             handleEvent(message->data);

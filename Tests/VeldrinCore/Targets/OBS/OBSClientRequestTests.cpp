@@ -208,6 +208,9 @@ TEST_F(OBSClientRequests, MeterSubscriptionsReidentifyOnlyWhenTheNeedStartsOrEnd
     client.unsubscribeMeter(b);
     server.pump();
     EXPECT_EQ(server.reidentifies, (std::vector<std::int64_t>{2047, 67583, 2047}));
+    // OBS's Identified answers to them don't set the connection up again.
+    EXPECT_EQ(server.requestTypes(), (std::vector<std::string>{"GetVersion", "GetSceneList"}));
+    EXPECT_EQ(logs.messages("obs"), std::vector<std::string>{"OBS connected (30.1.2)"});
 }
 
 TEST(OBSFaderLaw, DecibelsAndPositionsAreInverse) {
