@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Support/FakeFileSystem.h"
+#include "Support/FakeMeterSources.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
@@ -22,13 +23,14 @@ namespace veldrin::test {
 // A device manager over recording drivers of four models, in this order: "Twister" (the main
 // controller; further units, a port rule accepting names with "Twister"), "KK", the companion
 // plug-in "Plugin" and the web controller "Web" (single units, no port rule). The MIDI engine
-// runs on a fake MIDI system; time is virtual. `make()` builds the manager and runs the jobs
-// it queued.
+// runs on a fake MIDI system; OBS, per-app and linked apps' meters are fakes; time is virtual.
+// `make()` builds the manager and runs the jobs it queued.
 struct DeviceManagerFixture {
     ManualScheduler scheduler;
     InMemoryStore defaults;
     InMemorySecretStore secrets;
     RecordingTargetFactory targets;
+    FakeMeterSources meterSources;  // OBS, per-app and linked apps' meters
     FakeMidiSystem system;
     FakeFileSystem files;
     MidiEngine midi{system, scheduler, scheduler, files};
@@ -75,6 +77,9 @@ struct DeviceManagerFixture {
                                     if (auto error = midi.start()) return error->description();
                                     return std::nullopt;
                                 }};
+        services.obsMeters = &meterSources.obs;
+        services.appAudio = &meterSources.appAudio;
+        services.appLink = &meterSources.link;
         manager = DeviceManager::make(models(), std::move(services), midi);
         manager->onEngineAdded = [this](ControlEngine& e) {
             announced.push_back(e.layout().shortName);

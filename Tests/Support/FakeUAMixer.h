@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@
 namespace veldrin::test {
 
 // The UA Mixer Engine's values in memory. Records every call as a line ("subscribe <path>",
-// "unsubscribe <path>", "set <path> <value>"), lets the test report values to the subscribers
-// of a path, and, like the real client, answers a new subscriber at once with the last value
-// reported for its path.
+// "unsubscribe <path>", "set <path> <value>", "refresh"), lets the test report values to the
+// subscribers of a path, and, like the real client, answers a new subscriber at once with the last
+// value reported for its path.
 class FakeUAMixer : public UAMixerValues {
   public:
     Uuid subscribe(const std::string& path, Handler handler) override {
@@ -34,7 +35,10 @@ class FakeUAMixer : public UAMixerValues {
         calls.push_back("set " + path + " " + Json(value).dump());
     }
 
-    void refreshSubscribedValues() override { calls.push_back("refresh"); }
+    void refreshSubscribedValues() override {
+        calls.push_back("refresh");
+        if (onRefresh) onRefresh();
+    }
 
     // Sends `value` for `path` to its subscribers and keeps it as the path's last value.
     void report(const std::string& path, const Json& value) {
@@ -59,6 +63,7 @@ class FakeUAMixer : public UAMixerValues {
     std::vector<Set> sets;
     std::map<Uuid, Subscriber> subscribers;
     std::map<std::string, Json> lastValues;
+    std::function<void()> onRefresh;  // runs inside each refresh request
 
   private:
     Uuid nextID() {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "VeldrinCore/Engine/EngineMeters.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 
 namespace veldrin {
 
@@ -64,7 +67,28 @@ void DeviceManager::build(const ControllerModels& models) {
     // The engines started the MIDI engine while they were made, before this subscription:
     // follow that first scan too.
     queue([this] { midiDevicesChanged(); });
+    watchMeterSources();
     updateVisibility();
+}
+
+// Per-app meters switched on or off and a linked app's meter list both change which controls
+// have a level source; every engine renews its meters at once.
+void DeviceManager::watchMeterSources() {
+    if (services_.appAudio) {
+        subscriptions_.push_back(
+            services_.appAudio->enabledChanged.connect([this] { meterSourcesChanged(); }));
+    }
+    if (services_.appLink) {
+        subscriptions_.push_back(
+            services_.appLink->metersChanged.connect([this] { meterSourcesChanged(); }));
+    }
+}
+
+// An engine in meter view restarts it, then every engine recomputes its screen meters.
+void DeviceManager::meterSourcesChanged() {
+    // Restarting a view calls out to the level services; walk a copy of the list.
+    const std::vector<ControlEngine*> engines = *engines_;
+    for (ControlEngine* engine : engines) engine->meters().meterSourcesChanged();
 }
 
 // The stored choice among the offered engines, else the first offered engine, else main.

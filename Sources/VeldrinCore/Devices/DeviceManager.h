@@ -94,6 +94,8 @@ class DeviceManager {
     void watchConnection(ControlEngine& engine);
     void connectionsChanged();
     void midiDevicesChanged();
+    void watchMeterSources();
+    void meterSourcesChanged();
     std::optional<std::string> storedChoice() const;
     bool contains(const ControlEngine* engine) const;
     void queue(std::function<void()> job);

@@ -66,8 +66,9 @@ void EngineBanks::setMeterView(bool on) {
     } else {
         engine_.feedback().stopMeterView();
     }
-    engine_.activityReporter().reportEvent(KnobActivity::MeterView{on});
+    // The app controls are lit first, so whoever follows the activity sees them in step.
     engine_.feedback().showAppControls();
+    engine_.activityReporter().reportEvent(KnobActivity::MeterView{on});
 }
 
 void EngineBanks::toggleMeterView() {

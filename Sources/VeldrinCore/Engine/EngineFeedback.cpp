@@ -19,6 +19,7 @@
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Targets/UA/UAMixerValues.h"
 
 namespace veldrin {
 
@@ -204,6 +205,9 @@ void EngineFeedback::resyncLEDs() {
     const auto& config = engine_.config();
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
+    // The UA mixer reports its followed values again; its answers reach the rings through the
+    // targets like any other report.
+    if (auto* mixer = engine_.services().uaMixer) mixer->refreshSubscribedValues();
     for (const auto& m : assignedMappings()) {
         if (engine_.layerFeedback().isValueKnown(m.id))
             driver.ring(m, engine_.layerFeedback().value(m.id), layers.isActive(m));

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Support/DeviceManagerFixture.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
 
 namespace veldrin::test {
 namespace {
@@ -327,6 +333,62 @@ TEST(DeviceManagerUnits, NothingRunsAfterTheManagerIsGone) {
     f.manager.reset();
     f.scheduler.runDue();
     EXPECT_TRUE(f.announced.empty());
+}
+
+TEST(DeviceManager, MeterSourceChangesRenewEveryEnginesMeters) {
+    struct Case {
+        const char* name;
+        std::function<void(DeviceManagerFixture&)> change;
+        std::string screenSubscription;
+    };
+    const Case cases[] = {
+        {"per-app meters switched on",
+         [](DeviceManagerFixture& f) {
+             f.defaults.setBool(EngineMeters::appAudioKey, true);
+             f.meterSources.appAudio.enabledChanged();
+         },
+         "subscribe app:system"},
+        {"a linked app offers a new meter",
+         [](DeviceManagerFixture& f) {
+             f.meterSources.linkMeters.insert("App/Level");
+             f.meterSources.link.metersChanged();
+         },
+         "subscribe link:App/Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceManagerFixture f;
+        f.make();
+        // The Twister shows an OBS input's level on its ring; the KK's screen shows levels of
+        // the system volume and of a linked app's control, neither of which is a source yet.
+        f.engine("Twister").modifyConfig([](AppConfig& config) {
+            config.mappings[3].kind = TargetKind::obs;
+            config.mappings[3].obsInput = "Mic";
+        });
+        f.engine("Twister").banks().setMeterView(true);
+        f.engine("KK").modifyConfig([](AppConfig& config) {
+            config.mappings[0].kind = TargetKind::systemVolume;
+            config.mappings[1].kind = TargetKind::appLink;
+            config.mappings[1].linkApp = "App";
+            config.mappings[1].linkControl = "Level";
+        });
+        f.connect("KK");
+        f.engine("KK").meters().setWantsLevels(true);
+        EXPECT_EQ(f.meterSources.calls, Names{"subscribe obs:Mic"});
+        f.meterSources.calls.clear();
+
+        c.change(f);
+        EXPECT_EQ(f.meterSources.calls,
+                  (Names{"unsubscribe obs:Mic", "subscribe obs:Mic", c.screenSubscription}));
+        EXPECT_TRUE(*f.engine("Twister").state().isMeterView);
+
+        // The notifications outlive the manager; they then reach no engine.
+        f.manager.reset();
+        f.meterSources.calls.clear();
+        f.meterSources.appAudio.enabledChanged();
+        f.meterSources.link.metersChanged();
+        EXPECT_EQ(f.meterSources.calls, Names{});
+    }
 }
 
 TEST(DeviceManager, TheMidiLogFlagFollowsStartAndStop) {

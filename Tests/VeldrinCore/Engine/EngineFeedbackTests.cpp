@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -469,6 +470,25 @@ TEST(EngineFeedback, AResyncSendsKnownRingsOfBothLayersThenEachShownControlsLigh
     x.feedback().resyncLEDs();
     EXPECT_EQ(ringsOf(x.calls()),
               (std::vector<std::string>{"ring 259 127 active", "ring 259 127 active"}));
+}
+
+TEST(EngineFeedback, AResyncFirstAsksTheUAMixerToReportItsValuesAgain) {
+    FeedbackFixture x;
+    x.target(3)->fireExternalChange(0.5);
+    x.calls();
+    x.f.uaMixer.calls.clear();
+    std::optional<std::size_t> sentBeforeRefresh;
+    x.f.uaMixer.onRefresh = [&] { sentBeforeRefresh = x.f.driver->calls().size(); };
+
+    x.feedback().resyncLEDs();
+    EXPECT_EQ(x.f.uaMixer.calls, std::vector<std::string>{"refresh"});
+    EXPECT_EQ(sentBeforeRefresh, 0u) << "the stored state was sent before the mixer was asked";
+    EXPECT_FALSE(x.calls().empty());
+
+    // A reconnected controller resyncs, and so asks the mixer again.
+    x.f.uaMixer.calls.clear();
+    x.f.driver->send(ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
+    EXPECT_EQ(x.f.uaMixer.calls, std::vector<std::string>{"refresh"});
 }
 
 // --- Screen description ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,32 @@ TEST(EngineMeterView, SwitchingOnTwiceSubscribesOnceAndOffWhenOffDoesNothing) {
     x.setView(false);
     EXPECT_EQ(x.activities, 2);
     EXPECT_EQ(x.calls(), Calls{});
+}
+
+TEST(EngineMeterView, TheAppControlsAreLitBeforeTheSwitchIsReported) {
+    MeterViewFixture x;
+    x.engine->modifyConfig([](AppConfig& config) {
+        EncoderMapping mapping = config.mapping(5);
+        mapping.kind = TargetKind::app;
+        mapping.appPress = AppPress::toggleMeterView;
+        config.setMapping(mapping);
+    });
+    x.f.scheduler.advance(1.0);
+    // What a follower of the activity stream finds when the switch is reported.
+    std::vector<std::string> seen;
+    const Connection watching = x.engine->activityChanges.connect([&](const auto&) {
+        const auto sent = x.f.driver->calls();
+        const bool lightSent = std::any_of(sent.begin(), sent.end(), [](const std::string& call) {
+            return call.starts_with("switchLED 5 ") || call == "dimSwitchLED 5";
+        });
+        seen.push_back(std::string(x.layerFeedback().indicator(5) == true ? "lit" : "dark") +
+                       (lightSent ? ", light sent" : ", no light sent"));
+    });
+    for (const bool on : {true, false}) {
+        x.f.driver->clearCalls();
+        x.setView(on);
+    }
+    EXPECT_EQ(seen, (Calls{"lit, light sent", "dark, light sent"}));
 }
 
 TEST(EngineMeterView, AUAChannelShowsItsLouderMeterOnTheRing) {

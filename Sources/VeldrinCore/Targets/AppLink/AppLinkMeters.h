@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
@@ -20,6 +21,10 @@ class AppLinkMeters {
     // `source` is "link:" + app + "/" + control.
     virtual Uuid subscribeMeter(const std::string& source, Handler handler) = 0;
     virtual void unsubscribeMeter(const Uuid& id) = 0;
+
+    // Emitted, on the main thread, when the list of meters a linked app offers changes (not
+    // when it stays the same).
+    Signal<> metersChanged;
 };
 
 }  // namespace veldrin

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
@@ -20,6 +21,10 @@ class AppAudioMeters {
     // id.
     virtual Uuid subscribe(const std::string& source, Handler handler) = 0;
     virtual void unsubscribe(const Uuid& id) = 0;
+
+    // Emitted, on the main thread, each time the per-app meters are switched on or off: the
+    // "app:" sources that exist change with it.
+    Signal<> enabledChanged;
 };
 
 }  // namespace veldrin
