@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
+#include "VeldrinCore/Drivers/MessageText.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Midi/MIDIDeviceLink.h"
@@ -187,25 +188,7 @@ void TwisterDriver::handleConnectionChange(const MIDIConnectionState& state) {
 // MARK: Receiving
 
 std::string_view TwisterDriver::describe(const MIDIMessage& message, TextBuffer& buffer) {
-    char* out = buffer.data();
-    char* const end = buffer.data() + buffer.size();
-    auto text = [&](std::string_view part) {
-        const auto count = std::min<std::size_t>(part.size(), static_cast<std::size_t>(end - out));
-        std::memcpy(out, part.data(), count);
-        out += count;
-    };
-    auto number = [&](int value) { out = std::to_chars(out, end, value).ptr; };
-    constexpr std::string_view separator = " \u00B7 ";
-
-    text("Ch ");
-    number((message.channel & 0x0F) + 1);
-    text(separator);
-    text(kindText(message.kind));
-    text(" ");
-    number(message.number);
-    text(separator);
-    number(message.value);
-    return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+    return describeMessage(message, kindText(message.kind), buffer);
 }
 
 void TwisterDriver::receive(const MIDIMessage& message) {

@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "VeldrinCore/Targets/UA/UAControlLabel.h"
+#include "VeldrinCore/Targets/UA/UAPath.h"
 
 namespace veldrin {
 
 namespace {
-
-std::vector<std::string_view> pieces(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 // One option per send: "sends/<i>/<control>", labelled with the send's name and `suffix`.
 void appendSendOptions(const UAChannel& channel, std::string_view control, std::string_view suffix,
@@ -37,7 +27,7 @@ std::string preampSwitchLabel(const std::string& name) {
 }  // namespace
 
 std::string UAChannel::devicePath() const {
-    const auto parts = pieces(path);
+    const auto parts = UAPath::components(path);
     std::string result;
     for (std::size_t i = 0; i < std::min<std::size_t>(parts.size(), 2); ++i) {
         result += '/';

@@ -4,21 +4,11 @@
 #include <vector>
 
 #include "VeldrinCore/Targets/UA/UAChannel.h"
+#include "VeldrinCore/Targets/UA/UAPath.h"
 
 namespace veldrin::UAControlLabel {
 
 namespace {
-
-std::vector<std::string_view> pieces(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 // n + 1 in decimal, for numbering from 1; the top of the range stays as it is.
 std::string ordinal(std::int64_t n) {
@@ -80,7 +70,7 @@ std::string label(std::string_view control, const UAChannel* channel) {
         }
     }
     if (auto fixed = fixedLabel(control)) return *fixed;
-    const auto parts = pieces(control);
+    const auto parts = UAPath::components(control);
     if (parts.empty()) return std::string(control);
     if (parts.back() == "AltMonSelection") return "Alt Monitor";
     if (parts.size() == 3) {

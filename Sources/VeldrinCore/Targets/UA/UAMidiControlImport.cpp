@@ -10,6 +10,7 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Platform/FileSystem.h"
+#include "VeldrinCore/Targets/UA/UAPath.h"
 
 namespace veldrin {
 
@@ -40,17 +41,6 @@ bool holdsControlCharacter(std::string_view text) {
         }
     }
     return false;
-}
-
-std::vector<std::string_view> pathParts(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 std::string joined(std::span<const std::string_view> parts) {
@@ -217,7 +207,7 @@ UAMidiControlImport::Result UAMidiControlImport::entries(std::string_view preset
 
 std::optional<UAMidiControlImport::Split> UAMidiControlImport::split(std::string_view path) {
     if (holdsControlCharacter(path)) return std::nullopt;
-    const auto parts = pathParts(path);
+    const auto parts = UAPath::components(path);
     if (parts.size() < 5 || parts[0] != "devices") return std::nullopt;
     if (parts[2] != "inputs" && parts[2] != "auxs" && parts[2] != "outputs") return std::nullopt;
     const std::span<const std::string_view> all(parts);
