@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 #include <QTimer>
+#include <QtGlobal>
 
 #include "Platform/JsonFileStore.h"
 #include "Veldrin/BuiltInModels.h"
@@ -10,6 +11,8 @@
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
+#include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
+#include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
 
 namespace veldrin {
 
@@ -18,9 +21,18 @@ AppDelegate::AppDelegate(PlatformServices& services)
       descriptions_(fileSystem_, builtInDescriptionsFolder()),
       midi_(midiSystem_, services.scheduler(), services.clock(), fileSystem_),
       hueLights_(http_, services.scheduler(), services.clock()),
+      obs_(OBSClient::Services{
+          webSockets_, services.scheduler(), fileSystem_, &services.workspace(),
+          OBSServerSettings::configFolders(fileSystem_.homeFolder(),
+                                           qEnvironmentVariable("XDG_CONFIG_HOME").toStdString())}),
+      live_(AbletonLive::Dependencies{sockets_, services.scheduler(), services.clock()}),
+      uaMixer_(sockets_, services.scheduler(), random_),
+      uaCatalog_(uaMixer_, services.defaults()),
+      appAutoMapSources_(uaCatalog_,
+                         [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
+      autoMapSources_(obs_, &appAutoMapSources_),
       targetFactory_(hueLights_),
-      localTargets_(services.scheduler(), services.clock(), services.shortcuts(), services.keys(),
-                    targetFactory_),
+      obsTargets_(obs_, services.clock(), targetFactory_),
       keyringBound_(std::make_unique<QTimer>()) {
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
@@ -65,6 +77,21 @@ void AppDelegate::startHueClient(ControlEngine& main) {
     hueClient_->loadResources(main.config().network, false);
 }
 
+void AppDelegate::followNetworkSettings(ControlEngine& main) {
+    applyNetworkSettings(main.config().network);
+    networkSettingsChanged_ = main.publishedConfig().changed.connect(
+        [this](const AppConfig& config) { applyNetworkSettings(config.network); });
+}
+
+// Each client reconnects only when its own settings differ from what it has.
+void AppDelegate::applyNetworkSettings(const NetworkSettings& network) {
+    obs_.setSettings(OBSClient::Settings::from(network));
+    if (radioRA2_) {
+        radioRA2_->setSettings(RadioRA2::Settings{network.radioRA2Host, network.radioRA2User,
+                                                  network.radioRA2Password});
+    }
+}
+
 // Every engine names its unnamed controls with the dashboard's automatic labels, so screens,
 // the HUD and web pages show the same words.
 void AppDelegate::labelControls(const std::vector<ControlEngine*>& engines) {
@@ -93,7 +120,8 @@ void AppDelegate::startMidi() {
 }
 
 std::vector<std::string> AppDelegate::startupSecretAccounts(const ControllerModels& models) const {
-    std::vector<std::string> accounts;
+    // The repeater's factory login, should the user have changed it.
+    std::vector<std::string> accounts{RadioRA2FactoryLogin::kPasswordAccount};
     for (const auto& secret : NetworkSettings::secretFields) {
         accounts.emplace_back(secret.account);  // stored before they were kept per key
         for (const auto& model : models) {
@@ -110,8 +138,16 @@ void AppDelegate::makeEngines() {
     keyringBound_->stop();
     if (enginesMade_) return;
     enginesMade_ = true;
+    radioRA2_ = std::make_unique<RadioRA2>(
+        RadioRA2::Dependencies{sockets_, http_, services_.scheduler(),
+                               RadioRA2FactoryLogin::load(services_.defaults(), secrets_), ""});
+    radioRA2Targets_ = std::make_unique<RadioRA2TargetFactory>(*radioRA2_, services_.scheduler(),
+                                                               services_.clock(), obsTargets_);
+    localTargets_ = std::make_unique<LocalTargetFactory>(services_.scheduler(), services_.clock(),
+                                                         services_.shortcuts(), services_.keys(),
+                                                         *radioRA2Targets_);
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
-                                  secrets_, localTargets_,
+                                  secrets_, *localTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
                                   [this] { return midiFailure_; }};
@@ -120,10 +156,16 @@ void AppDelegate::makeEngines() {
     engineServices.keys = &services_.keys();
     engineServices.appSwitcher = &services_.appSwitcher();
     engineServices.workspace = &services_.workspace();
+    engineServices.obsScenes = &obs_;
+    engineServices.obsMeters = &obs_;
+    engineServices.live = &live_;
+    engineServices.uaMixer = &uaMixer_;
+    engineServices.autoMapSources = &autoMapSources_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
+        followNetworkSettings(devices_->main());
         enginesChanged_ = devices_->engines().changed.connect(
             [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
     } else {

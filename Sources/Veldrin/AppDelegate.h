@@ -8,9 +8,12 @@
 #include "Platform/AlsaMidiSystem.h"
 #include "Platform/AvahiServiceBrowser.h"
 #include "Platform/KeychainSecretStore.h"
+#include "Platform/LinuxSocketFactory.h"
 #include "Platform/LocalFileSystem.h"
 #include "Platform/QtHttpClient.h"
+#include "Platform/QtWebSocketClient.h"
 #include "Platform/SystemRandomSource.h"
+#include "Veldrin/AppAutoMapSources.h"
 #include "Veldrin/AppTargetFactory.h"
 #include "Veldrin/UI/Models/LabelSources.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
@@ -18,8 +21,15 @@
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
-
+#include "VeldrinCore/Targets/Live/AbletonLive.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
+#include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
+#include "VeldrinCore/Targets/OBS/OBSClient.h"
+#include "VeldrinCore/Targets/OBS/OBSTargetFactory.h"
+#include "VeldrinCore/Targets/RadioRA2/RadioRA2.h"
+#include "VeldrinCore/Targets/RadioRA2/RadioRA2TargetFactory.h"
+#include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
+#include "VeldrinCore/Targets/UA/UAMixerClient.h"
 
 class QTimer;
 
@@ -52,11 +62,21 @@ class AppDelegate {
     DeviceProfiles& descriptions() { return descriptions_; }
     // Null while the build has no controller models.
     HueBridgeClient* hueClient() { return hueClient_.get(); }
+    OBSClient& obs() { return obs_; }
+    AbletonLive& live() { return live_; }
+    UAMixerClient& uaMixer() { return uaMixer_; }
+    UAMixerCatalog& uaCatalog() { return uaCatalog_; }
+    // Null until the engines are made (it needs the secrets read at start-up).
+    RadioRA2* radioRA2() { return radioRA2_.get(); }
 
   private:
     void startMidi();
     void labelControls(const std::vector<ControlEngine*>& engines);
     void startHueClient(ControlEngine& main);
+    // The OBS and RadioRA 2 clients follow the main engine's connection settings, which the
+    // device manager shares with every other engine.
+    void followNetworkSettings(ControlEngine& main);
+    void applyNetworkSettings(const NetworkSettings& network);
     // The secret-store accounts the configurations of `models` load at start-up.
     std::vector<std::string> startupSecretAccounts(const ControllerModels& models) const;
     void makeEngines();
@@ -70,22 +90,39 @@ class AppDelegate {
     KeychainSecretStore secrets_;
     QtHttpClient http_;
     AvahiServiceBrowser serviceBrowser_;
+    LinuxSocketFactory sockets_;
+    QtWebSocketClient webSockets_;
+    SystemRandomSource random_;
     // The Hue bridges' queues and event streams, shared by every engine's light targets.
     HueLightServices hueLights_;
+    // The integrations' clients, one each for the whole app and shared by every engine; they
+    // outlive the engines.
+    OBSClient obs_;
+    AbletonLive live_;
+    UAMixerClient uaMixer_;
+    UAMixerCatalog uaCatalog_;
+    // Made with the engines: its factory login is read from the secrets fetched at start-up.
+    std::unique_ptr<RadioRA2> radioRA2_;
+    std::unique_ptr<HueBridgeClient> hueClient_;
+    // What the Auto Map screens offer: UA channels and Hue resources, with OBS's scenes in front.
+    AppAutoMapSources appAutoMapSources_;
+    OBSAutoMapSources autoMapSources_;
+    // The target factories, each handing the kinds it doesn't make to the next: shortcut,
+    // command and keyboard targets, then RadioRA 2, then OBS, then the app's others (Hue).
     AppTargetFactory targetFactory_;
-    // Shortcut, command and keyboard targets in front of the app's other targets.
-    LocalTargetFactory localTargets_;
+    OBSTargetFactory obsTargets_;
+    std::unique_ptr<RadioRA2TargetFactory> radioRA2Targets_;
+    std::unique_ptr<LocalTargetFactory> localTargets_;
     // The outside names of control labels; integrations not built yet answer "not known".
     LabelSources labelSources_;
-    SystemRandomSource random_;
     ControllerModels models_;
     // How the one start of MIDI at launch went: the failure's text, or none.
     std::optional<std::string> midiFailure_;
     std::unique_ptr<QTimer> keyringBound_;
     bool enginesMade_ = false;
     std::unique_ptr<DeviceManager> devices_;
-    std::unique_ptr<HueBridgeClient> hueClient_;
     Connection enginesChanged_;
+    Connection networkSettingsChanged_;
 };
 
 }  // namespace veldrin
