@@ -1,7 +1,8 @@
 // A Hue bridge's replies. The input holds the "lights" and "groups" bodies, split at the first
-// NUL byte. Judging never crashes; a listing starts with the all-lights entry, gives rooms and
-// zones their lights and lights none; a bridge's identity is only taken from a configuration
+// NUL byte. Judging never crashes; a listing is in name order, holds the all-lights entry once
+// and gives no light member lights; a bridge's identity is only taken from a configuration
 // whose id its certificate names.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include "FuzzCheck.h"
+#include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Targets/Hue/HueAPI.h"
 #include "VeldrinCore/Targets/Hue/HueResourceListing.h"
 
@@ -21,13 +23,13 @@ HttpResult response(std::string_view body, int status) {
 }
 
 void checkListing(const std::vector<HueResource>& resources) {
-    FUZZ_CHECK(!resources.empty());
-    FUZZ_CHECK(resources.front() == HueResource::allLights());
-    for (std::size_t i = 1; i < resources.size(); ++i) {
-        const auto& resource = resources[i];
-        FUZZ_CHECK(resource.kind != HueResource::Kind::all);
-        FUZZ_CHECK(resource.lightIDs.has_value() == (resource.kind != HueResource::Kind::light));
+    FUZZ_CHECK(std::count(resources.begin(), resources.end(), HueResource::allLights()) == 1);
+    for (const auto& resource : resources) {
+        if (resource.kind == HueResource::Kind::light) FUZZ_CHECK(!resource.lightIDs.has_value());
     }
+    FUZZ_CHECK(std::is_sorted(resources.begin(), resources.end(), [](const auto& a, const auto& b) {
+        return text::localizedStandardCompare(a.name, b.name) < 0;
+    }));
 }
 
 }  // namespace

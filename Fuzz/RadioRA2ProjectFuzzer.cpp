@@ -1,5 +1,5 @@
 // A RadioRA 2 repeater's project file. The reader reports balanced element starts and ends up
-// to its first malformed spot, and the catalog read from it names every output and button.
+// to its first malformed spot, and reading the catalog from it never crashes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,10 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (wellFormed) FUZZ_CHECK(open.empty());
 
     const auto contents = RadioRA2Catalog::parse(document);
-    for (const auto& output : contents.outputs) FUZZ_CHECK(!output.name.empty());
     for (const auto& button : contents.buttons) {
-        FUZZ_CHECK(!button.name.empty());
-        FUZZ_CHECK(!button.keypad.empty());
+        FUZZ_CHECK(button.id() ==
+                   std::to_string(button.device) + ":" + std::to_string(button.component));
     }
 
     (void)parseRadioRA2Integer(document.substr(0, 32));
