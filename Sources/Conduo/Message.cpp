@@ -113,7 +113,9 @@ std::optional<std::string> idMember(const Json& object) {
 
 Message::Decoded readHello(const Json& object) {
     const auto app = textMember(object, "app");
-    const std::string cleanApp = app ? Limits::clean(trimmed(*app), Limits::maxName) : "";
+    // Trimmed after cleaning, so no space uncovered by a dropped control or the length cut
+    // stays at either end and the app reads back the same from the hello this one encodes.
+    const std::string cleanApp = app ? trimmed(Limits::clean(*app, Limits::maxName)) : "";
     if (cleanApp.empty()) return error("hello needs \"app\": your bundle identifier");
     Hello hello;
     hello.app = cleanApp;

@@ -141,7 +141,7 @@ TEST(ConduoMessageReading, EveryRefusalHasItsText) {
 
 TEST(ConduoMessageReading, MembersOfTheWrongTypeCountAsMissing) {
     const struct {
-        const char* line;
+        std::string line;
         Message message;
     } cases[] = {
         {"{\"type\":\"press\",\"id\":\"m\"}", Message{Message::Press{"m", true}}},
@@ -176,6 +176,10 @@ TEST(ConduoMessageReading, MembersOfTheWrongTypeCountAsMissing) {
         {"{\"type\":\"hello\",\"app\":\"com.a\",\"version\":\"\\t\",\"protocol\":2.6,\"key\":"
          "\"k\"}",
          Message{Hello{"com.a", "com.a", "", 3, "k"}}},
+        {"{\"type\":\"hello\",\"app\":\"com.a \\u007f\"}",
+         Message{Hello{"com.a", "com.a", {}, {}, {}}}},
+        {"{\"type\":\"hello\",\"app\":\"com.a" + std::string(300, ' ') + "x\"}",
+         Message{Hello{"com.a", "com.a", {}, {}, {}}}},
         {"{\"type\":\"hello\",\"app\":\"com.a\",\"protocol\":1e12}",
          Message{Hello{"com.a", "com.a", {}, {}, {}}}},
         {"{\"type\":\"hello\",\"app\":\"com.a\",\"protocol\":\"3\"}",
