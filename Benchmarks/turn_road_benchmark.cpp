@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "QuietTarget.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
@@ -74,42 +75,17 @@ class CountingDriver : public ControllerDriver {
     ControllerLayout layout_;
 };
 
-// A target that keeps the last level and can report a change from outside.
-class CountingTarget : public ControlTarget {
-  public:
-    void start() override {}
-    void stop() override {}
-    void encoderChanged(double level) override { lastLevel = level; }
-    void pushChanged(bool) override {}
-    void report(double level) const {
-        if (onExternalChange) onExternalChange(level);
-    }
-    double lastLevel = 0;
-};
-
-class CountingFactory : public TargetFactory {
-  public:
-    std::shared_ptr<ControlTarget> makeTarget(const EncoderMapping& mapping,
-                                              const AppConfig&) override {
-        auto target = std::make_shared<CountingTarget>();
-        if (mapping.id == kSlot) knob = target;
-        return target;
-    }
-    static constexpr int kSlot = 5;
-    std::shared_ptr<CountingTarget> knob;
-};
-
 struct Road {
     test::ManualScheduler scheduler;
     test::InMemoryStore defaults;
     test::InMemorySecretStore secrets;
-    CountingFactory factory;
+    bench::QuietFactory factory;
     CountingDriver* driver = nullptr;
     std::unique_ptr<ControlEngine> engine;
 
     Road() {
         AppConfig config;
-        auto mapping = config.mapping(CountingFactory::kSlot);
+        auto mapping = config.mapping(bench::QuietFactory::kSlot);
         mapping.kind = TargetKind::systemVolume;
         config.setMapping(mapping);
         ConfigurationStorage(defaults, secrets)
@@ -135,12 +111,13 @@ void BM_TurnedToTargetAndRing(benchmark::State& state) {
     Road road;
     std::uint8_t raw = 10;
     // Warm up: the first turn makes the per-slot entries the road keeps.
-    road.driver->host()->controllerDidSend(ControllerEvent::Turned{CountingFactory::kSlot, raw});
+    road.driver->host()->controllerDidSend(
+        ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
     const std::size_t before = allocations.load();
     for (auto _ : state) {
         raw = raw == 10 ? 11 : 10;
         road.driver->host()->controllerDidSend(
-            ControllerEvent::Turned{CountingFactory::kSlot, raw});
+            ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
         benchmark::DoNotOptimize(road.factory.knob->lastLevel);
     }
     reportAllocations(state, before);
@@ -152,13 +129,14 @@ BENCHMARK(BM_TurnedToTargetAndRing);
 void BM_TurnedWithTimePassing(benchmark::State& state) {
     Road road;
     std::uint8_t raw = 10;
-    road.driver->host()->controllerDidSend(ControllerEvent::Turned{CountingFactory::kSlot, raw});
+    road.driver->host()->controllerDidSend(
+        ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
     road.scheduler.advance(1.0);
     const std::size_t before = allocations.load();
     for (auto _ : state) {
         raw = raw == 10 ? 11 : 10;
         road.driver->host()->controllerDidSend(
-            ControllerEvent::Turned{CountingFactory::kSlot, raw});
+            ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
         road.scheduler.advance(0.005);
     }
     reportAllocations(state, before);
@@ -175,12 +153,13 @@ void BM_TurnedWithActivityLog(benchmark::State& state) {
     Log::addSink(sink);
     Road road;
     std::uint8_t raw = 10;
-    road.driver->host()->controllerDidSend(ControllerEvent::Turned{CountingFactory::kSlot, raw});
+    road.driver->host()->controllerDidSend(
+        ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
     const std::size_t before = allocations.load();
     for (auto _ : state) {
         raw = raw == 10 ? 11 : 10;
         road.driver->host()->controllerDidSend(
-            ControllerEvent::Turned{CountingFactory::kSlot, raw});
+            ControllerEvent::Turned{bench::QuietFactory::kSlot, raw});
     }
     reportAllocations(state, before);
     Log::removeSink(sink);

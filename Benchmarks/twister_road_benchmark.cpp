@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "QuietTarget.h"
 #include "Support/FakeFileSystem.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
@@ -107,32 +108,6 @@ class OneTwisterMidiSystem : public MidiSystem {
     std::size_t sends = 0;
 };
 
-// A target that keeps the last level and can report a change from outside; unlike the
-// tests' recording target it keeps no call log, whose texts would be counted as the road's.
-class QuietTarget : public ControlTarget {
-  public:
-    void start() override {}
-    void stop() override {}
-    void encoderChanged(double level) override { lastLevel = level; }
-    void pushChanged(bool) override {}
-    void report(double level) const {
-        if (onExternalChange) onExternalChange(level);
-    }
-    double lastLevel = 0;
-};
-
-class QuietFactory : public TargetFactory {
-  public:
-    std::shared_ptr<ControlTarget> makeTarget(const EncoderMapping& mapping,
-                                              const AppConfig&) override {
-        auto target = std::make_shared<QuietTarget>();
-        if (mapping.id == kSlot) knob = target;
-        return target;
-    }
-    static constexpr int kSlot = 5;
-    std::shared_ptr<QuietTarget> knob;
-};
-
 // A control engine on the real Twister driver and MIDI engine, with slot 5 mapped.
 struct Road {
     OneTwisterMidiSystem midi;
@@ -140,7 +115,7 @@ struct Road {
     test::FakeFileSystem files;
     test::InMemoryStore defaults;
     test::InMemorySecretStore secrets;
-    QuietFactory targets;
+    bench::QuietFactory targets;
     MidiEngine midiEngine{midi, scheduler, scheduler, files};
     std::unique_ptr<ControlEngine> engine;
 
