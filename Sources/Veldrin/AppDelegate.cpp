@@ -40,7 +40,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
-    models_ = builtInModels(twister, descriptions_.load());
+    models_ = builtInModels(twister, services_.workspace(), descriptions_.load());
     keyringBound_->setSingleShot(true);
     QObject::connect(keyringBound_.get(), &QTimer::timeout, [this] {
         services_.logger().notice(

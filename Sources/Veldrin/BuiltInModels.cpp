@@ -3,15 +3,26 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 #include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
+#include "VeldrinCore/Drivers/SLMkIII/SLMkIIIDriver.h"
 
 namespace veldrin {
 
-ControllerModels builtInModels(const TwisterDriverServices& twister,
+ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& workspace,
                                std::vector<ResolvedProfile> descriptions) {
     ControllerModels models;
     models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<TwisterDriver>(1, twister);
+                      }});
+    const KompleteKontrolDriverServices keyboard{twister.midi, twister.scheduler, twister.clock,
+                                                 workspace};
+    models.push_back({"Komplete Kontrol", [keyboard]() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<KompleteKontrolDriver>(keyboard);
+                      }});
+    const SLMkIIIDriverServices slMkIII{twister.midi, twister.scheduler, workspace};
+    models.push_back({"SL MkIII", [slMkIII]() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<SLMkIIIDriver>(slMkIII);
                       }});
     const ProfileDriverServices described{twister.midi, twister.scheduler, twister.clock,
                                           twister.defaults};

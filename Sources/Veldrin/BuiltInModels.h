@@ -10,11 +10,14 @@
 
 namespace veldrin {
 
+class Workspace;
+
 // The controller models this build drives, in the order their engines are made: the Midi
 // Fighter Twister first (the main controller), then Komplete Kontrol, SL MkIII, the companion
 // plug-in and the web controller as their drivers arrive, then one model per loaded device
 // description, in load order, each driven by the generic driver of described controllers.
-ControllerModels builtInModels(const TwisterDriverServices& twister,
+// `workspace` tells the keyboard drivers when a DAW runs.
+ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& workspace,
                                std::vector<ResolvedProfile> descriptions);
 
 // The built-in device descriptions: the installed data folder ("../share/veldrin/Devices" from

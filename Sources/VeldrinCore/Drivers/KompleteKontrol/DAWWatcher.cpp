@@ -10,9 +10,11 @@ namespace {
 
 // Linux builds, by the names their packages give them: Bitwig Studio's older packages install
 // "bitwig-studio.desktop" (its current ones and its Flatpak use the bundle id itself); REAPER's
-// installer writes "cockos-reaper.desktop" and its program is "reaper".
+// installer writes "cockos-reaper.desktop", its program is "reaper" and its Flatpak is
+// "fm.reaper.Reaper".
 constexpr std::array<std::string_view, 1> kBitwigLinux{"bitwig-studio"};
-constexpr std::array<std::string_view, 2> kReaperLinux{"cockos-reaper", "reaper"};
+constexpr std::array<std::string_view, 3> kReaperLinux{"cockos-reaper", "reaper",
+                                                       "fm.reaper.Reaper"};
 
 constexpr std::array<DAWWatcher::KnownDAW, 12> kKnownDAWs{{
     {"com.apple.logic", {}},

@@ -20,6 +20,7 @@ TEST(DAWWatcherTest, KnowsTheWorkstationsByBundlePrefixAndByTheirLinuxNames) {
         {"bitwig-studio.desktop", true},
         {"cockos-reaper.desktop", true},
         {"reaper", true},  // a program name
+        {"fm.reaper.Reaper.desktop", true},
         {"com.avid.ProTools", true},
         {"reaper-helper.desktop", false},
         {"com.bitwig.bitwigstudio.desktop", false},  // prefixes keep their case
