@@ -472,12 +472,22 @@ TEST_F(KompleteKontrolDriverTest, Port1KnobsStepFromTheirLastPositionAndFollowIt
     port1->controlChange(1, 22, 4);
     EXPECT_EQ(host.takeEvents(), (Lines{"message Ch 1 \u00B7 CC 22 \u00B7 10", "bankChanged 1",
                                         "message Ch 1 \u00B7 CC 22 \u00B7 4", "stepped 16 -3"}));
+    port1->controlChange(1, 29, 1);
+    port1->controlChange(1, 29, 0);
     port1->controlChange(1, 113, 127);
-    port1->controlChange(1, 113, 0);
+    port1->controlChange(1, 119, 0);
     port1->controlChange(1, 30, 5);
+    port1->controlChange(1, 120, 127);
     port1->controlChange(2, 14, 5);
-    EXPECT_EQ(host.takeEvents(), (Lines{"message Ch 1 \u00B7 CC 113 \u00B7 127", "pushed 17 on",
-                                        "message Ch 1 \u00B7 CC 113 \u00B7 0", "pushed 17 off"}));
+    EXPECT_EQ(host.takeEvents(),
+              (Lines{"message Ch 1 \u00B7 CC 29 \u00B7 1", "message Ch 1 \u00B7 CC 29 \u00B7 0",
+                     "stepped 23 -0.5", "message Ch 1 \u00B7 CC 113 \u00B7 127", "pushed 17 on",
+                     "message Ch 1 \u00B7 CC 119 \u00B7 0", "pushed 23 off"}));
+
+    // Back to the first eight knobs: bank 0 again, before the step.
+    port1->controlChange(1, 14, 60);
+    EXPECT_EQ(host.takeEvents(),
+              (Lines{"message Ch 1 \u00B7 CC 14 \u00B7 60", "bankChanged 0", "stepped 0 -5"}));
 }
 
 }  // namespace
