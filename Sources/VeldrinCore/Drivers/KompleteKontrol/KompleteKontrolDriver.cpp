@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Drivers/MessageText.h"

@@ -128,28 +128,30 @@ SLMkIIIDriver::RGB SLMkIIIDriver::RGB::fromHue(double hue) {
     const double fraction = hue - std::floor(hue);
     const double h = 6 * fraction;
     const double x = 1 - std::abs(std::fmod(h, 2) - 1);
-    double r = 0, g = 0, b = 0;
+    // Red, green and blue of each sixth of the wheel.
+    std::array<double, 3> c{};
     switch (std::clamp(static_cast<int>(h), 0, 5)) {
         case 0:
-            r = 1, g = x;
+            c = {1, x, 0};
             break;
         case 1:
-            r = x, g = 1;
+            c = {x, 1, 0};
             break;
         case 2:
-            g = 1, b = x;
+            c = {0, 1, x};
             break;
         case 3:
-            g = x, b = 1;
+            c = {0, x, 1};
             break;
         case 4:
-            r = x, b = 1;
+            c = {x, 0, 1};
             break;
         default:
-            r = 1, b = x;
+            c = {1, 0, x};
             break;
     }
-    return {static_cast<int>(r * 127), static_cast<int>(g * 127), static_cast<int>(b * 127)};
+    return {static_cast<int>(c[0] * 127), static_cast<int>(c[1] * 127),
+            static_cast<int>(c[2] * 127)};
 }
 
 SLMkIIIDriver::RGB SLMkIIIDriver::RGB::scaled(double factor) const {
