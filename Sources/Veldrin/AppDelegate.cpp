@@ -13,6 +13,7 @@
 #include "VeldrinCore/Storage/SettingsMigration.h"
 #include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
+#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 
 namespace veldrin {
 
@@ -34,6 +35,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
                    return std::make_unique<UAMixerClient>(sockets_, services_.scheduler(), random_);
                }),
       virtualPort_(virtualMidiSystem_, services.defaults(), random_),
+      uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
       appAutoMapSources_(uaCatalog_,
                          [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
       autoMapSources_(obs_, &appAutoMapSources_),
@@ -178,6 +180,9 @@ void AppDelegate::makeEngines() {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
         followNetworkSettings(devices_->main());
+        if (UAConsoleUse::loadsCatalogAtLaunch(*devices_->engines(), services_.defaults())) {
+            uaCatalog_.loadIfNeeded();
+        }
         uaLearnWriter_ = std::make_unique<UALearnWriter>(
             uaLearn_, uaCatalog_, [this] { return devices_ ? &devices_->current() : nullptr; });
         enginesChanged_ = devices_->engines().changed.connect(

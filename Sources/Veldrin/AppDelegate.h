@@ -32,6 +32,7 @@
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2TargetFactory.h"
 #include "VeldrinCore/Targets/UA/UALearnSession.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
+#include "VeldrinCore/Targets/UA/UAMidiControlPresets.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 #include "VeldrinCore/Targets/UA/UASoloWatcher.h"
@@ -74,6 +75,8 @@ class AppDelegate {
     UAMixerCatalog& uaCatalog() { return uaCatalog_; }
     UALearnSession& uaLearn() { return uaLearn_; }
     VirtualMIDIPort& virtualMIDIPort() { return virtualPort_; }
+    // UA Midi Control's presets, for importing one with importUAMidiControlPreset().
+    const UAMidiControlPresets& uaMidiControlPresets() const { return uaMidiControlPresets_; }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
 
@@ -115,6 +118,7 @@ class AppDelegate {
     // The app's own virtual MIDI port for other apps, on an ALSA client of its own.
     AlsaMidiSystem virtualMidiSystem_;
     VirtualMIDIPort virtualPort_;
+    UAMidiControlPresets uaMidiControlPresets_;
     // Made with the engines: its factory login is read from the secrets fetched at start-up.
     std::unique_ptr<RadioRA2> radioRA2_;
     std::unique_ptr<HueBridgeClient> hueClient_;
