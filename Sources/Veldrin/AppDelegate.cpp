@@ -13,6 +13,7 @@
 #include "VeldrinCore/Storage/SettingsMigration.h"
 #include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
+#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 
 namespace veldrin {
 
@@ -28,6 +29,13 @@ AppDelegate::AppDelegate(PlatformServices& services)
       live_(AbletonLive::Dependencies{sockets_, services.scheduler(), services.clock()}),
       uaMixer_(sockets_, services.scheduler(), random_),
       uaCatalog_(uaMixer_, services.defaults()),
+      uaSolo_(uaMixer_, random_),
+      uaLearn_(services.scheduler(),
+               [this] {
+                   return std::make_unique<UAMixerClient>(sockets_, services_.scheduler(), random_);
+               }),
+      virtualPort_(virtualMidiSystem_, services.defaults(), random_),
+      uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
       appAutoMapSources_(uaCatalog_,
                          [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
       autoMapSources_(obs_, &appAutoMapSources_),
@@ -146,8 +154,14 @@ void AppDelegate::makeEngines() {
     localTargets_ = std::make_unique<LocalTargetFactory>(services_.scheduler(), services_.clock(),
                                                          services_.shortcuts(), services_.keys(),
                                                          *radioRA2Targets_);
+    uaTargets_ =
+        std::make_unique<UATargetFactory>(uaMixer_, uaSolo_, services_.clock(), *localTargets_);
+    midiOutTargets_ = std::make_unique<MidiOutTargetFactory>(
+        virtualPort_, services_.scheduler(),
+        MidiOutTargetFactory::OBSUse{[this] { obs_.retain(); }, [this] { obs_.release(); }},
+        *uaTargets_);
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
-                                  secrets_, *localTargets_,
+                                  secrets_, *midiOutTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
                                   [this] { return midiFailure_; }};
@@ -166,6 +180,11 @@ void AppDelegate::makeEngines() {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
         followNetworkSettings(devices_->main());
+        if (UAConsoleUse::loadsCatalogAtLaunch(*devices_->engines(), services_.defaults())) {
+            uaCatalog_.loadIfNeeded();
+        }
+        uaLearnWriter_ = std::make_unique<UALearnWriter>(
+            uaLearn_, uaCatalog_, [this] { return devices_ ? &devices_->current() : nullptr; });
         enginesChanged_ = devices_->engines().changed.connect(
             [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
     } else {

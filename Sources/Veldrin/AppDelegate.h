@@ -23,13 +23,20 @@
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
+#include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
+#include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
 #include "VeldrinCore/Targets/OBS/OBSClient.h"
 #include "VeldrinCore/Targets/OBS/OBSTargetFactory.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2TargetFactory.h"
+#include "VeldrinCore/Targets/UA/UALearnSession.h"
+#include "VeldrinCore/Targets/UA/UALearnWriter.h"
+#include "VeldrinCore/Targets/UA/UAMidiControlPresets.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
+#include "VeldrinCore/Targets/UA/UASoloWatcher.h"
+#include "VeldrinCore/Targets/UA/UATargetFactory.h"
 
 class QTimer;
 
@@ -66,6 +73,10 @@ class AppDelegate {
     AbletonLive& live() { return live_; }
     UAMixerClient& uaMixer() { return uaMixer_; }
     UAMixerCatalog& uaCatalog() { return uaCatalog_; }
+    UALearnSession& uaLearn() { return uaLearn_; }
+    VirtualMIDIPort& virtualMIDIPort() { return virtualPort_; }
+    // UA Midi Control's presets, for importing one with importUAMidiControlPreset().
+    const UAMidiControlPresets& uaMidiControlPresets() const { return uaMidiControlPresets_; }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
 
@@ -101,6 +112,13 @@ class AppDelegate {
     AbletonLive live_;
     UAMixerClient uaMixer_;
     UAMixerCatalog uaCatalog_;
+    UASoloWatcher uaSolo_;
+    // Learning a UA Console control; each run opens a private connection of its own.
+    UALearnSession uaLearn_;
+    // The app's own virtual MIDI port for other apps, on an ALSA client of its own.
+    AlsaMidiSystem virtualMidiSystem_;
+    VirtualMIDIPort virtualPort_;
+    UAMidiControlPresets uaMidiControlPresets_;
     // Made with the engines: its factory login is read from the secrets fetched at start-up.
     std::unique_ptr<RadioRA2> radioRA2_;
     std::unique_ptr<HueBridgeClient> hueClient_;
@@ -113,6 +131,9 @@ class AppDelegate {
     OBSTargetFactory obsTargets_;
     std::unique_ptr<RadioRA2TargetFactory> radioRA2Targets_;
     std::unique_ptr<LocalTargetFactory> localTargets_;
+    // In front of them: UA Console targets, then MIDI out and wheel targets.
+    std::unique_ptr<UATargetFactory> uaTargets_;
+    std::unique_ptr<MidiOutTargetFactory> midiOutTargets_;
     // The outside names of control labels; integrations not built yet answer "not known".
     LabelSources labelSources_;
     ControllerModels models_;
@@ -121,6 +142,8 @@ class AppDelegate {
     std::unique_ptr<QTimer> keyringBound_;
     bool enginesMade_ = false;
     std::unique_ptr<DeviceManager> devices_;
+    // Writes learned UA Console controls into the engine a learning run started for.
+    std::unique_ptr<UALearnWriter> uaLearnWriter_;
     Connection enginesChanged_;
     Connection networkSettingsChanged_;
 };

@@ -186,7 +186,7 @@ void FakeMidiSystem::send(MidiObjectRef destination, std::span<const std::uint32
 }
 
 std::optional<MidiObjectRef> FakeMidiSystem::createVirtualSource(const std::string&) {
-    if (!clientExists_) return std::nullopt;
+    if (!clientExists_ || failure("createVirtualSource")) return std::nullopt;
     const MidiObjectRef ref = nextRef_++;
     virtualSources_.insert(ref);
     return ref;

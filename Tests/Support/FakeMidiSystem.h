@@ -49,8 +49,8 @@ class FakeMidiSystem : public MidiSystem {
     void inject(MidiObjectRef source, const MIDIMessage& message);
     void injectSysEx(MidiObjectRef source, std::span<const std::uint8_t> body);
 
-    // Makes the named operation ("createClient", "createInputPort", "createOutputPort")
-    // fail with `error`; makes connecting `source` fail.
+    // Makes the named operation ("createClient", "createInputPort", "createOutputPort",
+    // "createVirtualSource") fail with `error`; makes connecting `source` fail.
     void failOperation(const std::string& operation, MidiSystemError error);
     void failConnecting(MidiObjectRef source) { failingSources_.insert(source); }
 
@@ -87,6 +87,7 @@ class FakeMidiSystem : public MidiSystem {
 
     // What the client's own virtual endpoints sent, and delivering to its destinations.
     const std::vector<Sent>& sentFromVirtualSources() const { return virtualSent_; }
+    void clearVirtualSent() { virtualSent_.clear(); }
     void injectToVirtualDestination(MidiObjectRef destination,
                                     std::span<const std::uint32_t> words);
 

@@ -99,7 +99,11 @@ Json FakeUAMixerEngine::reply(const std::string& path) const {
         if (found != values_.end()) return {{"path", path}, {"data", found->second}};
     }
     if (const auto found = values_.find(path); found != values_.end()) {
-        return {{"path", path}, {"data", {{"value", found->second}}}};
+        Json data = {{"value", found->second}};
+        if (const auto attributes = attributes_.find(path); attributes != attributes_.end()) {
+            data.update(attributes->second);
+        }
+        return {{"path", path}, {"data", data}};
     }
     if (hasNode(path)) {
         Json children = Json::object();

@@ -29,6 +29,10 @@ class FakeUAMixerEngine {
     void setValue(const std::string& path, const Json& value);
     // Adds a node with nothing under it.
     void addNode(const std::string& path);
+    // Members a "get" of the property answers besides its value ("min", "max", "default").
+    void setAttributes(const std::string& path, const Json& attributes) {
+        attributes_[path] = attributes;
+    }
 
     // Stops: the open connection is lost and new ones are refused, until `start()`.
     void stop();
@@ -65,6 +69,7 @@ class FakeUAMixerEngine {
     std::string pending_;
     std::map<std::string, Json> values_;
     std::set<std::string> nodes_;
+    std::map<std::string, Json> attributes_;
     std::vector<Task> tasks_;
 };
 
