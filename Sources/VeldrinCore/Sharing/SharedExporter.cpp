@@ -1,5 +1,6 @@
 #include "VeldrinCore/Sharing/SharedExporter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
@@ -96,6 +97,27 @@ std::optional<SharedControl> SharedExporter::exported(const EncoderMapping& mapp
     }
     if (!table.empty()) shared.names = std::move(table);
     return shared;
+}
+
+SharedExporter::NamesFunction SharedExporter::hueNames(std::vector<HueResource> resources) {
+    return [resources = std::move(resources)](const EncoderMapping& mapping) {
+        SharedControl::Names names;
+        if (mapping.kind != TargetKind::hueLight) return names;
+        const auto target = std::find_if(resources.begin(), resources.end(), [&](const auto& r) {
+            return r.id() == mapping.parameter;
+        });
+        if (target == resources.end()) return names;
+        names.emplace(SharedControl::kHue, target->name);
+        names.emplace(SharedControl::kHueKind, rawValue(target->kind));
+        if (target->kind != HueResource::Kind::light) return names;
+        const auto room = std::find_if(resources.begin(), resources.end(), [&](const auto& r) {
+            if (r.kind != HueResource::Kind::room || !r.lightIDs) return false;
+            const auto& lights = *r.lightIDs;
+            return std::find(lights.begin(), lights.end(), target->hueID) != lights.end();
+        });
+        if (room != resources.end()) names.emplace(SharedControl::kHueRoom, room->name);
+        return names;
+    };
 }
 
 std::string SharedExporter::suggestedSetupName() const {

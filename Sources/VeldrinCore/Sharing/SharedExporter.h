@@ -7,6 +7,7 @@
 
 #include "VeldrinCore/Sharing/SharedControl.h"
 #include "VeldrinCore/Sharing/SharedFile.h"
+#include "VeldrinCore/Targets/Hue/HueResource.h"
 #include "VeldrinCore/Targets/UA/UAChannel.h"
 
 namespace veldrin {
@@ -38,6 +39,12 @@ class SharedExporter {
     // The name the export screens give a setup file: the active setup's, or the controller's
     // short name followed by " Setup".
     std::string suggestedSetupName() const;
+
+    // The names function of the export screens over the Hue bridge's `resources`: for a Hue
+    // mapping whose identifier is one of theirs, that resource's name ("hue"), its kind
+    // ("hueKind": "light", "room", "zone" or "all") and, for a light that a room lists, the
+    // first such room's name ("hueRoom"); no names for any other mapping.
+    static NamesFunction hueNames(std::vector<HueResource> resources);
 
     // The description the engine's driver was built from (its unpaired form); null unless the
     // engine drives a described controller.

@@ -99,6 +99,36 @@ TEST_F(SharedExporterTest, NamesTheUAConsoleChannelsTheCatalogueKnows) {
     EXPECT_EQ(file.controls->at(1).names, std::nullopt);
 }
 
+TEST(SharedExporterHueNames, NamesTheHueResourceAMappingTargetsWithItsRoom) {
+    using Kind = HueResource::Kind;
+    const std::vector<HueResource> resources{
+        HueResource::allLights(),
+        {Kind::light, "1", "Desk", std::nullopt, std::nullopt},
+        {Kind::light, "2", "Hall", std::nullopt, std::nullopt},
+        {Kind::zone, "8", "Upstairs", std::vector<std::string>{"1"}, std::nullopt},
+        {Kind::room, "9", "Office", std::vector<std::string>{"1"}, std::nullopt},
+        {Kind::room, "10", "Attic", std::vector<std::string>{"1"}, std::nullopt},
+    };
+    const auto names = SharedExporter::hueNames(resources);
+    const auto on = [](TargetKind kind, std::string parameter) {
+        EncoderMapping mapping;
+        mapping.kind = kind;
+        mapping.parameter = std::move(parameter);
+        return mapping;
+    };
+    EXPECT_EQ(names(on(TargetKind::hueLight, "1")),
+              (Names{{"hue", "Desk"}, {"hueKind", "light"}, {"hueRoom", "Office"}}));
+    EXPECT_EQ(names(on(TargetKind::hueLight, "2")), (Names{{"hue", "Hall"}, {"hueKind", "light"}}));
+    EXPECT_EQ(names(on(TargetKind::hueLight, "group:9")),
+              (Names{{"hue", "Office"}, {"hueKind", "room"}}));
+    EXPECT_EQ(names(on(TargetKind::hueLight, "group:8")),
+              (Names{{"hue", "Upstairs"}, {"hueKind", "zone"}}));
+    EXPECT_EQ(names(on(TargetKind::hueLight, "group:0")),
+              (Names{{"hue", "All Hue lights"}, {"hueKind", "all"}}));
+    EXPECT_EQ(names(on(TargetKind::hueLight, "9")), Names{});
+    EXPECT_EQ(names(on(TargetKind::obs, "1")), Names{});
+}
+
 TEST_F(SharedExporterTest, WritesOneBankNameForEachBankOfTheController) {
     makeDescribed(kPadBox);
     engine->modifyConfig([](AppConfig& config) { config.bankNames = {"Drums", "", "", ""}; });
