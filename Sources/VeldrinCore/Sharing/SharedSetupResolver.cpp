@@ -128,7 +128,7 @@ class SharedSetupResolver::Pass {
             add(review_.runs, std::string(field) + " runs the " + what + " " + inQuotes(*value));
             listed = true;
         }
-        // A shortcut control runs its shortcut even when none is named yet.
+        // A shortcut control is listed even with no shortcut named: it is there to run shortcuts.
         if (!listed && listsEmpty) add(review_.runs, "runs the " + what + " " + inQuotes(""));
     }
 
