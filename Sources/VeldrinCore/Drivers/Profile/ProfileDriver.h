@@ -68,6 +68,9 @@ class ProfileDriver final : public ControllerDriver {
     void setPaired(bool paired) override;
     std::shared_ptr<LPD8Hardware> hardware() const override { return hardware_; }
 
+    // The description the driver was built from, in its unpaired form.
+    const DeviceProfile& description() const { return original_.profile; }
+
     // The link's message callback; public so that a message can also be handed in directly.
     void receive(const MIDIMessage& message);
 
