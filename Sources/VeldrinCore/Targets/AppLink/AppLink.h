@@ -32,11 +32,11 @@ class AppLink : public AppLinkMeters {
         std::string id;
         std::string name;
         Kind kind = Kind::button;
-        std::optional<double> value;
-        std::optional<std::string> text;
-        std::optional<bool> on;
-        std::optional<std::string> group;
-        std::optional<int> channels;
+        std::optional<double> value{};
+        std::optional<std::string> text{};
+        std::optional<bool> on{};
+        std::optional<std::string> group{};
+        std::optional<int> channels{};
         bool readOnly = false;
 
         bool turns() const { return kind == Kind::level || kind == Kind::steps; }
