@@ -165,9 +165,13 @@ void AppLinkTarget::turnSteps(double level) {
     }
     // std::round rounds halves away from zero.
     const double steps = std::round((level - reference) * kStepsPerTravel);
-    // Only whole steps move the reference, so slow moves add up instead of getting lost.
-    lastLevel_ = reference + steps / kStepsPerTravel;
-    if (steps == 0) return;
+    if (steps == 0) {
+        // A move under half a step leaves the reference where it was, so slow moves add up
+        // to a step instead of getting lost.
+        lastLevel_ = reference;
+        return;
+    }
+    lastLevel_ = level;
     link_.consumer().turnSteps(appID_, controlID_, static_cast<int>(steps));
     std::weak_ptr<AppLinkTarget> weak = weak_from_this();
     recenter_ = scheduler_.after(kRecenterSeconds, [weak] {

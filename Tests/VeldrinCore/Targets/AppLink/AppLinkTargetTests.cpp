@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppLinkFixture.h"
+#include "Support/EngineFixture.h"
 #include "Support/RecordingTargetFactory.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
@@ -117,7 +118,7 @@ TEST_F(AppLinkTargetTest, LevelControlsTakeTurnsAndPressesUnlessReadOnly) {
     EXPECT_TRUE(takeReports().empty());
 }
 
-TEST_F(AppLinkTargetTest, StepsCountWholeStepsCarryTheRestAndRecentreAfterAQuarterSecond) {
+TEST_F(AppLinkTargetTest, StepsAddUpSmallMovesAndRecentreAfterAQuarterSecond) {
     FakeStreamSocket* socket = connectApp(kApp, "Mixer", {control("jog", "steps")});
     auto jog = bind("jog");
     EXPECT_EQ(takeReports(), std::vector<std::string>{"value 0.500"});
@@ -177,6 +178,43 @@ TEST_F(AppLinkTargetTest, AMeterShowsItsLevelOnTheRingAndInDecibels) {
     out->stop();
     EXPECT_EQ(sent(*socket),
               (std::vector<Message>{Message{Message::MeterSubscribe{"out", false}}}));
+}
+
+// Through the engine: a Twister knob's turns become steps, and after a pause the knob goes on
+// from where it is, whether or not the engine moved it back to the middle (it ignores a
+// report that comes within its guard time after a hand turn).
+TEST_F(AppLinkTargetTest, AKnobOnAStepsControlGoesOnWithoutAJumpAfterARecentring) {
+    FakeStreamSocket* socket = connectApp(kApp, "Mixer", {control("jog", "steps")});
+    EngineFixture f;
+    f.targets.make = [&](const EncoderMapping& m) -> std::shared_ptr<ControlTarget> {
+        return std::make_shared<AppLinkTarget>(m, *link, f.scheduler);
+    };
+    AppConfig config;
+    config.mappings[0].kind = TargetKind::appLink;
+    config.mappings[0].linkApp = kApp;
+    config.mappings[0].linkControl = "jog";
+    f.make(config);
+    f.scheduler.advance(1);
+    sent(*socket);
+    std::vector<int> steps;
+    const auto turn = [&](std::uint8_t raw) {
+        f.driver->send(ControllerEvent::Turned{0, raw});
+        for (const auto& message : sent(*socket)) {
+            if (auto* t = std::get_if<Turn>(&message.payload))
+                steps.push_back(t->steps.value_or(0));
+        }
+    };
+    for (std::uint8_t raw : {65, 66, 67}) turn(raw);
+    // The re-centring falls within the engine's guard after the last turn: the knob stays.
+    f.scheduler.advance(0.25);
+    turn(68);
+    f.scheduler.advance(1);
+    turn(69);
+    turn(68);
+    // The first turn is measured from the middle, 63.5 of 127; every later tick is one step.
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_TRUE(steps[0] == 1 || steps[0] == 2) << steps[0];
+    EXPECT_EQ(std::vector<int>(steps.begin() + 1, steps.end()), (std::vector<int>{1, 1, 1, 1, -1}));
 }
 
 TEST(AppLinkTargetText, DecibelsOnASixtyDecibelScale) {
