@@ -294,6 +294,23 @@ TEST_F(ConduoProviderTest, MetersGoRoundedAndClampedToTheConsumersThatWatchThem)
     EXPECT_EQ(other->takeSent(), "");
 }
 
+TEST_F(ConduoProviderTest, ANewControlListGoesWholeToEveryConsumerAndEndsWatchesOfMetersItDrops) {
+    provider.start();
+    FakeStreamSocket* watcher = greet();
+    say(*watcher, Message{Message::MeterSubscribe{"out", true}});
+    say(*watcher, Message{Message::Turn{"gain", 0.9, std::nullopt}});
+    watchedLists.clear();
+    const std::vector<Control> next{make("gain", Control::Kind::level(), 0.5),
+                                    make("gain", Control::Kind::toggle())};
+    provider.setControls(next);
+    EXPECT_EQ(sentMessages(*watcher), one(Message{Message::Controls{Limits::tidy(next)}}));
+    EXPECT_EQ(watchedLists, std::vector<std::set<std::string>>{{}});
+    provider.sendMeter("out", {-3});
+    // The turn's echo is still due for a control that stayed.
+    provider.set("gain", 0.5);
+    EXPECT_EQ(sentMessages(*watcher), one(Message{conduo::Update{"gain", 0.5}}));
+}
+
 TEST_F(ConduoProviderTest, QueriesAreAnsweredAtMostOnceASecond) {
     provider.start();
     scheduler.advance(0.05);
