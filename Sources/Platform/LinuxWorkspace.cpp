@@ -162,6 +162,13 @@ void LinuxWorkspace::poll() {
     }
 }
 
+std::vector<int> LinuxWorkspace::processIds(const std::string& identifier) const {
+    for (const auto& [entry, pids] : scanProcesses()) {
+        if (entry == identifier || entry == identifier + ".desktop") return pids;
+    }
+    return {};
+}
+
 std::optional<std::string> LinuxWorkspace::applicationName(const std::string& identifier) const {
     const auto found = entries_.find(identifier);
     if (found == entries_.end()) return std::nullopt;

@@ -40,6 +40,10 @@ class LinuxWorkspace : public Workspace {
     // look, announcing launches and quits.
     void poll();
 
+    // The process ids running the application `identifier` (a desktop-file id; the id
+    // without its ".desktop" names the same entry), in process order; empty when none runs.
+    std::vector<int> processIds(const std::string& identifier) const;
+
     // The arguments of an Exec value: quoting and escapes resolved, field codes (%f, %U…)
     // dropped, "%%" kept as "%". Empty when the line is malformed.
     static std::vector<std::string> execArguments(const std::string& exec);

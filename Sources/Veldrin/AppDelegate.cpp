@@ -41,10 +41,18 @@ AppDelegate::AppDelegate(PlatformServices& services)
       autoMapSources_(obs_, &appAutoMapSources_),
       targetFactory_(hueLights_),
       obsTargets_(obs_, services.clock(), targetFactory_),
+      localPeers_(services.linuxWorkspace()),
+      conduoDraining_(services.scheduler()),
+      appLink_(AppLink::Services{{notificationBus_, sockets_, services.scheduler(), conduoDraining_,
+                                  localPeers_},
+                                 services.defaults()},
+               kAppIdentifier, std::string(VELDRIN_VERSION)),
+      appLinkTargets_(appLink_, services.scheduler(), obsTargets_),
       keyringBound_(std::make_unique<QTimer>()) {
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
+    appLink_.start();
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
@@ -150,7 +158,7 @@ void AppDelegate::makeEngines() {
         RadioRA2::Dependencies{sockets_, http_, services_.scheduler(),
                                RadioRA2FactoryLogin::load(services_.defaults(), secrets_), ""});
     radioRA2Targets_ = std::make_unique<RadioRA2TargetFactory>(*radioRA2_, services_.scheduler(),
-                                                               services_.clock(), obsTargets_);
+                                                               services_.clock(), appLinkTargets_);
     localTargets_ = std::make_unique<LocalTargetFactory>(services_.scheduler(), services_.clock(),
                                                          services_.shortcuts(), services_.keys(),
                                                          *radioRA2Targets_);
@@ -175,6 +183,7 @@ void AppDelegate::makeEngines() {
     engineServices.live = &live_;
     engineServices.uaMixer = &uaMixer_;
     engineServices.autoMapSources = &autoMapSources_;
+    engineServices.appLink = &appLink_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         labelControls(*devices_->engines());

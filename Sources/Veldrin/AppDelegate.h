@@ -7,7 +7,9 @@
 
 #include "Platform/AlsaMidiSystem.h"
 #include "Platform/AvahiServiceBrowser.h"
+#include "Platform/DBusNotificationBus.h"
 #include "Platform/KeychainSecretStore.h"
+#include "Platform/LinuxLocalPeers.h"
 #include "Platform/LinuxSocketFactory.h"
 #include "Platform/LocalFileSystem.h"
 #include "Platform/QtHttpClient.h"
@@ -19,6 +21,8 @@
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Targets/AppLink/AppLink.h"
+#include "VeldrinCore/Targets/AppLink/AppLinkTargetFactory.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
@@ -126,9 +130,17 @@ class AppDelegate {
     AppAutoMapSources appAutoMapSources_;
     OBSAutoMapSources autoMapSources_;
     // The target factories, each handing the kinds it doesn't make to the next: shortcut,
-    // command and keyboard targets, then RadioRA 2, then OBS, then the app's others (Hue).
+    // command and keyboard targets, then RadioRA 2, then the app link, then OBS, then the
+    // app's others (Hue).
     AppTargetFactory targetFactory_;
     OBSTargetFactory obsTargets_;
+    // The app link: other apps' controls over the session bus and loopback, for every engine's
+    // app-link targets (chained in front of OBS) and meters. Started at launch.
+    DBusNotificationBus notificationBus_;
+    LinuxLocalPeers localPeers_;
+    conduo::DrainingConnections conduoDraining_;
+    AppLink appLink_;
+    AppLinkTargetFactory appLinkTargets_;
     std::unique_ptr<RadioRA2TargetFactory> radioRA2Targets_;
     std::unique_ptr<LocalTargetFactory> localTargets_;
     // In front of them: UA Console targets, then MIDI out and wheel targets.

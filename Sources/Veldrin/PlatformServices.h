@@ -31,6 +31,8 @@ class PlatformServices {
     KeySender& keys() { return keys_; }
     AppSwitcher& appSwitcher() { return appSwitcher_; }
     Workspace& workspace() { return workspace_; }
+    // The same desktop, with what only Linux answers (an application's process ids).
+    const LinuxWorkspace& linuxWorkspace() const { return workspace_; }
 
   private:
     std::shared_ptr<QtScheduler> scheduler_;

@@ -89,6 +89,16 @@ TEST_F(LinuxWorkspaceTest, ApplicationsComeFromDesktopEntriesAndTheUsersProcesse
     EXPECT_EQ(events.size(), 2u) << "nothing changed";
 }
 
+TEST_F(LinuxWorkspaceTest, AnApplicationsProcessesAreFoundWithOrWithoutDesktop) {
+    startProcess(40, QByteArray("/usr/bin/editor\0a.txt\0", 22));
+    startProcess(41, QByteArray("/usr/bin/bash\0", 14));
+    startProcess(42, QByteArray("editor\0", 7));
+    LinuxWorkspace workspace({apps().toStdString()}, proc().toStdString(), 60000);
+    EXPECT_EQ(workspace.processIds("org.example.Editor.desktop"), (std::vector<int>{40, 42}));
+    EXPECT_EQ(workspace.processIds("org.example.Editor"), (std::vector<int>{40, 42}));
+    EXPECT_TRUE(workspace.processIds("vendor-player.desktop").empty());
+}
+
 TEST_F(LinuxWorkspaceTest, OpeningStartsTheEntrysProgramWithItsArgumentsAsGiven) {
     const QString record = root.path() + "/record.sh";
     const QString output = root.path() + "/arguments";
