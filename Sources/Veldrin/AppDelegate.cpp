@@ -8,9 +8,11 @@
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/UI/Models/AutomaticLabel.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
+#include "VeldrinCore/Targets/Local/PlayerCommandText.h"
 #include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
 
@@ -28,6 +30,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
       live_(AbletonLive::Dependencies{sockets_, services.scheduler(), services.clock()}),
       uaMixer_(sockets_, services.scheduler(), random_),
       uaCatalog_(uaMixer_, services.defaults()),
+      appAudio_(meterTaps_, services.scheduler(), services.clock(), services.defaults(), random_),
+      players_(QDBusConnection::sessionBus(), &sound_, {{"spotify", "spotify"}}),
       appAutoMapSources_(uaCatalog_,
                          [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
       autoMapSources_(obs_, &appAutoMapSources_),
@@ -37,6 +41,12 @@ AppDelegate::AppDelegate(PlatformServices& services)
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
+    if (!sound_.isConnected()) {
+        services_.logger().notice(
+            "The sound server isn't reachable ({}): no volume, outputs or meters",
+            publicText(sound_.failure()));
+    }
+    meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
@@ -146,6 +156,8 @@ void AppDelegate::makeEngines() {
     localTargets_ = std::make_unique<LocalTargetFactory>(services_.scheduler(), services_.clock(),
                                                          services_.shortcuts(), services_.keys(),
                                                          *radioRA2Targets_);
+    localTargets_->setAudio(
+        {&outputVolume_, &players_, &playerCommands_, "spotify", musicPlayer()});
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
                                   secrets_, *localTargets_,
                                   // MIDI was started once at launch; every engine is told how
@@ -161,6 +173,8 @@ void AppDelegate::makeEngines() {
     engineServices.live = &live_;
     engineServices.uaMixer = &uaMixer_;
     engineServices.autoMapSources = &autoMapSources_;
+    engineServices.audioOutputs = &audioOutputs_;
+    engineServices.appAudio = &appAudio_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         labelControls(*devices_->engines());
@@ -172,6 +186,14 @@ void AppDelegate::makeEngines() {
         services_.logger().notice("No controller models in this build");
     }
     logSummary();
+}
+
+// The configured "Music" player when it is a valid bus name part; none (empty) otherwise, and
+// then its controls say they are not available.
+std::string AppDelegate::musicPlayer() const {
+    const std::string name =
+        services_.defaults().stringValue(kMusicPlayerKey).value_or(kDefaultMusicPlayer);
+    return PlayerCommandText::isPlayerName(name) ? name : std::string();
 }
 
 // One summary at start: the controllers and their devices, MIDI, and where things are kept.
