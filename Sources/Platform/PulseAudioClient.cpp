@@ -98,9 +98,11 @@ PulseAudioClient::PulseAudioClient(std::optional<std::string> server)
 }
 
 PulseAudioClient::~PulseAudioClient() {
-    alive_.reset();
     if (!loop_) return;
+    // PulseAudio's thread posts with the loop locked, so the lock keeps it from copying the
+    // token while it goes; jobs already posted find it gone.
     pa_threaded_mainloop_lock(loop_);
+    alive_.reset();
     if (context_) {
         pa_context_set_subscribe_callback(context_, nullptr, nullptr);
         pa_context_set_state_callback(context_, nullptr, nullptr);
