@@ -119,13 +119,15 @@ TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
 
     target.pushChanged(true);
     ASSERT_TRUE(spinUntil([&] { return client->sink("alpha")->muted; }));
-    EXPECT_EQ(leds.back(), true);
+    // A read already under way when the press came may show the old state for a moment; the
+    // read that follows the mute settles it.
+    ASSERT_TRUE(spinUntil([&] { return leds.back(); }));
     target.encoderChanged(0.5);  // unmutes in the same write
     ASSERT_TRUE(spinUntil([&] {
         const auto sink = client->sink("alpha");
         return !sink->muted && std::fabs(sink->volume - 0.5) < 0.001;
     }));
-    EXPECT_EQ(leds.back(), false);
+    ASSERT_TRUE(spinUntil([&] { return !leds.back(); }));
 
     // A change made by another client moves the ring.
     PulseAudioClient other(daemon.server());
