@@ -112,10 +112,17 @@ TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
     EXPECT_DOUBLE_EQ(levels.back(), 1.0);
     EXPECT_EQ(leds, std::vector<bool>{false});
 
-    // A burst of turns ends on the last value, and the ring follows what the server took.
+    // A burst of turns becomes two writes (the first value at once, then the newest), ends
+    // on the last value, and the ring follows what the server took.
+    PulseAudioClient watcher(daemon.server());
+    int changes = 0;
+    auto counting = watcher.sinkChanged.connect([&](const std::string&) { ++changes; });
     for (int i = 1; i <= 30; ++i) target.encoderChanged(i / 100.0);
     ASSERT_TRUE(spinUntil([&] { return std::fabs(client->sink("alpha")->volume - 0.3) < 0.001; }));
     ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.3) < 0.001; }));
+    spinUntil([] { return false; }, 100);  // let a stray change show up before counting
+    EXPECT_EQ(changes, 2);
+    counting.disconnect();
 
     target.pushChanged(true);
     ASSERT_TRUE(spinUntil([&] { return client->sink("alpha")->muted; }));
