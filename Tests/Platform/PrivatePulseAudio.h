@@ -3,7 +3,9 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -31,6 +33,10 @@ class PrivatePulseAudio {
             return;
         }
         const QString runtime = dir_.path() + "/runtime";
+        // The daemon wants a runtime folder of its user's alone.
+        QDir().mkpath(runtime);
+        QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString socket = dir_.path() + "/pulse.socket";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", dir_.path());
