@@ -8,6 +8,8 @@ packages=(
     nlohmann-json3-dev libicu-dev
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev libxtst-dev xvfb
+    # the sound server's client library; a private server with null sinks for its tests
+    libpulse-dev pulseaudio
     openssl dbus
     libgtest-dev libgmock-dev libbenchmark-dev
     # the format check, the fuzzers (clang's libFuzzer), the keyring tests' private session

@@ -8,9 +8,11 @@
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/UI/Models/AutomaticLabel.h"
+#include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
+#include "VeldrinCore/Targets/Local/PlayerCommandText.h"
 #include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
 #include "VeldrinCore/Targets/UA/UAConsoleUse.h"
@@ -36,6 +38,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
                }),
       virtualPort_(virtualMidiSystem_, services.defaults(), random_),
       uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
+      appAudio_(meterTaps_, services.scheduler(), services.clock(), services.defaults(), random_),
+      players_(QDBusConnection::sessionBus(), &sound_, {{"spotify", "spotify"}}),
       appAutoMapSources_(uaCatalog_,
                          [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
       autoMapSources_(obs_, &appAutoMapSources_),
@@ -53,6 +57,12 @@ AppDelegate::AppDelegate(PlatformServices& services)
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
     appLink_.start();
+    if (!sound_.isConnected()) {
+        services_.logger().notice(
+            "The sound server isn't reachable ({}): no volume, outputs or meters",
+            publicText(sound_.failure()));
+    }
+    meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
@@ -168,6 +178,8 @@ void AppDelegate::makeEngines() {
         virtualPort_, services_.scheduler(),
         MidiOutTargetFactory::OBSUse{[this] { obs_.retain(); }, [this] { obs_.release(); }},
         *uaTargets_);
+    localTargets_->setAudio(
+        {&outputVolume_, &players_, &playerCommands_, "spotify", musicPlayer()});
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
                                   secrets_, *midiOutTargets_,
                                   // MIDI was started once at launch; every engine is told how
@@ -184,6 +196,8 @@ void AppDelegate::makeEngines() {
     engineServices.uaMixer = &uaMixer_;
     engineServices.autoMapSources = &autoMapSources_;
     engineServices.appLink = &appLink_;
+    engineServices.audioOutputs = &audioOutputs_;
+    engineServices.appAudio = &appAudio_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         labelControls(*devices_->engines());
@@ -200,6 +214,14 @@ void AppDelegate::makeEngines() {
         services_.logger().notice("No controller models in this build");
     }
     logSummary();
+}
+
+// The configured "Music" player when it is a valid bus name part; none (empty) otherwise, and
+// then its controls say they are not available.
+std::string AppDelegate::musicPlayer() const {
+    const std::string name =
+        services_.defaults().stringValue(kMusicPlayerKey).value_or(kDefaultMusicPlayer);
+    return PlayerCommandText::isPlayerName(name) ? name : std::string();
 }
 
 // One summary at start: the controllers and their devices, MIDI, and where things are kept.

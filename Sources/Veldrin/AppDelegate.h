@@ -12,6 +12,11 @@
 #include "Platform/LinuxLocalPeers.h"
 #include "Platform/LinuxSocketFactory.h"
 #include "Platform/LocalFileSystem.h"
+#include "Platform/MprisMediaPlayers.h"
+#include "Platform/PulseAudioClient.h"
+#include "Platform/PulseAudioOutputs.h"
+#include "Platform/PulseMeterTaps.h"
+#include "Platform/PulseOutputVolume.h"
 #include "Platform/QtHttpClient.h"
 #include "Platform/QtWebSocketClient.h"
 #include "Platform/SystemRandomSource.h"
@@ -26,7 +31,9 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
+#include "VeldrinCore/Targets/Local/PlayerCommandRunner.h"
 #include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
 #include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
@@ -60,6 +67,9 @@ class AppDelegate {
     static constexpr const char* kAppIdentifier = "veldrin.desktop";
     // How long start-up gives the keyring to answer before the engines are made anyway.
     static constexpr int kKeyringStartupMilliseconds = 3000;
+    // The MPRIS name of the player that stands in for "Music", and the one used without it.
+    static constexpr const char* kMusicPlayerKey = "mpris.musicPlayer";
+    static constexpr const char* kDefaultMusicPlayer = "rhythmbox";
 
     explicit AppDelegate(PlatformServices& services);
     ~AppDelegate();
@@ -83,6 +93,7 @@ class AppDelegate {
     const UAMidiControlPresets& uaMidiControlPresets() const { return uaMidiControlPresets_; }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
+    AppAudioMeter& appAudio() { return appAudio_; }
 
   private:
     void startMidi();
@@ -96,6 +107,7 @@ class AppDelegate {
     std::vector<std::string> startupSecretAccounts(const ControllerModels& models) const;
     void makeEngines();
     void logSummary() const;
+    std::string musicPlayer() const;
 
     PlatformServices& services_;
     AlsaMidiSystem midiSystem_;
@@ -126,6 +138,15 @@ class AppDelegate {
     // Made with the engines: its factory login is read from the secrets fetched at start-up.
     std::unique_ptr<RadioRA2> radioRA2_;
     std::unique_ptr<HueBridgeClient> hueClient_;
+    // The sound server and the media players: outputs, the system volume, per-app meters, and
+    // the players' commands one at a time. Spotify ignores MPRIS volume: its stream is turned.
+    PulseAudioClient sound_;
+    PulseAudioOutputs audioOutputs_{sound_};
+    PulseOutputVolume outputVolume_{sound_};
+    PulseMeterTaps meterTaps_{sound_};
+    AppAudioMeter appAudio_;
+    MprisMediaPlayers players_;
+    PlayerCommandRunner playerCommands_{players_};
     // What the Auto Map screens offer: UA channels and Hue resources, with OBS's scenes in front.
     AppAutoMapSources appAutoMapSources_;
     OBSAutoMapSources autoMapSources_;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pulse/subscribe.h>
+
+#include "VeldrinCore/Foundation/Signal.h"
+
+struct pa_threaded_mainloop;
+class QObject;
+
+namespace veldrin {
+
+// One connection to the sound server (PulseAudio, or PipeWire's Pulse server) on PulseAudio's
+// own thread. Queries answer synchronously (the calling thread waits for the server, as the
+// callers expect of a local server); writes answer asynchronously. Every answer and signal
+// reaches the main loop before anyone else sees it. Made and used on the main thread.
+class PulseAudioClient {
+  public:
+    struct Sink {
+        std::uint32_t index = 0;
+        std::string name;
+        std::string description;
+        std::map<std::string, std::string> properties;
+        bool isHardware = false;
+        int channels = 0;
+        double volume = 0;  // the loudest channel, 1 = 100 %
+        bool muted = false;
+    };
+    struct SinkInput {
+        std::uint32_t index = 0;
+        std::uint32_t sink = 0;
+        std::map<std::string, std::string> properties;
+        int channels = 0;
+        double volume = 0;
+    };
+
+    // `server` as PulseAudio names servers ("unix:/path"); none: the user's default.
+    explicit PulseAudioClient(std::optional<std::string> server = std::nullopt);
+    ~PulseAudioClient();
+    PulseAudioClient(const PulseAudioClient&) = delete;
+    PulseAudioClient& operator=(const PulseAudioClient&) = delete;
+
+    bool isConnected() const;
+    // Why the connection failed or ended; empty while connected.
+    std::string failure() const;
+
+    std::vector<Sink> sinks();
+    std::optional<Sink> sink(const std::string& name);
+    // The default sink's name; none without one.
+    std::optional<std::string> defaultSinkName();
+    bool setDefaultSink(const std::string& name);
+    std::vector<SinkInput> sinkInputs();
+    bool setSinkInputVolume(std::uint32_t index, int channels, double volume);
+
+    // Writes the sink's mute, then its volume (all channels alike); `done` gets 0 or the
+    // server's error code of the volume write (negative), on the main loop.
+    void writeSink(const std::string& name, std::optional<bool> mute, std::optional<double> volume,
+                   std::function<void(int)> done);
+    // Reads one sink; `done` gets none when it cannot be read, on the main loop.
+    void readSink(const std::string& name, std::function<void(std::optional<Sink>)> done);
+
+    // For recordings: the context, used with the loop locked.
+    pa_context* context() const { return context_; }
+    pa_threaded_mainloop* loop() const { return loop_; }
+    // Runs `job` on the main loop unless this client is gone by then. Callable from any thread.
+    void post(std::function<void()> job);
+
+    // On the main loop: the default sink changed (its new name, empty without one).
+    Signal<const std::string&> defaultSinkChanged;
+    // The volume or mute of the sink with this name changed.
+    Signal<const std::string&> sinkChanged;
+    // A playback stream appeared or ended.
+    Signal<> sinkInputsChanged;
+
+  private:
+    struct Pending;
+    bool wait(pa_operation* operation);
+    void subscribe();
+    static void subscribed(pa_context* context, pa_subscription_event_type_t event,
+                           std::uint32_t index, void* self);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::unique_ptr<QObject> poster_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string lastDefaultSink_;  // on PulseAudio's thread
+};
+
+}  // namespace veldrin

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/PulseAudioClient.h"
+#include "Platform/PulseAudioOutputs.h"
+#include "Platform/PulseMeterTaps.h"
+#include "Platform/PulseOutputVolume.h"
+#include "Platform/QtScheduler.h"
+#include "Platform/SystemRandomSource.h"
+#include "PrivatePulseAudio.h"
+#include "SpinEventLoop.h"
+#include "Support/InMemoryStore.h"
+#include "VeldrinCore/Targets/Local/AppAudioMeter.h"
+#include "VeldrinCore/Targets/Local/SystemVolumeTarget.h"
+
+namespace veldrin::test {
+namespace {
+
+TEST(PulseAudioOutputs, NullSinksCombinationsAndFiltersCountAsVirtual) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> properties;
+        bool isHardware;
+        bool isVirtual;
+    };
+    const std::vector<Case> cases{
+        {"sound card", {{"device.class", "sound"}, {"device.api", "alsa"}}, true, false},
+        {"Bluetooth headset", {{"device.class", "sound"}, {"device.api", "bluez"}}, false, false},
+        {"null sink", {{"device.class", "abstract"}}, false, true},
+        {"combined sink", {{"device.class", "filter"}}, false, true},
+        {"loopback or remap", {{"device.class", "filter"}}, true, true},
+        {"PipeWire virtual node",
+         {{"device.class", "sound"}, {"node.virtual", "true"}},
+         false,
+         true},
+        {"no class, hardware", {}, true, false},
+        {"no class, not hardware", {}, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PulseAudioOutputs::isVirtual(c.properties, c.isHardware), c.isVirtual) << c.name;
+    }
+}
+
+TEST(PulseMeterTaps, AnApplicationIsFoundByItsIdOrItsProgram) {
+    PulseAudioClient nowhere(std::string("unix:/nonexistent/veldrin-tests-pulse"));
+    PulseMeterTaps taps(nowhere);
+    taps.setAlias("music.desktop", "rhythmbox");
+    struct Case {
+        const char* prefix;
+        std::map<std::string, std::string> properties;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        {"spotify.desktop", {{"application.process.binary", "spotify"}}, true},
+        {"spotify.desktop", {{"application.id", "spotify.desktop"}}, true},
+        {"org.gnome.Music", {{"application.id", "org.gnome.Music.Player"}}, true},
+        {"music.desktop", {{"application.process.binary", "rhythmbox"}}, true},
+        {"music.desktop", {{"application.process.binary", "music-player"}}, false},
+        {"spotify.desktop", {{"application.process.binary", "firefox"}}, false},
+        {"spotify.desktop", {}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(taps.matches(c.prefix, c.properties), c.matches) << c.prefix;
+    }
+    EXPECT_TRUE(taps.streams("spotify.desktop").empty()) << "without a server: nothing";
+    EXPECT_EQ(taps.record("alpha", std::nullopt), nullptr);
+}
+
+class PulseAudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!daemon.isRunning()) GTEST_SKIP() << daemon.problem();
+        client = std::make_unique<PulseAudioClient>(daemon.server());
+        ASSERT_TRUE(client->isConnected()) << client->failure();
+    }
+
+    PrivatePulseAudio daemon;
+    std::unique_ptr<PulseAudioClient> client;
+};
+
+TEST_F(PulseAudioTest, OutputsAreListedNamedAndSwitched) {
+    PulseAudioOutputs outputs(*client);
+    EXPECT_TRUE(outputs.outputs(false).empty()) << "null sinks are virtual";
+    EXPECT_EQ(outputs.outputs(true),
+              (std::vector<AudioOutputs::Output>{{"alpha", "Alpha"}, {"beta", "Beta"}}));
+    EXPECT_EQ(outputs.currentOutputUID(), "alpha");
+    EXPECT_EQ(outputs.setOutput("beta"), "Beta");
+    EXPECT_EQ(outputs.currentOutputUID(), "beta");
+    EXPECT_EQ(outputs.setOutput("gamma"), std::nullopt);
+    EXPECT_EQ(outputs.currentOutputUID(), "beta");
+}
+
+TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
+    PulseOutputVolume volume(*client);
+    SystemVolumeTarget target(volume);
+    std::vector<double> levels;
+    std::vector<bool> leds;
+    std::optional<TargetStatus> status;
+    target.onExternalChange = [&](double level) { levels.push_back(level); };
+    target.onIndicatorChange = [&](bool on) { leds.push_back(on); };
+    target.onStatusChange = [&](std::optional<TargetStatus> s) { status = s; };
+    target.start();
+    EXPECT_EQ(status, TargetStatus::info("Alpha"));
+    ASSERT_TRUE(spinUntil([&] { return !levels.empty(); }));
+    EXPECT_DOUBLE_EQ(levels.back(), 1.0);
+    EXPECT_EQ(leds, std::vector<bool>{false});
+
+    // A burst of turns becomes two writes (the first value at once, then the newest), ends
+    // on the last value, and the ring follows what the server took.
+    PulseAudioClient watcher(daemon.server());
+    int changes = 0;
+    auto counting = watcher.sinkChanged.connect([&](const std::string&) { ++changes; });
+    for (int i = 1; i <= 30; ++i) target.encoderChanged(i / 100.0);
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(client->sink("alpha")->volume - 0.3) < 0.001; }));
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.3) < 0.001; }));
+    spinUntil([] { return false; }, 100);  // let a stray change show up before counting
+    EXPECT_EQ(changes, 2);
+    counting.disconnect();
+
+    target.pushChanged(true);
+    ASSERT_TRUE(spinUntil([&] { return client->sink("alpha")->muted; }));
+    // A read already under way when the press came may show the old state for a moment; the
+    // read that follows the mute settles it.
+    ASSERT_TRUE(spinUntil([&] { return leds.back(); }));
+    target.encoderChanged(0.5);  // unmutes in the same write
+    ASSERT_TRUE(spinUntil([&] {
+        const auto sink = client->sink("alpha");
+        return !sink->muted && std::fabs(sink->volume - 0.5) < 0.001;
+    }));
+    ASSERT_TRUE(spinUntil([&] { return !leds.back(); }));
+
+    // A change made by another client moves the ring.
+    PulseAudioClient other(daemon.server());
+    other.writeSink("alpha", true, 0.7, [](int) {});
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.7) < 0.001 && leds.back(); }));
+
+    // Switching the default sink re-attaches the target to the new one.
+    other.writeSink("beta", false, 0.2, [](int) {});
+    ASSERT_TRUE(other.setDefaultSink("beta"));
+    ASSERT_TRUE(spinUntil([&] { return status == TargetStatus::info("Beta"); }));
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.2) < 0.001 && !leds.back(); }));
+    target.encoderChanged(0.4);
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(client->sink("beta")->volume - 0.4) < 0.001; }));
+    EXPECT_NEAR(client->sink("alpha")->volume, 0.7, 0.001);
+    target.stop();
+}
+
+TEST_F(PulseAudioTest, ATonePlayedIntoASinkIsMeteredWithItsLevelInDecibels) {
+    QtScheduler scheduler;
+    PulseMeterTaps taps(*client);
+    InMemoryStore defaults;
+    SystemRandomSource random;
+    AppAudioMeter meter(taps, scheduler, scheduler, defaults, random);
+    std::map<std::string, std::vector<double>> lefts;
+    auto keep = [&](const std::string& source) {
+        return meter.subscribe(
+            source, [&lefts, source](double left, double) { lefts[source].push_back(left); });
+    };
+    keep("app:system");
+    keep("app:VeldrinPlatform");  // this program's own playback streams
+    // Half of full scale is -6 dBFS: (20 log10 0.5 + 60) / 60.
+    const double expected = (20 * std::log10(0.5) + 60) / 60;
+    auto reached = [&](const std::string& source) {
+        const auto& seen = lefts[source];
+        return !seen.empty() && std::fabs(seen.back() - expected) < 0.02;
+    };
+    {
+        Tone tone(daemon.server(), "alpha", 0.5f);
+        ASSERT_TRUE(tone.isPlaying());
+        ASSERT_TRUE(daemon.restartTiming("alpha"));
+        ASSERT_TRUE(spinUntil([&] { return reached("app:system"); }, 3000));
+        ASSERT_TRUE(spinUntil([&] { return reached("app:VeldrinPlatform"); }, 3000));
+    }
+    // Once the tone ends the level falls by at most 0.06 a poll.
+    const std::size_t ended = lefts["app:system"].size();
+    ASSERT_TRUE(spinUntil([&] { return lefts["app:system"].size() >= ended + 6; }));
+    const auto& seen = lefts["app:system"];
+    for (std::size_t i = ended; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], seen[i - 1] - AppAudioMeter::kFallPerPoll - 1e-9) << "poll " << i;
+    }
+    EXPECT_LT(seen.back(), expected - 0.1);
+}
+
+}  // namespace
+}  // namespace veldrin::test
