@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "VeldrinCore/Drivers/PlugIn/KKPluginDriver.h"
 #include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
 
 namespace veldrin {
@@ -23,6 +24,22 @@ ControllerModels builtInModels(const TwisterDriverServices& twister,
              }});
     }
     return models;
+}
+
+ControllerModel pluginModel(SocketFactory& sockets, Scheduler& scheduler, std::string socketPath) {
+    return {"Komplete Kontrol Plugin",
+            [&sockets, &scheduler, socketPath]() -> std::unique_ptr<ControllerDriver> {
+                return std::make_unique<KKPluginDriver>(
+                    KKPluginDriverServices{sockets, scheduler, socketPath});
+            }};
+}
+
+std::string pluginSocketPath(const FileSystem& files) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const std::string folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
+                                   ? runtime.toStdString() + "/Veldrin"
+                                   : files.appDataFolder();
+    return folder + "/plugin.sock";
 }
 
 std::optional<std::string> builtInDescriptionsFolder() {

@@ -7,6 +7,9 @@
 #include "VeldrinCore/Devices/ControllerModel.h"
 #include "VeldrinCore/Devices/ResolvedProfile.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
+#include "VeldrinCore/Platform/FileSystem.h"
+#include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Platform/SocketFactory.h"
 
 namespace veldrin {
 
@@ -16,6 +19,13 @@ namespace veldrin {
 // description, in load order, each driven by the generic driver of described controllers.
 ControllerModels builtInModels(const TwisterDriverServices& twister,
                                std::vector<ResolvedProfile> descriptions);
+
+// The companion plug-in's model: its driver listens for plug-ins at `socketPath`.
+ControllerModel pluginModel(SocketFactory& sockets, Scheduler& scheduler, std::string socketPath);
+
+// Where the companion plug-ins connect: "Veldrin/plugin.sock" in the user's runtime folder
+// ($XDG_RUNTIME_DIR), else in the app's data folder.
+std::string pluginSocketPath(const FileSystem& files);
 
 // The built-in device descriptions: the installed data folder ("../share/veldrin/Devices" from
 // the executable) when there is one, else the source tree's copy, for runs from the build
