@@ -153,8 +153,8 @@ SocketFactory::ListenResult PosixListener::listenUnix(const std::string& path,
                sizeof(*temporaryAddress)) != 0) {
         failure = errno;
     } else {
-        if (::chmod(temporary.c_str(), 0600) != 0 || ::link(temporary.c_str(), path.c_str()) != 0 ||
-            ::listen(fd, SOMAXCONN) != 0) {
+        if (::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+            ::link(temporary.c_str(), path.c_str()) != 0) {
             failure = errno;
         }
         ::unlink(temporary.c_str());
