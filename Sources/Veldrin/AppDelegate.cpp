@@ -40,10 +40,9 @@ AppDelegate::AppDelegate(PlatformServices& services)
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
-    models_ = builtInModels(twister, descriptions_.load());
-    // The companion plug-in's engine follows the Twister's.
-    models_.insert(models_.begin() + 1,
-                   pluginModel(sockets_, services_.scheduler(), pluginSocketPath(fileSystem_)));
+    const KKPluginDriverServices plugin{sockets_, services_.scheduler(),
+                                        pluginSocketPath(fileSystem_)};
+    models_ = builtInModels(twister, plugin, descriptions_.load());
     keyringBound_->setSingleShot(true);
     QObject::connect(keyringBound_.get(), &QTimer::timeout, [this] {
         services_.logger().notice(

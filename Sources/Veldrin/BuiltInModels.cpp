@@ -3,16 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "VeldrinCore/Drivers/PlugIn/KKPluginDriver.h"
 #include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
 
 namespace veldrin {
 
 ControllerModels builtInModels(const TwisterDriverServices& twister,
+                               const KKPluginDriverServices& plugin,
                                std::vector<ResolvedProfile> descriptions) {
     ControllerModels models;
     models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<TwisterDriver>(1, twister);
+                      }});
+    models.push_back({"Komplete Kontrol Plugin", [plugin]() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<KKPluginDriver>(plugin);
                       }});
     const ProfileDriverServices described{twister.midi, twister.scheduler, twister.clock,
                                           twister.defaults};
@@ -24,14 +27,6 @@ ControllerModels builtInModels(const TwisterDriverServices& twister,
              }});
     }
     return models;
-}
-
-ControllerModel pluginModel(SocketFactory& sockets, Scheduler& scheduler, std::string socketPath) {
-    return {"Komplete Kontrol Plugin",
-            [&sockets, &scheduler, socketPath]() -> std::unique_ptr<ControllerDriver> {
-                return std::make_unique<KKPluginDriver>(
-                    KKPluginDriverServices{sockets, scheduler, socketPath});
-            }};
 }
 
 std::string pluginSocketPath(const FileSystem& files) {

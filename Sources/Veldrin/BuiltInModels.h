@@ -6,10 +6,9 @@
 
 #include "VeldrinCore/Devices/ControllerModel.h"
 #include "VeldrinCore/Devices/ResolvedProfile.h"
+#include "VeldrinCore/Drivers/PlugIn/KKPluginDriver.h"
 #include "VeldrinCore/Drivers/Twister/TwisterDriver.h"
 #include "VeldrinCore/Platform/FileSystem.h"
-#include "VeldrinCore/Platform/Scheduler.h"
-#include "VeldrinCore/Platform/SocketFactory.h"
 
 namespace veldrin {
 
@@ -17,11 +16,10 @@ namespace veldrin {
 // Fighter Twister first (the main controller), then Komplete Kontrol, SL MkIII, the companion
 // plug-in and the web controller as their drivers arrive, then one model per loaded device
 // description, in load order, each driven by the generic driver of described controllers.
+// `plugin`: where the companion plug-in's driver listens.
 ControllerModels builtInModels(const TwisterDriverServices& twister,
+                               const KKPluginDriverServices& plugin,
                                std::vector<ResolvedProfile> descriptions);
-
-// The companion plug-in's model: its driver listens for plug-ins at `socketPath`.
-ControllerModel pluginModel(SocketFactory& sockets, Scheduler& scheduler, std::string socketPath);
 
 // Where the companion plug-ins connect: "Veldrin/plugin.sock" in the user's runtime folder
 // ($XDG_RUNTIME_DIR), else in the app's data folder.
