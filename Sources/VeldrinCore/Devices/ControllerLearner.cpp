@@ -150,7 +150,12 @@ std::string ControllerLearner::Control::message() const {
 
 ControllerLearner::ControllerLearner(MidiEngine& midi, DeviceProfiles& profiles,
                                      RandomSource& random)
-    : midi_(midi), profiles_(profiles), random_(random) {}
+    : midi_(midi), profiles_(profiles), random_(random) {
+    // A control that becomes the last touched one is also the selected one.
+    touchSelects_ = lastTouched.changed.connect([this](const std::optional<Uuid>& id) {
+        if (id) selected = *id;
+    });
+}
 
 // The link's and the tap's callbacks reach this object, so they go with it.
 ControllerLearner::~ControllerLearner() {

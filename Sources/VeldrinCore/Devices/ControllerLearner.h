@@ -142,6 +142,7 @@ class ControllerLearner {
     std::optional<std::string> editedFile_;
     std::shared_ptr<MIDIDeviceLink> link_;
     std::optional<std::string> tappedDevice_;
+    Connection touchSelects_;
 };
 
 }  // namespace veldrin
