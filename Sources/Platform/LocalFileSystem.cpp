@@ -120,6 +120,11 @@ std::optional<std::string> LocalFileSystem::createFolders(const std::string& fol
     return std::nullopt;
 }
 
+std::optional<std::string> LocalFileSystem::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return std::generic_category().message(errno);
+    return std::nullopt;
+}
+
 std::optional<std::string> LocalFileSystem::replaceFile(const std::string& path,
                                                         std::string_view contents) {
     const std::filesystem::path target(path);

@@ -21,6 +21,7 @@ class LocalFileSystem : public FileSystem {
     // A temporary file in the same folder, flushed to disk and renamed over `path`.
     std::optional<std::string> replaceFile(const std::string& path,
                                            std::string_view contents) override;
+    std::optional<std::string> removeFile(const std::string& path) override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
 };
 

@@ -28,15 +28,44 @@ TransportError bindError(int code, const std::string& where) {
     return {TransportError::Kind::failed, "Can't listen on " + where + " (" + reason + ")."};
 }
 
-// Makes `folder` (and missing parents) and leaves it readable only by its owner.
+// Makes `folder` (and missing parents) and leaves it private to its owner (0700) every time,
+// also when it existed with wider permissions. A folder that is a symbolic link or belongs to
+// another user is refused: a socket in it could be reached or replaced by someone else.
 std::optional<TransportError> makePrivateFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || ::chmod(folder.c_str(), 0700) != 0) {
+    const auto refused = [&] {
         return TransportError{TransportError::Kind::permissionDenied,
                               "The folder " + folder.string() + " can't be made private."};
+    };
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    struct stat info {};
+    if (error || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || ::chmod(folder.c_str(), 0700) != 0) {
+        return refused();
     }
     return std::nullopt;
+}
+
+// Whether a process listens on the Unix socket at `address`: a connection that is taken, or
+// only waits for a full backlog, means the socket is live; a refusal means it was left by a
+// run that ended.
+bool socketAnswers(const sockaddr_un& address) {
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool answers =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+        errno == EAGAIN || errno == EINPROGRESS;
+    ::close(probe);
+    return answers;
+}
+
+std::optional<sockaddr_un> unixAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // The path and its terminating NUL must fit the 108 bytes of `sun_path`.
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
 }
 
 }  // namespace
@@ -51,7 +80,12 @@ PosixListener::PosixListener(int descriptor, int port, std::string unixPath, Acc
 PosixListener::~PosixListener() {
     notifier_.reset();
     ::close(fd_);
-    if (!unixPath_.empty()) ::unlink(unixPath_.c_str());
+    // Removes the socket file only while it is still this listener's own.
+    struct stat current {};
+    if (socketFile_ && ::lstat(unixPath_.c_str(), &current) == 0 &&
+        std::make_pair(current.st_dev, current.st_ino) == *socketFile_) {
+        ::unlink(unixPath_.c_str());
+    }
 }
 
 SocketFactory::ListenResult PosixListener::listenTcp(BindScope scope, int port,
@@ -82,33 +116,60 @@ SocketFactory::ListenResult PosixListener::listenTcp(BindScope scope, int port,
 
 SocketFactory::ListenResult PosixListener::listenUnix(const std::string& path,
                                                       AcceptHandler onAccept) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+    const auto address = unixAddress(path);
+    const std::filesystem::path socketPath(path);
+    // The socket is bound under a short temporary name in the same folder first, so it must
+    // fit there too.
+    const std::string temporary =
+        socketPath.parent_path().string() + "/." + std::to_string(::getpid());
+    const auto temporaryAddress = unixAddress(temporary);
+    if (!address || !temporaryAddress || !socketPath.has_parent_path()) {
         return TransportError{TransportError::Kind::invalidAddress,
                               "“" + path + "” can't be used as a socket path."};
     }
-    const std::filesystem::path socketPath(path);
     if (auto error = makePrivateFolder(socketPath.parent_path())) return *error;
-    // A socket file left by an earlier run is replaced; any other file stays.
+    // A socket file left by an earlier run is replaced; a live one (another running instance)
+    // and any other file stay.
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0) {
         if (!S_ISSOCK(existing.st_mode)) {
             return TransportError{TransportError::Kind::refused,
                                   path + " exists and isn't a socket."};
         }
+        if (socketAnswers(*address)) {
+            return TransportError{TransportError::Kind::refused,
+                                  path + " is in use by another running instance."};
+        }
         ::unlink(path.c_str());
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return bindError(errno, path);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return bindError(code, path);
+    // Bound under the temporary name, made 0600 and only then linked under its real name, so
+    // the socket never has wider permissions there; linking fails rather than replacing a
+    // socket that another instance bound meanwhile.
+    ::unlink(temporary.c_str());
+    int failure = 0;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*temporaryAddress),
+               sizeof(*temporaryAddress)) != 0) {
+        failure = errno;
+    } else {
+        if (::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+            ::link(temporary.c_str(), path.c_str()) != 0) {
+            failure = errno;
+        }
+        ::unlink(temporary.c_str());
     }
-    return std::unique_ptr<Listener>(new PosixListener(fd, 0, path, std::move(onAccept)));
+    struct stat bound {};
+    if (failure == 0 && ::lstat(path.c_str(), &bound) != 0) failure = errno;
+    if (failure != 0) {
+        ::close(fd);
+        if (failure == EEXIST) failure = EADDRINUSE;
+        return bindError(failure, path);
+    }
+    auto listener =
+        std::unique_ptr<PosixListener>(new PosixListener(fd, 0, path, std::move(onAccept)));
+    listener->socketFile_ = std::make_pair(bound.st_dev, bound.st_ino);
+    return std::unique_ptr<Listener>(std::move(listener));
 }
 
 void PosixListener::onReadable() {

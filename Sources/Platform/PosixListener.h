@@ -1,9 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QObject>
 #include <QSocketNotifier>
+
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "VeldrinCore/Platform/Listener.h"
@@ -12,8 +16,9 @@
 namespace veldrin {
 
 // A listening TCP or Unix socket watched by the Qt event loop. Accepted connections become
-// `PosixStreamSocket`s. The Unix form makes its folder private (0700) and closes connections
-// from other users before anyone sees them.
+// `PosixStreamSocket`s. The Unix form makes its folder private (0700) on every start, creates
+// the socket with mode 0600, replaces a stale socket file but never a live one of another
+// running instance, and closes connections from other users before anyone sees them.
 class PosixListener : public Listener {
   public:
     static SocketFactory::ListenResult listenTcp(BindScope scope, int port, AcceptHandler onAccept);
@@ -33,6 +38,8 @@ class PosixListener : public Listener {
     std::string unixPath_;
     AcceptHandler onAccept_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    // The device and inode of the Unix socket file this listener made.
+    std::optional<std::pair<dev_t, ino_t>> socketFile_;
 };
 
 }  // namespace veldrin

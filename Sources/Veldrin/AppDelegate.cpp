@@ -66,7 +66,9 @@ AppDelegate::AppDelegate(PlatformServices& services)
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
-    models_ = builtInModels(twister, services_.workspace(), descriptions_.load());
+    const KKPluginDriverServices plugin{sockets_, services_.scheduler(),
+                                        pluginSocketPath(fileSystem_)};
+    models_ = builtInModels(twister, services_.workspace(), plugin, descriptions_.load());
     keyringBound_->setSingleShot(true);
     QObject::connect(keyringBound_.get(), &QTimer::timeout, [this] {
         services_.logger().notice(

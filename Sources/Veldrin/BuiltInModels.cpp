@@ -10,6 +10,7 @@
 namespace veldrin {
 
 ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& workspace,
+                               const KKPluginDriverServices& plugin,
                                std::vector<ResolvedProfile> descriptions) {
     ControllerModels models;
     models.push_back({"Midi Fighter Twister", [twister]() -> std::unique_ptr<ControllerDriver> {
@@ -24,6 +25,9 @@ ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& 
     models.push_back({"SL MkIII", [slMkIII]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<SLMkIIIDriver>(slMkIII);
                       }});
+    models.push_back({"Komplete Kontrol Plugin", [plugin]() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<KKPluginDriver>(plugin);
+                      }});
     const ProfileDriverServices described{twister.midi, twister.scheduler, twister.clock,
                                           twister.defaults};
     for (auto& description : descriptions) {
@@ -34,6 +38,14 @@ ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& 
              }});
     }
     return models;
+}
+
+std::string pluginSocketPath(const FileSystem& files) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const std::string folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
+                                   ? runtime.toStdString() + "/Veldrin"
+                                   : files.appDataFolder();
+    return folder + "/plugin.sock";
 }
 
 std::optional<std::string> builtInDescriptionsFolder() {

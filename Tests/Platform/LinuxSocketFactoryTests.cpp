@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <cstring>
@@ -142,6 +144,70 @@ TEST(LinuxSocketFactory, UnixListenerKeepsItsFolderPrivateAndNamesThePeersUser) 
     expectHalfCloseRoundTrip(*client, server);
     ASSERT_TRUE(server.peer.has_value());
     EXPECT_EQ(server.peer->uid, ::getuid());
+}
+
+// A socket file left by a crashed run is replaced; a live one of another running instance is
+// not, nor is a file that isn't a socket. The folder is made private again even when it
+// existed with wider permissions, and the socket is the user's alone.
+TEST(LinuxSocketFactory, UnixListenerReplacesOnlyAStaleSocketAndKeepsItPrivate) {
+    QTemporaryDir root;
+    const std::string folder = root.path().toStdString() + "/Veldrin";
+    const std::string path = folder + "/plugin.sock";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    {
+        // A listener that dies without cleaning up leaves its socket file behind.
+        const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(stale);
+    }
+    LinuxSocketFactory sockets;
+    HalfCloseServer server;
+    auto listening = sockets.listenUnix(path, server.acceptor());
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Listener>>(listening))
+        << std::get<TransportError>(listening).message;
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "folder";
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "socket";
+    EXPECT_EQ(QDir(QString::fromStdString(folder))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"plugin.sock"})
+        << "no temporary name is left behind";
+
+    // A second instance leaves the live socket alone; the first one goes on serving.
+    auto second = sockets.listenUnix(path, [](std::unique_ptr<StreamSocket>, const StreamPeer&) {});
+    ASSERT_TRUE(std::holds_alternative<TransportError>(second));
+    EXPECT_EQ(std::get<TransportError>(second).kind, TransportError::Kind::refused);
+    auto client = sockets.connectUnix(path, 3);
+    expectHalfCloseRoundTrip(*client, server);
+
+    // Stopping removes the socket file.
+    std::get<std::unique_ptr<Listener>>(listening).reset();
+    EXPECT_NE(::lstat(path.c_str(), &info), 0);
+
+    struct Case {
+        std::string name;
+        std::string path;
+        TransportError::Kind kind;
+    };
+    const std::string regular = folder + "/notes.txt";
+    ASSERT_TRUE(QFile(QString::fromStdString(regular)).open(QIODevice::WriteOnly));
+    for (const Case& c :
+         std::vector<Case>{{"a file that isn't a socket", regular, TransportError::Kind::refused},
+                           {"108 bytes", folder + "/" + std::string(107 - folder.size(), 'x'),
+                            TransportError::Kind::invalidAddress},
+                           {"empty", "", TransportError::Kind::invalidAddress}}) {
+        auto failing =
+            sockets.listenUnix(c.path, [](std::unique_ptr<StreamSocket>, const StreamPeer&) {});
+        ASSERT_TRUE(std::holds_alternative<TransportError>(failing)) << c.name;
+        EXPECT_EQ(std::get<TransportError>(failing).kind, c.kind) << c.name;
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(regular)));
 }
 
 // Only root can play another user; elsewhere the folder's mode already keeps others out.

@@ -71,6 +71,10 @@ class FakeFileSystem : public FileSystem {
         (*contents_)[path] = std::string(text);
         return std::nullopt;
     }
+    std::optional<std::string> removeFile(const std::string& path) override {
+        if (contents_->erase(path) == 0) return "No such file or directory";
+        return std::nullopt;
+    }
     bool folderExists(const std::string& folder) const { return folders_.contains(folder); }
 
     std::optional<std::string> readTextFile(const std::string& path) const override {

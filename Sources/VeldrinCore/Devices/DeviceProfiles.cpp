@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "VeldrinCore/Devices/DeviceProfileCoding.h"
+#include "VeldrinCore/Devices/ProfileLayout.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Text.h"
@@ -51,10 +55,6 @@ ResolvedProfile readDescription(const FileSystem& files, const std::string& path
     ResolvedProfile resolved(deviceprofile::decode(*text), false);
     resolved.file = path;
     return resolved;
-}
-
-bool isControlCharacter(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
 }
 
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
@@ -133,25 +133,44 @@ std::vector<ResolvedProfile> DeviceProfiles::read(std::vector<std::string>* prob
 }
 
 std::string DeviceProfiles::fileName(const DeviceProfile& description) {
-    std::string name = text::repairedUtf8(description.shortName.value_or(description.name));
-    for (char& c : name) {
-        if (c == '/' || isControlCharacter(static_cast<unsigned char>(c))) c = '-';
-    }
-    name = text::trimmingWhitespace(name);
-    // A leading dot would hide the file.
-    name.erase(0, name.find_first_not_of('.'));
-    name = text::trimmingWhitespace(cutToBytes(std::move(name), kMaxFileNameBytes));
-    if (name.empty()) name = "Controller";
-    return name + std::string(kExtension);
+    return fileName(description.shortName.value_or(description.name)) + std::string(kExtension);
 }
 
-std::string DeviceProfiles::install(const DeviceProfile& description) {
-    (void)ResolvedProfile(description, false);
+std::string DeviceProfiles::fileName(std::string_view name) {
+    const std::string lowered =
+        ProfileLayout::lowercased(text::canonicalForm(text::repairedUtf8(name)));
+    std::string safe;
+    bool keptLast = false;  // a combining mark stays with the letter it belongs to
+    std::int32_t at = 0;
+    const auto length = static_cast<std::int32_t>(lowered.size());
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 character = 0;
+        U8_NEXT(lowered.data(), at, length, character);
+        const std::uint32_t category = U_MASK(u_charType(character));
+        const bool keep = (category & (U_GC_L_MASK | U_GC_N_MASK)) != 0 ||
+                          (keptLast && (category & U_GC_M_MASK) != 0);
+        if (keep) {
+            safe.append(lowered, static_cast<std::size_t>(start),
+                        static_cast<std::size_t>(at - start));
+        } else if (!safe.empty() && safe.back() != '-') {
+            safe += '-';
+        }
+        keptLast = keep;
+    }
+    safe = cutToBytes(std::move(safe), kMaxFileNameBytes);
+    while (!safe.empty() && safe.back() == '-') safe.pop_back();
+    return safe.empty() ? "controller" : safe;
+}
+
+std::string DeviceProfiles::install(const DeviceProfile& description,
+                                    const std::optional<std::string>& file) {
+    const ResolvedProfile resolved(description, false);
     const std::string folder = userFolder();
     if (auto failure = files_.createFolders(folder)) {
         throw InstallError("Couldn't create the folder " + folder + ": " + *failure);
     }
-    const std::string path = folder + "/" + fileName(description);
+    const std::string path = file.value_or(folder + "/" + fileName(description));
     std::string encoded;
     try {
         encoded = deviceprofile::encodedFile(description);
@@ -161,7 +180,32 @@ std::string DeviceProfiles::install(const DeviceProfile& description) {
     if (auto failure = files_.replaceFile(path, encoded)) {
         throw InstallError("Couldn't write " + path + ": " + *failure);
     }
+    removeOthers(resolved.layout.shortName, path);
     return path;
+}
+
+// Two files of one short name in the user's folder would both load, and the one read last
+// would win whatever was just written; the others go.
+void DeviceProfiles::removeOthers(const std::string& shortName, const std::string& keptPath) {
+    const std::string folder = userFolder();
+    const auto entries = files_.entryNames(folder);
+    if (!entries) return;
+    for (const auto& name : *entries) {
+        const std::string path = folder + "/" + name;
+        if (!isDescriptionFileName(name) || path == keptPath) continue;
+        try {
+            if (readDescription(files_, path).layout.shortName != shortName) continue;
+        } catch (const std::exception&) {
+            continue;  // a file that doesn't load stands in nobody's way
+        }
+        if (auto failure = files_.removeFile(path)) {
+            logger().error("Couldn't remove {}, which has the same short name: {}",
+                           publicText(name), publicText(*failure));
+        } else {
+            logger().info("Removed {}, replaced by {}", publicText(name),
+                          publicText(lastComponent(keptPath)));
+        }
+    }
 }
 
 }  // namespace veldrin

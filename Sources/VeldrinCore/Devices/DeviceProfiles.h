@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VeldrinCore/Devices/DeviceProfile.h"
@@ -43,23 +44,31 @@ class DeviceProfiles {
     // One text per file the last `load()` skipped: "<file name>: <what stopped it>".
     const std::vector<std::string>& problems() const { return problems_; }
 
-    // Validates `description` and writes it, pretty-printed with sorted keys, into the user's
-    // folder under a safe file name made from its short name (else its name), replacing a file
-    // of that name atomically. Returns the file's path. Throws `ResolvedProfile::Problem` when
-    // the description is invalid (nothing is written then) and `InstallError` when writing
-    // fails.
-    std::string install(const DeviceProfile& description);
+    // Validates `description` and writes it, pretty-printed with sorted keys, to `file`, or
+    // when none is given into the user's folder under the file name made from its short name
+    // (else its name), replacing a file of that name atomically. The user's folder is made
+    // either way. Any other file in the user's folder that loads under the same short name is
+    // removed afterwards, so the description just written is the one that loads. Returns the
+    // file's path. Throws `ResolvedProfile::Problem` when the description is invalid (nothing
+    // is written then) and `InstallError` when writing fails.
+    std::string install(const DeviceProfile& description,
+                        const std::optional<std::string>& file = std::nullopt);
 
     // The short names of every description that loads now. Reads the folders like `load()`
     // but leaves `problems` (which the diagnostic report shows) and the log alone.
     std::set<std::string> knownNames() const;
 
-    // The file name `install` gives `description`: its short name (else its name) with "/",
-    // NUL and other control characters replaced by "-", leading dots and surrounding white
-    // space dropped, cut to `kMaxFileNameBytes`, "Controller" when nothing is left, and ".json".
+    // The file name `install` gives `description`: `fileName` of its short name, else of its
+    // name, and ".json".
     static std::string fileName(const DeviceProfile& description);
+    // A name as a safe file name: in lower case, every character that is neither a letter nor
+    // a number (as Unicode classifies them) becomes "-", runs of "-" collapse and leading and
+    // trailing ones are dropped, cut to `kMaxFileNameBytes`; "controller" when nothing is left.
+    // "My Controller (2)" gives "my-controller-2".
+    static std::string fileName(std::string_view name);
 
   private:
+    void removeOthers(const std::string& shortName, const std::string& keptPath);
     std::vector<ResolvedProfile> read(std::vector<std::string>* problems, bool logs) const;
 
     FileSystem& files_;

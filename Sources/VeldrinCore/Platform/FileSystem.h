@@ -52,6 +52,10 @@ class FileSystem {
     virtual std::optional<std::string> replaceFile(const std::string& path,
                                                    std::string_view contents) = 0;
 
+    // Removes the file at `path` (not a folder). Gives the failure's description, or none on
+    // success.
+    virtual std::optional<std::string> removeFile(const std::string& path) = 0;
+
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).
     virtual CreateResult createNewTextFile(const std::string& folder, const std::string& name) = 0;

@@ -33,7 +33,9 @@ class SocketFactory {
 
     // Listens on `port` (0: any free port).
     virtual ListenResult listen(BindScope scope, int port, Listener::AcceptHandler onAccept) = 0;
-    // Listens on a Unix socket at `path`, replacing a stale socket file there.
+    // Listens on a Unix socket at `path` (which must fit a socket address's 108 bytes), in a
+    // folder made private to the user, with a socket only the user can reach. A stale socket
+    // file there is replaced; a live one of another running instance is not (refused).
     virtual ListenResult listenUnix(const std::string& path, Listener::AcceptHandler onAccept) = 0;
 
     // Binds a datagram socket to `port` (0: any free port).

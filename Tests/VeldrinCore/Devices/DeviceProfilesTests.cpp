@@ -159,7 +159,7 @@ TEST_F(DeviceProfilesTest, KnownNamesLeaveTheReportedProblemsAndTheLogAlone) {
 TEST_F(DeviceProfilesTest, InstallWritesTheDescriptionAndOverwritesOnReinstall) {
     const auto profile = profileNamed("AC/DC Box");
     const auto path = profiles.install(profile);
-    EXPECT_EQ(path, user("AC-DC Box.json"));
+    EXPECT_EQ(path, user("ac-dc-box.json"));
     EXPECT_TRUE(files.folderExists(kUser));
     EXPECT_EQ(deviceprofile::decode(files.contents(path)), profile);
 
@@ -168,8 +168,36 @@ TEST_F(DeviceProfilesTest, InstallWritesTheDescriptionAndOverwritesOnReinstall) 
     EXPECT_EQ(profiles.install(changed), path);
     EXPECT_EQ(deviceprofile::decode(files.contents(path)), changed);
 
-    EXPECT_EQ(profiles.install(profileNamed("Long Name", "Short")), user("Short.json"));
+    EXPECT_EQ(profiles.install(profileNamed("Long Name", "Short")), user("short.json"));
     EXPECT_EQ(shortNames(profiles.load()), (std::vector<std::string>{"AC/DC Box", "Short"}));
+}
+
+// Fault mended: a description installed under one file name while an earlier copy of the same
+// short name sits under another left both to load, and the earlier one could win.
+TEST_F(DeviceProfilesTest, InstallRemovesEveryOtherUserFileOfTheSameShortName) {
+    files.write(user("Keys 49.json"), description("Keys 49"));
+    files.write(user("zz old keys.json"), description("Something", "Keys 49"));
+    files.write(user("other.json"), description("Other"));
+    files.write(user("broken.json"), R"({"name": "Keys 49", "match": ["Keys 49"]})");
+    files.write(builtIn("keys.json"), description("Builtin Keys", "Keys 49"));
+    auto changed = profileNamed("Keys 49");
+    changed.match = {"Keys 49 MIDI"};
+
+    const auto path = profiles.install(changed);
+    EXPECT_EQ(path, user("keys-49.json"));
+    EXPECT_FALSE(files.exists(user("Keys 49.json")));
+    EXPECT_FALSE(files.exists(user("zz old keys.json")));
+    EXPECT_TRUE(files.exists(user("other.json")));
+    EXPECT_TRUE(files.exists(user("broken.json"))) << "a file that doesn't load is left alone";
+    EXPECT_TRUE(files.exists(builtIn("keys.json"))) << "built-in files are never touched";
+    const auto loaded = profiles.load();
+    ASSERT_EQ(shortNames(loaded), (std::vector<std::string>{"Keys 49", "Other"}));
+    EXPECT_EQ(loaded[0].profile, changed);
+    EXPECT_EQ(loaded[0].file, path);
+
+    // Written to a file of its own choosing, the same rule holds.
+    EXPECT_EQ(profiles.install(profileNamed("Keys 49"), user("Edited.json")), user("Edited.json"));
+    EXPECT_FALSE(files.exists(path));
 }
 
 TEST_F(DeviceProfilesTest, InstallRefusesAnInvalidDescriptionBeforeTouchingAnything) {
@@ -202,21 +230,24 @@ TEST(DeviceProfilesFileName, ReceivedNamesAreMadeSafe) {
         std::string file;
     };
     const Case cases[] = {
-        {"slash", "A/B", "A-B.json"},
-        {"parent folder", "../../etc/x", "-..-etc-x.json"},
-        {"dots only", "..", "Controller.json"},
+        {"slash", "A/B", "a-b.json"},
+        {"parent folder", "../../etc/x", "etc-x.json"},
+        {"dots only", "..", "controller.json"},
         {"hidden", ".hidden", "hidden.json"},
-        {"control characters", std::string("a\nb\tc\x7F", 6), "a-b-c-.json"},
+        {"control characters", std::string("a\nb\tc\x7F", 6), "a-b-c.json"},
         {"NUL", std::string("a\0b", 3), "a-b.json"},
-        {"blank", "   ", "Controller.json"},
-        {"unicode kept", "Pädchen 🎛", "Pädchen 🎛.json"},
+        {"blank", "   ", "controller.json"},
+        {"punctuation only", "!?*", "controller.json"},
+        {"words and brackets", "My Controller (2)", "my-controller-2.json"},
+        {"letters and digits of any script kept", "Pädchen ٣ 🎛", "pädchen-٣.json"},
+        {"decomposed accent", "Cafe\u0301 Box", "café-box.json"},
         {"over-long", std::string(300, 'x'), std::string(200, 'x') + ".json"},
         {"over-long multibyte", std::string(199, 'x') + "é", std::string(199, 'x') + ".json"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceProfiles::fileName(profileNamed("Name", c.shortName)), c.file) << c.name;
     }
-    EXPECT_EQ(DeviceProfiles::fileName(profileNamed("Plain")), "Plain.json");
+    EXPECT_EQ(DeviceProfiles::fileName(profileNamed("Plain")), "plain.json");
 }
 
 TEST(DeviceProfilesReport, TheDiagnosticReportListsTheFilesTheLoadSkipped) {
