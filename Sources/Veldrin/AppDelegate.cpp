@@ -165,6 +165,7 @@ void AppDelegate::makeEngines() {
     if (devices_) {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
+        labelSources_.setClients({&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get()});
         followNetworkSettings(devices_->main());
         enginesChanged_ = devices_->engines().changed.connect(
             [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
