@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+# The test executables share precompiled headers; ccache caches their users only with these.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: deps run test sanitize bench fuzz format format-check build build-run clean
 
@@ -33,13 +35,13 @@ run: build-run
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-# The Qt-free core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The Qt-free core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang),
+# each test executable run once, split into $(JOBS) shards.
 sanitize: deps
-	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELDRIN_WERROR=ON \
-		-DVELDRIN_SANITIZE=ON -DVELDRIN_CORE_ONLY=ON
-	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	bash scripts/build-sanitized.sh
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		bash scripts/run-test-shards.sh build-sanitize $(JOBS)
 
 # The benchmarks only, optimised and warning-free.
 bench: deps
@@ -49,7 +51,7 @@ bench: deps
 		$$(for b in Benchmarks/*_benchmark.cpp; do basename "$$b" .cpp; done)
 	@for b in build-bench/Benchmarks/*_benchmark; do [ -x "$$b" ] && "$$b"; done
 
-# Every libFuzzer harness for FUZZ_SECONDS, growing its corpus in build-fuzz/corpus/<name>
+# Every libFuzzer harness for FUZZ_SECONDS, growing its corpus in build-sanitize/corpus/<name>
 # from the seeds in Fuzz/corpus/<name>. FUZZ_SECONDS=5 gives a quick pass.
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
@@ -61,4 +63,4 @@ format-check:
 	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-run build-sanitize build-bench build-fuzz
+	rm -rf build build-run build-sanitize build-bench

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config ccache
+    g++ cmake ninja-build pkg-config ccache lld
     nlohmann-json3-dev libicu-dev
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev libxtst-dev xvfb
@@ -12,8 +12,9 @@ packages=(
     libpulse-dev pulseaudio
     openssl dbus
     libgtest-dev libgmock-dev libbenchmark-dev
-    # the format check, the fuzzers (clang's libFuzzer), the keyring tests' private session
-    clang clang-format dbus gnome-keyring
+    # the format check, the sanitized build and the fuzzers (clang with its runtimes), the
+    # keyring tests' private session
+    clang libclang-rt-14-dev clang-format dbus gnome-keyring
 )
 
 missing=()

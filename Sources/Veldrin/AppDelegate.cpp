@@ -204,6 +204,8 @@ void AppDelegate::makeEngines() {
     if (devices_) {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
+        labelSources_.setClients(
+            {&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get(), &appLink_});
         followNetworkSettings(devices_->main());
         if (UAConsoleUse::loadsCatalogAtLaunch(*devices_->engines(), services_.defaults())) {
             uaCatalog_.loadIfNeeded();

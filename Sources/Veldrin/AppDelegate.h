@@ -21,8 +21,8 @@
 #include "Platform/QtWebSocketClient.h"
 #include "Platform/SystemRandomSource.h"
 #include "Veldrin/AppAutoMapSources.h"
+#include "Veldrin/AppLabelSources.h"
 #include "Veldrin/AppTargetFactory.h"
-#include "Veldrin/UI/Models/LabelSources.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
@@ -167,8 +167,8 @@ class AppDelegate {
     // In front of them: UA Console targets, then MIDI out and wheel targets.
     std::unique_ptr<UATargetFactory> uaTargets_;
     std::unique_ptr<MidiOutTargetFactory> midiOutTargets_;
-    // The outside names of control labels; integrations not built yet answer "not known".
-    LabelSources labelSources_;
+    // The outside names of control labels, read from the integrations' clients.
+    AppLabelSources labelSources_;
     ControllerModels models_;
     // How the one start of MIDI at launch went: the failure's text, or none.
     std::optional<std::string> midiFailure_;

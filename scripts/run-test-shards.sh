@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs every GoogleTest executable in a build's Tests folder, each split into SHARDS processes
+# that run side by side. One process per shard instead of one per test: under the sanitizers a
+# test process takes seconds to start, which one-test-per-process ctest pays a thousand times.
+# `scripts/run-test-shards.sh BUILD_DIR [SHARDS]`; exits non-zero when any shard fails, after
+# printing that shard's output.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?build folder}
+shards=${2:-$(nproc)}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+executables=()
+for candidate in "$build"/Tests/*Tests; do
+    [ -x "$candidate" ] && [ -f "$candidate" ] && executables+=("$candidate")
+done
+if [ ${#executables[@]} -eq 0 ]; then
+    echo "No test executables in $build/Tests" >&2
+    exit 1
+fi
+
+failed=0
+for executable in "${executables[@]}"; do
+    name=$(basename "$executable")
+    pids=()
+    for ((index = 0; index < shards; index++)); do
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$index \
+            "$executable" --gtest_brief=1 >"$logs/$name.$index" 2>&1 &
+        pids+=($!)
+    done
+    for index in "${!pids[@]}"; do
+        if ! wait "${pids[$index]}"; then
+            failed=1
+            echo "== $name, shard $index of $shards, failed:"
+            cat "$logs/$name.$index"
+        fi
+    done
+done
+
+for executable in "${executables[@]}"; do
+    name=$(basename "$executable")
+    passed=$(cat "$logs/$name".* | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' |
+        awk '{ total += $1 } END { print total + 0 }')
+    echo "$name: $passed tests passed in $shards shards"
+done
+exit $failed
