@@ -1,0 +1,45 @@
+#include "Veldrin/UI/Models/KnobCardInputs.h"
+
+#include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBlinking.h"
+
+namespace veldrin {
+
+KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id) {
+    const EngineState& state = engine.state();
+    const LayerFeedback& feedback = engine.layerFeedback();
+    const ControllerLayout& layout = engine.layout();
+    const int slot = id % 256;
+
+    KnobCardInputs in;
+    in.mapping = engine.config().mapping(id);
+    in.value = feedback.value(id);
+    in.isValueKnown = feedback.isValueKnown(id);
+    in.indicator = feedback.indicator(id);
+    in.ledColor = feedback.ledColor(id);
+    in.status = feedback.status(id);
+    in.valueText = feedback.valueText(id);
+    in.hasShiftLayer = engine.config().hasShiftLayer(slot);
+    in.isBlinkDark = state.blinkingIDs.contains(id) && !*engine.blinking().blinkIsLit();
+    in.isSilenced = state.silencedIDs.contains(id);
+    if (const auto reason = state.inactiveReasons.find(id); reason != state.inactiveReasons.end())
+        in.inactiveReason = reason->second;
+
+    const ControlKind kind = layout.kind(id);
+    in.isFader = enumEntry(kind).isFader;
+    in.isPad = kind == ControlKind::pad;
+    in.padShape = layout.padShape(id);
+    in.padHasRim = layout.padHasRim(id);
+    in.knobStyle = layout.knobStyle(id);
+    in.showsSwitch = layout.canLight(id);
+
+    if (const auto& settings = *state.twisterSettings;
+        settings && slot < static_cast<int>(settings->knobs.size())) {
+        if (const auto& knob = settings->knobs[static_cast<std::size_t>(slot)])
+            in.twisterColors = StoredColors{knob->inactiveColor, knob->activeColor};
+    }
+    return in;
+}
+
+}  // namespace veldrin
