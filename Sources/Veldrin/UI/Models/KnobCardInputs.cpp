@@ -3,10 +3,11 @@
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBlinking.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
 
 namespace veldrin {
 
-KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id) {
+KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id, Reading reading) {
     const EngineState& state = engine.state();
     const LayerFeedback& feedback = engine.layerFeedback();
     const ControllerLayout& layout = engine.layout();
@@ -14,12 +15,13 @@ KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id) {
 
     KnobCardInputs in;
     in.mapping = engine.config().mapping(id);
-    in.value = feedback.value(id);
-    in.isValueKnown = feedback.isValueKnown(id);
+    const std::optional<std::uint8_t> meterValue = state.meterValues[id];
+    in.value = meterValue ? *meterValue : feedback.value(id);
+    in.isValueKnown = meterValue || feedback.isValueKnown(id);
     in.indicator = feedback.indicator(id);
     in.ledColor = feedback.ledColor(id);
     in.status = feedback.status(id);
-    in.valueText = feedback.valueText(id);
+    if (reading.takesValueText) in.valueText = feedback.valueText(id);
     in.hasShiftLayer = engine.config().hasShiftLayer(slot);
     in.isBlinkDark = state.blinkingIDs.contains(id) && !*engine.blinking().blinkIsLit();
     in.isSilenced = state.silencedIDs.contains(id);
@@ -33,6 +35,20 @@ KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id) {
     in.padHasRim = layout.padHasRim(id);
     in.knobStyle = layout.knobStyle(id);
     in.showsSwitch = layout.canLight(id);
+    in.number = layout.controlTag(id);
+
+    if (layout.hasSecondDisplay) {
+        KnobScreen screen;
+        screen.text = feedback.valueText(id);
+        const auto& screenMeters = engine.meters().screenMeters();
+        if (meterValue) {
+            screen.meter = *meterValue / 127.0;
+        } else if (const auto level = screenMeters.find(slot);
+                   reading.showsScreenMeters && level != screenMeters.end()) {
+            screen.meter = level->second;
+        }
+        in.screen = std::move(screen);
+    }
 
     if (const auto& settings = *state.twisterSettings;
         settings && slot < static_cast<int>(settings->knobs.size())) {

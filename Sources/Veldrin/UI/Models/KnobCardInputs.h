@@ -56,10 +56,17 @@ struct KnobCardInputs {
     std::string automaticLabel;
     std::optional<TargetStatus> conflictWarning;
 
-    // The engine's state of layer `id`: its mapping, value, on/off state, LED colour, status,
-    // value text, blink, silence and inactivity, Shift layer, the layout's drawing of the
-    // control and the Twister's stored colours. Labels, screen and face are the caller's.
-    static KnobCardInputs read(const ControlEngine& engine, int id);
+    // How the grid reads a card: whether screens show meters (the "window.screenMeters"
+    // preference) and whether the card shows the value text (a face control or the info bar).
+    struct Reading {
+        bool showsScreenMeters = true;
+        bool takesValueText = false;
+    };
+    // The engine's state of layer `id`, as the grid fills a card: its mapping, value (a meter
+    // value in the meter view), on/off state, LED colour, status, blink, silence and
+    // inactivity, Shift layer, the layout's drawing of the control, its screen and the
+    // Twister's stored colours. Labels, conflicts and the face are the caller's.
+    static KnobCardInputs read(const ControlEngine& engine, int id, Reading reading);
 };
 
 }  // namespace veldrin

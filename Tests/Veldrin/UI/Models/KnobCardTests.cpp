@@ -435,25 +435,37 @@ TEST(KnobCard, TheFaceBadgeMarksLockShiftAndWarnings) {
               (Symbols{"exclamationmark.triangle.fill"}));
 }
 
-TEST(KnobCardInputs, AreReadFromTheEnginesStateOfTheLayer) {
+struct EngineCard {
     test::EngineFixture f;
-    f.targets.make = [](const EncoderMapping&) {
-        return std::make_shared<test::RecordingColorTarget>();
-    };
-    AppConfig config;
-    EncoderMapping mapping = config.mapping(3);
-    mapping.kind = TargetKind::systemVolume;
-    config.setMapping(mapping);
-    ControlEngine& engine = f.make(config);
-    f.scheduler.advance(1.0);
-    auto target = f.targets.last<test::RecordingColorTarget>(3);
+    ControlEngine* engine = nullptr;
+
+    explicit EngineCard(ControllerLayout layout = ControllerLayout::twister()) {
+        f.targets.make = [](const EncoderMapping&) {
+            return std::make_shared<test::RecordingReportingTarget>();
+        };
+        AppConfig config;
+        EncoderMapping mapping = config.mapping(3);
+        mapping.kind = TargetKind::systemVolume;
+        config.setMapping(mapping);
+        engine = &f.make(config, true, std::move(layout));
+        f.scheduler.advance(1.0);
+    }
+    std::shared_ptr<test::RecordingReportingTarget> target(int id) {
+        return f.targets.last<test::RecordingReportingTarget>(id);
+    }
+};
+
+TEST(KnobCardInputs, AreReadFromTheEnginesStateOfTheLayer) {
+    EngineCard x;
+    auto target = x.target(3);
     ASSERT_NE(target, nullptr);
     target->fireExternalChange(0.5);
     target->fireIndicator(true);
     target->fireColor(0.25);
     target->fireStatus(TargetStatus::error("Not connected"));
+    target->fireValueText("50 %");
 
-    const KnobCardInputs in = KnobCardInputs::read(engine, 3);
+    const KnobCardInputs in = KnobCardInputs::read(*x.engine, 3, {});
     EXPECT_EQ(in.mapping.kind, TargetKind::systemVolume);
     EXPECT_TRUE(in.isValueKnown);
     EXPECT_EQ(in.value, 64);
@@ -461,14 +473,48 @@ TEST(KnobCardInputs, AreReadFromTheEnginesStateOfTheLayer) {
     EXPECT_EQ(in.ledColor, 0.25);
     ASSERT_TRUE(in.status.has_value());
     EXPECT_TRUE(in.status->isError);
+    EXPECT_EQ(in.number, "4");
     EXPECT_FALSE(in.isPad);
     EXPECT_EQ(in.knobStyle, "ring");
     EXPECT_FALSE(in.isBlinkDark);
+    EXPECT_EQ(in.screen, std::nullopt);     // the Twister has no screens
+    EXPECT_EQ(in.valueText, std::nullopt);  // a grid card shows no value text
+    EXPECT_EQ(KnobCardInputs::read(*x.engine, 3, {true, true}).valueText, "50 %");
 
     const KnobCard knob(in);
     EXPECT_EQ(knob.ringView().switchColor, DrawColor::led(0.25));
     EXPECT_EQ(knob.numberTag().tooltip, "Lime (53): the switch LED's on color");
-    EXPECT_FALSE(KnobCardInputs::read(engine, 4).isValueKnown);
+    EXPECT_FALSE(KnobCardInputs::read(*x.engine, 4, {}).isValueKnown);
+
+    target->fireSilenced(true);
+    target->fireInactive("Not in the set");
+    const KnobCardInputs quiet = KnobCardInputs::read(*x.engine, 3, {});
+    EXPECT_TRUE(quiet.isSilenced);
+    EXPECT_EQ(quiet.inactiveReason, "Not in the set");
+}
+
+TEST(KnobCardInputs, AnAlertingControlIsBlinkDarkInEveryOtherPhase) {
+    EngineCard x;
+    x.target(3)->fireAlert(true);
+    std::vector<bool> phases;
+    for (int i = 0; i < 4; ++i) {
+        phases.push_back(KnobCardInputs::read(*x.engine, 3, {}).isBlinkDark);
+        x.f.scheduler.advance(0.35);
+    }
+    EXPECT_NE(phases[0], phases[1]);
+    EXPECT_EQ(phases[0], phases[2]);
+    EXPECT_NE(phases[2], phases[3]);
+    EXPECT_FALSE(KnobCardInputs::read(*x.engine, 4, {}).isBlinkDark);
+}
+
+TEST(KnobCardInputs, AControllerWithScreensGivesEachCardItsScreenText) {
+    ControllerLayout layout = ControllerLayout::twister();
+    layout.configKey = "VeldrinCore.config.screens.v1";
+    layout.hasSecondDisplay = true;
+    EngineCard x(layout);
+    x.target(3)->fireValueText("-6 dB");
+    const KnobCardInputs in = KnobCardInputs::read(*x.engine, 3, {});
+    EXPECT_EQ(in.screen, (KnobScreen{"-6 dB", std::nullopt}));
 }
 
 }  // namespace
