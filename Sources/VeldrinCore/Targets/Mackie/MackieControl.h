@@ -87,8 +87,13 @@ class MackieControl : public MackieMeters {
     std::optional<MidiSystemError> startIfUsed();
     // Why the last start failed; none after a successful one.
     const std::optional<MidiSystemError>& startFailure() const { return startFailure_; }
-    // The units that have a port now (the main unit first).
+    // The units that have a port now (the main unit first), and a unit's port (none while it
+    // has none).
     std::size_t portCount() const { return ports_.size(); }
+    const MackiePort* port(int unit) const {
+        if (unit < 0 || static_cast<std::size_t>(unit) >= ports_.size()) return nullptr;
+        return ports_[static_cast<std::size_t>(unit)].get();
+    }
 
     // MackieMeters: `strip` is a track number; subscribing starts the emulation.
     Uuid subscribeMeter(std::int64_t track, Handler handler) override;
