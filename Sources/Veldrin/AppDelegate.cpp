@@ -28,6 +28,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
       live_(AbletonLive::Dependencies{sockets_, services.scheduler(), services.clock()}),
       uaMixer_(sockets_, services.scheduler(), random_),
       uaCatalog_(uaMixer_, services.defaults()),
+      mackie_(MackieControl::Dependencies{mackieMidiSystem_, services.scheduler(),
+                                          services.defaults()}),
       appAutoMapSources_(uaCatalog_,
                          [this]() -> const HueBridgeClient* { return hueClient_.get(); }),
       autoMapSources_(obs_, &appAutoMapSources_),
@@ -37,6 +39,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
     // Before any engine reads the defaults.
     SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
+    startMackieIfUsed();
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
@@ -119,6 +122,13 @@ void AppDelegate::startMidi() {
     }
 }
 
+void AppDelegate::startMackieIfUsed() {
+    if (auto error = mackie_.startIfUsed()) {
+        services_.logger().error("The Mackie Control emulation is not available: {} failed ({})",
+                                 publicText(error->operation), publicText(error->reason));
+    }
+}
+
 std::vector<std::string> AppDelegate::startupSecretAccounts(const ControllerModels& models) const {
     // The repeater's factory login, should the user have changed it.
     std::vector<std::string> accounts{RadioRA2FactoryLogin::kPasswordAccount};
@@ -146,8 +156,12 @@ void AppDelegate::makeEngines() {
     localTargets_ = std::make_unique<LocalTargetFactory>(services_.scheduler(), services_.clock(),
                                                          services_.shortcuts(), services_.keys(),
                                                          *radioRA2Targets_);
+    liveTargets_ = std::make_unique<LiveTargetFactory>(live_, services_.scheduler(),
+                                                       services_.clock(), *localTargets_);
+    dawTargets_ = std::make_unique<DAWTargetFactory>(mackie_, services_.scheduler(),
+                                                     services_.clock(), *liveTargets_);
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
-                                  secrets_, *localTargets_,
+                                  secrets_, *dawTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
                                   [this] { return midiFailure_; }};
@@ -159,6 +173,7 @@ void AppDelegate::makeEngines() {
     engineServices.obsScenes = &obs_;
     engineServices.obsMeters = &obs_;
     engineServices.live = &live_;
+    engineServices.mackie = &mackie_;
     engineServices.uaMixer = &uaMixer_;
     engineServices.autoMapSources = &autoMapSources_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);

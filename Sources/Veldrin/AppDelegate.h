@@ -22,7 +22,10 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Live/LiveTargetFactory.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
+#include "VeldrinCore/Targets/Mackie/DAWTargetFactory.h"
+#include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
 #include "VeldrinCore/Targets/OBS/OBSClient.h"
 #include "VeldrinCore/Targets/OBS/OBSTargetFactory.h"
@@ -66,11 +69,15 @@ class AppDelegate {
     AbletonLive& live() { return live_; }
     UAMixerClient& uaMixer() { return uaMixer_; }
     UAMixerCatalog& uaCatalog() { return uaCatalog_; }
+    MackieControl& mackie() { return mackie_; }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
 
   private:
     void startMidi();
+    // The Mackie Control emulation starts at launch once it was ever used; without a
+    // sequencer it stays off and says why in the log.
+    void startMackieIfUsed();
     void labelControls(const std::vector<ControlEngine*>& engines);
     void startHueClient(ControlEngine& main);
     // The OBS and RadioRA 2 clients follow the main engine's connection settings, which the
@@ -101,6 +108,10 @@ class AppDelegate {
     AbletonLive live_;
     UAMixerClient uaMixer_;
     UAMixerCatalog uaCatalog_;
+    // The Mackie Control emulation on its own sequencer client ("Veldrin MCU"), apart from
+    // the controllers' one.
+    AlsaMidiSystem mackieMidiSystem_;
+    MackieControl mackie_;
     // Made with the engines: its factory login is read from the secrets fetched at start-up.
     std::unique_ptr<RadioRA2> radioRA2_;
     std::unique_ptr<HueBridgeClient> hueClient_;
@@ -113,6 +124,9 @@ class AppDelegate {
     OBSTargetFactory obsTargets_;
     std::unique_ptr<RadioRA2TargetFactory> radioRA2Targets_;
     std::unique_ptr<LocalTargetFactory> localTargets_;
+    // Live and DAW targets, in front of all the others.
+    std::unique_ptr<LiveTargetFactory> liveTargets_;
+    std::unique_ptr<DAWTargetFactory> dawTargets_;
     // The outside names of control labels; integrations not built yet answer "not known".
     LabelSources labelSources_;
     ControllerModels models_;
