@@ -1,6 +1,7 @@
 #include "VeldrinCore/Targets/Mackie/MackiePort.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "VeldrinCore/Targets/Mackie/MackieSurface.h"
 
@@ -46,9 +47,15 @@ void MackiePort::arrived(std::span<const std::uint32_t> words) {
     if (!delivery_.isActive()) delivery_ = scheduler_.after(0, [this] { deliver(); });
 }
 
+// A unit's observer may remove this very port (fewer extenders); the lists after that are
+// dropped with it.
 void MackiePort::deliver() {
     auto lists = std::exchange(inbox_, {});
-    for (const auto& bytes : lists) received(bytes);
+    const std::weak_ptr<char> alive = alive_;
+    for (const auto& bytes : lists) {
+        if (alive.expired()) return;
+        received(bytes);
+    }
 }
 
 void MackiePort::received(std::span<const std::uint8_t> bytes) {

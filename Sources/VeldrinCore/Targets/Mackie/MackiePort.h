@@ -58,6 +58,8 @@ class MackiePort {
     // from one list into the next.
     std::vector<std::vector<std::uint8_t>> inbox_;
     Task delivery_;
+    // Gone with the port: tells a delivery in progress that the port was removed under it.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace veldrin

@@ -168,6 +168,22 @@ TEST(MackieControl, WhatArrivesIsParsedOnTheNextTurnOneDeliveryAtATime) {
     EXPECT_TRUE(f.control().isOnline());  // the SysEx went on across them
 }
 
+TEST(MackieControl, AnObserverMayRemoveThePortWhoseMessageItHears) {
+    ControlFixture f(1);
+    f.control().start();
+    const Connection removeExtender = f.control().surface(1).isOnline.changed.connect(
+        [&](const bool&) { f.control().setExtenderCount(0); });
+    const MidiObjectRef destination = f.control().port(1)->destination();
+    MackieWordWriter writer;
+    f.midi.injectToVirtualDestination(
+        destination, writer.words(Bytes{0xF0, 0x00, 0x00, 0x66, 0x15, 0x02, 0xF7}));
+    f.midi.injectToVirtualDestination(destination, writer.words(Bytes{0x90, 0x08, 0x7F}));
+    f.scheduler.runDue();
+    EXPECT_EQ(f.control().portCount(), 1u);
+    EXPECT_TRUE(*f.control().surface(1).isOnline);
+    EXPECT_FALSE((*f.control().surface(1).strips)[0].isSoloed);  // dropped with its port
+}
+
 TEST(MackieControl, TracksMapToUnitsAndStripsAndMetersReachTheirTracksSubscribers) {
     ControlFixture f(1);
     auto& control = f.control();
