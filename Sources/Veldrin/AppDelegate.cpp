@@ -38,6 +38,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
                }),
       virtualPort_(virtualMidiSystem_, services.defaults(), random_),
       uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
+      mackie_(MackieControl::Dependencies{mackieMidiSystem_, services.scheduler(),
+                                          services.defaults()}),
       appAudio_(meterTaps_, services.scheduler(), services.clock(), services.defaults(), random_),
       players_(QDBusConnection::sessionBus(), &sound_, {{"spotify", "spotify"}}),
       appAutoMapSources_(uaCatalog_,
@@ -63,6 +65,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
             publicText(sound_.failure()));
     }
     meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());
+    startMackieIfUsed();
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),
                                         services_.defaults()};
@@ -147,6 +150,13 @@ void AppDelegate::startMidi() {
     }
 }
 
+void AppDelegate::startMackieIfUsed() {
+    if (auto error = mackie_.startIfUsed()) {
+        services_.logger().error("The Mackie Control emulation is not available: {} failed ({})",
+                                 publicText(error->operation), publicText(error->reason));
+    }
+}
+
 std::vector<std::string> AppDelegate::startupSecretAccounts(const ControllerModels& models) const {
     // The repeater's factory login, should the user have changed it.
     std::vector<std::string> accounts{RadioRA2FactoryLogin::kPasswordAccount};
@@ -182,8 +192,12 @@ void AppDelegate::makeEngines() {
         *uaTargets_);
     localTargets_->setAudio(
         {&outputVolume_, &players_, &playerCommands_, "spotify", musicPlayer()});
+    liveTargets_ = std::make_unique<LiveTargetFactory>(live_, services_.scheduler(),
+                                                       services_.clock(), *midiOutTargets_);
+    dawTargets_ = std::make_unique<DAWTargetFactory>(mackie_, services_.scheduler(),
+                                                     services_.clock(), *liveTargets_);
     EngineServices engineServices{services_.scheduler(), services_.clock(), services_.defaults(),
-                                  secrets_, *midiOutTargets_,
+                                  secrets_, *dawTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
                                   [this] { return midiFailure_; }};
@@ -195,6 +209,7 @@ void AppDelegate::makeEngines() {
     engineServices.obsScenes = &obs_;
     engineServices.obsMeters = &obs_;
     engineServices.live = &live_;
+    engineServices.mackie = &mackie_;
     engineServices.uaMixer = &uaMixer_;
     engineServices.autoMapSources = &autoMapSources_;
     engineServices.appLink = &appLink_;

@@ -31,9 +31,12 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Live/LiveTargetFactory.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
 #include "VeldrinCore/Targets/Local/PlayerCommandRunner.h"
+#include "VeldrinCore/Targets/Mackie/DAWTargetFactory.h"
+#include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
 #include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
@@ -91,12 +94,16 @@ class AppDelegate {
     VirtualMIDIPort& virtualMIDIPort() { return virtualPort_; }
     // UA Midi Control's presets, for importing one with importUAMidiControlPreset().
     const UAMidiControlPresets& uaMidiControlPresets() const { return uaMidiControlPresets_; }
+    MackieControl& mackie() { return mackie_; }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
     AppAudioMeter& appAudio() { return appAudio_; }
 
   private:
     void startMidi();
+    // The Mackie Control emulation starts at launch once it was ever used; without a
+    // sequencer it stays off and says why in the log.
+    void startMackieIfUsed();
     void labelControls(const std::vector<ControlEngine*>& engines);
     void startHueClient(ControlEngine& main);
     // The OBS and RadioRA 2 clients follow the main engine's connection settings, which the
@@ -135,6 +142,10 @@ class AppDelegate {
     AlsaMidiSystem virtualMidiSystem_;
     VirtualMIDIPort virtualPort_;
     UAMidiControlPresets uaMidiControlPresets_;
+    // The Mackie Control emulation on its own sequencer client ("Veldrin MCU"), apart from
+    // the controllers' one.
+    AlsaMidiSystem mackieMidiSystem_;
+    MackieControl mackie_;
     // Made with the engines: its factory login is read from the secrets fetched at start-up.
     std::unique_ptr<RadioRA2> radioRA2_;
     std::unique_ptr<HueBridgeClient> hueClient_;
@@ -167,6 +178,9 @@ class AppDelegate {
     // In front of them: UA Console targets, then MIDI out and wheel targets.
     std::unique_ptr<UATargetFactory> uaTargets_;
     std::unique_ptr<MidiOutTargetFactory> midiOutTargets_;
+    // In front of all the others: DAW (Mackie Control) targets, then Live targets.
+    std::unique_ptr<LiveTargetFactory> liveTargets_;
+    std::unique_ptr<DAWTargetFactory> dawTargets_;
     // The outside names of control labels, read from the integrations' clients.
     AppLabelSources labelSources_;
     ControllerModels models_;
