@@ -220,7 +220,7 @@ void AppDelegate::makeEngines() {
         labelControls(*devices_->engines());
         startHueClient(devices_->main());
         labelSources_.setClients(
-            {&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get(), &appLink_});
+            {&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get(), &appLink_, &mackie_});
         followNetworkSettings(devices_->main());
         if (UAConsoleUse::loadsCatalogAtLaunch(*devices_->engines(), services_.defaults())) {
             uaCatalog_.loadIfNeeded();

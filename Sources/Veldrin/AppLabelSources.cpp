@@ -3,6 +3,7 @@
 #include "VeldrinCore/Targets/AppLink/AppLink.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 
@@ -29,6 +30,34 @@ std::optional<std::string> AppLabelSources::uaControlLabel(const std::string& co
 std::optional<std::string> AppLabelSources::hueName(const std::string& id) const {
     if (!clients_.hue) return std::nullopt;
     return clients_.hue->name(id);
+}
+
+std::string AppLabelSources::mackieStripName(int unit, int strip) const {
+    if (!clients_.mackie || unit < 0 || unit > 3) return {};
+    const auto& strips = clients_.mackie->surface(unit).strips.get();
+    if (strip < 0 || static_cast<std::size_t>(strip) >= strips.size()) return {};
+    return strips[static_cast<std::size_t>(strip)].name;
+}
+
+std::optional<MackieAssignment> AppLabelSources::mackieAssignment() const {
+    if (!clients_.mackie) return std::nullopt;
+    const auto assignment = clients_.mackie->surface(0).assignment.get();
+    if (!assignment) return std::nullopt;
+    switch (*assignment) {
+        case MackieSurface::Assignment::track:
+            return MackieAssignment::track;
+        case MackieSurface::Assignment::sends:
+            return MackieAssignment::sends;
+        case MackieSurface::Assignment::pan:
+            return MackieAssignment::pan;
+        case MackieSurface::Assignment::plugin:
+            return MackieAssignment::plugin;
+        case MackieSurface::Assignment::eq:
+            return MackieAssignment::eq;
+        case MackieSurface::Assignment::instrument:
+            return MackieAssignment::instrument;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> AppLabelSources::liveTrackName(std::int64_t track) const {

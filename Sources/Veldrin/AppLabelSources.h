@@ -7,6 +7,7 @@ namespace veldrin {
 class AbletonLive;
 class AppLink;
 class HueBridgeClient;
+class MackieControl;
 class RadioRA2;
 class UAMixerCatalog;
 
@@ -20,6 +21,7 @@ class AppLabelSources : public LabelSources {
         const AbletonLive* live = nullptr;
         const RadioRA2* radioRA2 = nullptr;
         const AppLink* appLink = nullptr;
+        const MackieControl* mackie = nullptr;
     };
 
     void setClients(Clients clients) { clients_ = clients; }
@@ -28,6 +30,8 @@ class AppLabelSources : public LabelSources {
     std::optional<std::string> uaControlLabel(const std::string& controlPath,
                                               const std::string& channelPath) const override;
     std::optional<std::string> hueName(const std::string& id) const override;
+    std::string mackieStripName(int unit, int strip) const override;
+    std::optional<MackieAssignment> mackieAssignment() const override;
     std::optional<std::string> liveTrackName(std::int64_t track) const override;
     std::vector<std::string> liveParameterNames() const override;
     std::vector<std::optional<std::string>> livePageParameterNames() const override;
