@@ -135,9 +135,6 @@ TEST(TwisterColorWheel, NameIsTheNearestNamedColourAndTiesGoToTheEarlier) {
     }
 }
 
-}  // namespace
-}  // namespace veldrin::test
-
 TEST(TwisterColorWheel, ScreenColoursAreTheHueAtSaturation085AndFullBrightness) {
     const struct {
         int value;
@@ -166,3 +163,6 @@ TEST(TwisterColorWheel, LightTextOnOffAndDarkColoursOnly) {
         EXPECT_EQ(TwisterColorWheel::prefersLightText(c.value), c.light) << c.value;
     }
 }
+
+}  // namespace
+}  // namespace veldrin::test
