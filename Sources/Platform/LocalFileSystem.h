@@ -22,6 +22,10 @@ class LocalFileSystem : public FileSystem {
     std::optional<std::string> replaceFile(const std::string& path,
                                            std::string_view contents) override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
+    // A temporary file in `folder`, flushed to disk and then linked under `name`, which fails
+    // when that name exists.
+    std::optional<WriteFailure> writeNewFile(const std::string& folder, const std::string& name,
+                                             std::string_view contents) override;
 };
 
 }  // namespace veldrin
