@@ -73,7 +73,9 @@ QString AboutDialog::creditsHTML(const std::optional<std::string>& acknowledgeme
     QString html;
     for (const Paragraph& paragraph : paragraphs) {
         if (paragraph.isEmpty) continue;
-        html += QStringLiteral("<p align=\"center\" style=\"margin:0; margin-top:%1px\">%2</p>")
+        html += QStringLiteral(
+                    "<p align=\"center\" style=\"margin:0; margin-top:%1px; "
+                    "white-space:pre-wrap\">%2</p>")
                     .arg(paragraph.spacingBefore)
                     .arg(paragraph.html);
     }
