@@ -8,7 +8,10 @@
 
 #include "Support/DeviceManagerFixture.h"
 #include "Support/FakeFileSystem.h"
+#include "Support/FakeHttpClient.h"
+#include "Support/FakeServiceBrowser.h"
 #include "Support/ManualScheduler.h"
+#include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 
 namespace veldrin {
 namespace {
@@ -63,6 +66,36 @@ TEST(DiagnosticReporter, TheExtraLinesFollowPairingTheSwitchTheKeySenderAndTheMI
 
     devices.stopMIDILog();
     EXPECT_FALSE(DiagnosticReporter::facts(devices, nullptr, true, fixture.defaults).loggingMIDI);
+}
+
+TEST(DiagnosticReporter, CountsTheHueClientsLightsRoomsAndZones) {
+    DeviceManagerFixture fixture;
+    NetworkSettings network;
+    network.hueBridgeHost = "10.0.0.2";
+    network.hueAppKey = "key1";
+    network.hueBridgeID = "001788fffe123456";
+    network.hueCertFingerprint = "f00d";
+    fixture.storeNetwork("VeldrinCore.config.v1", network);
+    auto& devices = fixture.make();
+
+    test::FakeHttpClient http{fixture.scheduler};
+    test::FakeServiceBrowser browser;
+    HueBridgeClient hue({http, browser, fixture.scheduler, fixture.defaults, "Studio"});
+    hue.loadResources(network, true);
+    const PeerCertificate certificate{"f00d", "001788fffe123456"};
+    ASSERT_TRUE(http.presentCertificate(http.count() - 1, certificate));
+    http.respond(http.count() - 1, 200,
+                 R"({"1":{"name":"Desk","type":"Dimmable light"},
+                     "2":{"name":"Globe","type":"Color light"},
+                     "3":{"name":"Porch","type":"Dimmable light"}})");
+    ASSERT_TRUE(http.presentCertificate(http.count() - 1, certificate));
+    http.respond(http.count() - 1, 200,
+                 R"({"4":{"name":"Office","type":"Room","lights":["1"]},
+                     "5":{"name":"Upstairs","type":"Zone","lights":["2"]}})");
+
+    const auto facts = DiagnosticReporter::facts(devices, &hue, false, fixture.defaults);
+    EXPECT_EQ(DiagnosticReporter::extraLines(facts).front(),
+              "Philips Hue: paired, 3 lights, 1 rooms, 1 zones");
 }
 
 TEST(DiagnosticReporter, SavesUTF8TextOnTheDesktopNamedAfterTheLocalTime) {
