@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,17 @@ std::string desktopFromUserDirs(const std::string& path) {
         if (value.starts_with("/")) return value;
     }
     return "";
+}
+
+// Writes all of `text` to `fd`; false (with errno set) when a write fails.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 class LocalTextFile : public TextFile {
@@ -148,6 +160,35 @@ std::optional<std::string> LocalFileSystem::replaceFile(const std::string& path,
         return std::generic_category().message(reason);
     }
     return std::nullopt;
+}
+
+std::optional<FileSystem::WriteFailure> LocalFileSystem::writeNewFile(const std::string& folder,
+                                                                      const std::string& name,
+                                                                      std::string_view contents) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return WriteFailure{CreateFailure::failed, "Not a file name: " + name};
+    }
+    const std::string path = folder + "/" + name;
+    std::string temporary = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return WriteFailure{CreateFailure::failed, std::generic_category().message(errno)};
+    int failure = writeAll(fd, contents) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::link(temporary.c_str(), path.c_str()) != 0) {
+        failure = errno;
+        // File systems without hard links: a rename that refuses to replace.
+        if (failure == EPERM || failure == ENOTSUP || failure == EOPNOTSUPP) {
+            if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(),
+                            RENAME_NOREPLACE) == 0) {
+                return std::nullopt;
+            }
+            failure = errno;
+        }
+    }
+    ::unlink(temporary.c_str());
+    if (failure == 0) return std::nullopt;
+    return WriteFailure{failure == EEXIST ? CreateFailure::alreadyExists : CreateFailure::failed,
+                        std::generic_category().message(failure)};
 }
 
 std::optional<std::string> LocalFileSystem::readTextFile(const std::string& path) const {

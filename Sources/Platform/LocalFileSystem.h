@@ -23,6 +23,10 @@ class LocalFileSystem : public FileSystem {
                                            std::string_view contents) override;
     std::optional<std::string> removeFile(const std::string& path) override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
+    // A temporary file in `folder`, flushed to disk and then linked under `name`, which fails
+    // when that name exists.
+    std::optional<WriteFailure> writeNewFile(const std::string& folder, const std::string& name,
+                                             std::string_view contents) override;
 };
 
 }  // namespace veldrin

@@ -1,7 +1,9 @@
 #include <QApplication>
 
+#include "Platform/PortalColorScheme.h"
 #include "Veldrin/AppDelegate.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/AppearanceApplier.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +14,10 @@ int main(int argc, char* argv[]) {
 
     veldrin::PlatformServices services;
     veldrin::UnixSignalQuitter quitter;
+    // The stored light, dark or automatic look, before any window exists.
+    veldrin::PortalColorScheme colorScheme;
+    veldrin::AppearanceApplier appearance(colorScheme);
+    appearance.apply(veldrin::AppAppearanceSetting::current(services.defaults()));
     services.logger().notice("Veldrin started");
     veldrin::AppDelegate delegate(services);
 

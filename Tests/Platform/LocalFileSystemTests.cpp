@@ -95,5 +95,25 @@ TEST(LocalFileSystem, ReplacingAFileIsAtomicAndLeavesNoTemporaryFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"d.json", "taken.json"}));
 }
 
+TEST(LocalFileSystem, AWholeNewFileNeverReplacesOneAndLeavesNoTemporaryFile) {
+    TemporaryHome home;
+    LocalFileSystem files;
+    EXPECT_FALSE(files.writeNewFile(home.path(), "report.txt", "first \u00B7 \u2713"));
+    EXPECT_EQ(files.readTextFile(home.path() + "/report.txt"), "first \u00B7 \u2713");
+
+    const auto again = files.writeNewFile(home.path(), "report.txt", "second");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->reason, FileSystem::CreateFailure::alreadyExists);
+    EXPECT_EQ(files.readTextFile(home.path() + "/report.txt"), "first \u00B7 \u2713");
+    EXPECT_EQ(files.entryNames(home.path()), std::vector<std::string>{"report.txt"});
+
+    const auto missing = files.writeNewFile(home.path() + "/missing", "report.txt", "x");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->reason, FileSystem::CreateFailure::failed);
+    EXPECT_FALSE(missing->description.empty());
+    EXPECT_EQ(files.writeNewFile(home.path(), "../outside.txt", "x")->reason,
+              FileSystem::CreateFailure::failed);
+}
+
 }  // namespace
 }  // namespace veldrin::test

@@ -43,14 +43,18 @@ CivilTime civilTime(std::int64_t seconds) {
 
 }  // namespace
 
-std::string midiLogFileName(double date, int secondsFromUTC, int copy) {
+std::string fileNameTimestamp(double date, int secondsFromUTC) {
     const auto local = static_cast<std::int64_t>(std::floor(date)) + secondsFromUTC;
     const CivilTime time = civilTime(local);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04lld-%02u-%02u %02u.%02u.%02u",
                   static_cast<long long>(time.year), time.month, time.day, time.hour, time.minute,
                   time.second);
-    std::string name = "Veldrin MIDI Log " + std::string(stamp);
+    return stamp;
+}
+
+std::string midiLogFileName(double date, int secondsFromUTC, int copy) {
+    std::string name = "Veldrin MIDI Log " + fileNameTimestamp(date, secondsFromUTC);
     if (copy > 1) name += " (" + std::to_string(copy) + ")";
     return name + ".txt";
 }

@@ -9,6 +9,10 @@ namespace veldrin {
 
 // The texts of the MIDI log file.
 
+// "yyyy-MM-dd HH.mm.ss" for wall-clock `date` (seconds since 1970) in the local time
+// `secondsFromUTC` away from UTC: dots, not colons, so it can stand in a file name.
+std::string fileNameTimestamp(double date, int secondsFromUTC);
+
 // "Veldrin MIDI Log yyyy-MM-dd HH.mm.ss.txt" for wall-clock `date` (seconds since 1970) in
 // the local time `secondsFromUTC` away from UTC. A `copy` above 1 names another log started
 // in the same second: "Veldrin MIDI Log yyyy-MM-dd HH.mm.ss (2).txt".

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -59,6 +60,30 @@ class FileSystem {
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).
     virtual CreateResult createNewTextFile(const std::string& folder, const std::string& name) = 0;
+
+    // Why a whole new file could not be written, with the failure's description.
+    struct WriteFailure {
+        CreateFailure reason = CreateFailure::failed;
+        std::string description;
+    };
+    // Writes a new file `name` in `folder` holding `contents`: the file appears whole or not
+    // at all, and an existing file of that name is never replaced. Gives none on success.
+    // This default checks the folder first and then replaces; a real file system makes the
+    // check and the write one step.
+    virtual std::optional<WriteFailure> writeNewFile(const std::string& folder,
+                                                     const std::string& name,
+                                                     std::string_view contents) {
+        if (const auto names = fileNames(folder)) {
+            for (const auto& existing : *names) {
+                if (existing == name)
+                    return WriteFailure{CreateFailure::alreadyExists, "File exists"};
+            }
+        }
+        if (auto failure = replaceFile(folder + "/" + name, contents)) {
+            return WriteFailure{CreateFailure::failed, std::move(*failure)};
+        }
+        return std::nullopt;
+    }
 };
 
 }  // namespace veldrin

@@ -28,6 +28,13 @@ inline constexpr const char* kKey = "appearance";
 // "light" and "dark" as stored; anything else (missing, "auto", unknown text) is automatic.
 AppAppearance current(const KeyValueStore& defaults);
 
+// Whether the app draws dark: `dark` always, `light` never, `automatic` when the desktop
+// prefers dark.
+constexpr bool usesDark(AppAppearance appearance, bool desktopPrefersDark) {
+    return appearance == AppAppearance::dark ||
+           (appearance == AppAppearance::automatic && desktopPrefersDark);
+}
+
 }  // namespace AppAppearanceSetting
 
 }  // namespace veldrin
