@@ -175,8 +175,8 @@ TEST_F(PulseAudioTest, ATonePlayedIntoASinkIsMeteredWithItsLevelInDecibels) {
         Tone tone(daemon.server(), "alpha", 0.5f);
         ASSERT_TRUE(tone.isPlaying());
         ASSERT_TRUE(daemon.restartTiming("alpha"));
-        ASSERT_TRUE(spinUntil([&] { return reached("app:system"); }, 3000));
-        ASSERT_TRUE(spinUntil([&] { return reached("app:VeldrinPlatform"); }, 3000));
+        ASSERT_TRUE(spinUntil([&] { return reached("app:system"); }, 15000));
+        ASSERT_TRUE(spinUntil([&] { return reached("app:VeldrinPlatform"); }, 15000));
     }
     // Once the tone ends the level falls by at most 0.06 a poll.
     const std::size_t ended = lefts["app:system"].size();

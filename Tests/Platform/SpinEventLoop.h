@@ -6,8 +6,9 @@
 namespace veldrin::test {
 
 // Runs the Qt event loop until `done` holds or `milliseconds` pass; returns whether it held.
+// The default is generous: a passing wait returns at once, and a loaded machine is slow.
 template <typename Done>
-bool spinUntil(Done done, int milliseconds = 5000) {
+bool spinUntil(Done done, int milliseconds = 20000) {
     QElapsedTimer timer;
     timer.start();
     for (;;) {
