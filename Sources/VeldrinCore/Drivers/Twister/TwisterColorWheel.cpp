@@ -49,4 +49,52 @@ std::string_view name(int value) {
     return best->name;
 }
 
+namespace {
+
+constexpr double kScreenSaturation = 0.85;
+
+// The standard hexcone conversion of a hue (0…1), saturation and value to red, green, blue.
+RGB fromHSV(double hueFraction, double saturation, double brightness) {
+    const double sector = std::fmod(hueFraction * 6.0, 6.0);
+    const double chroma = brightness * saturation;
+    const double second = chroma * (1.0 - std::fabs(std::fmod(sector, 2.0) - 1.0));
+    const double base = brightness - chroma;
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    switch (static_cast<int>(sector)) {
+        case 0:
+            red = chroma, green = second;
+            break;
+        case 1:
+            red = second, green = chroma;
+            break;
+        case 2:
+            green = chroma, blue = second;
+            break;
+        case 3:
+            green = second, blue = chroma;
+            break;
+        case 4:
+            red = second, blue = chroma;
+            break;
+        default:
+            red = chroma, blue = second;
+            break;
+    }
+    return {red + base, green + base, blue + base};
+}
+
+}  // namespace
+
+RGB color(int value) {
+    return fromHSV(hue(value), kScreenSaturation, 1.0);
+}
+
+bool prefersLightText(int value) {
+    if (value == off) return true;
+    const RGB rgb = color(value);
+    return 0.2126 * rgb.red + 0.7152 * rgb.green + 0.0722 * rgb.blue < 0.5;
+}
+
 }  // namespace veldrin::TwisterColorWheel

@@ -61,4 +61,20 @@ int value(double hue);
 // Values are not clamped: below 1 is "Blue", above 119 "Violet".
 std::string_view name(int value);
 
+// An opaque colour in sRGB, each channel 0…1.
+struct RGB {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    bool operator==(const RGB&) const = default;
+};
+
+// How a Twister colour looks on screen: the hue of the value clamped to 1…126 at saturation
+// 0.85 and full brightness.
+RGB color(int value);
+
+// Whether text on the colour reads better light: true for off, else when the colour's
+// luminance (0.2126 R + 0.7152 G + 0.0722 B) is below 0.5.
+bool prefersLightText(int value);
+
 }  // namespace veldrin::TwisterColorWheel

@@ -137,3 +137,32 @@ TEST(TwisterColorWheel, NameIsTheNearestNamedColourAndTiesGoToTheEarlier) {
 
 }  // namespace
 }  // namespace veldrin::test
+
+TEST(TwisterColorWheel, ScreenColoursAreTheHueAtSaturation085AndFullBrightness) {
+    const struct {
+        int value;
+        TwisterColorWheel::RGB expected;
+    } cases[] = {
+        {1, {0.15, 0.15, 1.0}},     // blue
+        {126, {0.15, 0.15, 1.0}},   // the same blue at the other end of the wheel
+        {500, {0.15, 0.15, 1.0}},   // above 126 draws as 126
+        {-5, {0.15, 0.15, 1.0}},    // below 1 draws as 1
+        {43, {0.1636, 1.0, 0.15}},  // green, hue ≈ 119°
+    };
+    for (const auto& c : cases) {
+        const auto rgb = TwisterColorWheel::color(c.value);
+        EXPECT_NEAR(rgb.red, c.expected.red, 0.001) << c.value;
+        EXPECT_NEAR(rgb.green, c.expected.green, 0.001) << c.value;
+        EXPECT_NEAR(rgb.blue, c.expected.blue, 0.001) << c.value;
+    }
+}
+
+TEST(TwisterColorWheel, LightTextOnOffAndDarkColoursOnly) {
+    const struct {
+        int value;
+        bool light;
+    } cases[] = {{0, true}, {1, true}, {84, true}, {64, false}, {43, false}, {22, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TwisterColorWheel::prefersLightText(c.value), c.light) << c.value;
+    }
+}
