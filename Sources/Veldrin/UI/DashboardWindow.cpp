@@ -242,6 +242,10 @@ void DashboardWindow::hide() {
     animatePanelOut();
 }
 
+bool DashboardWindow::isAnimating() const {
+    return !panelAnimation_.isNull() || !inspectorAnimation_.isNull();
+}
+
 bool DashboardWindow::isShown() const {
     return panel_->isVisible() && !lifecycle_.isClosing();
 }
@@ -278,9 +282,11 @@ void DashboardWindow::animatePanelOut() {
             const auto resting = lifecycle_.finishHide(generation);
             if (!resting) return;
             if (onVisibilityChange) onVisibilityChange(false);
-            panel_->hide();
+            // Back to the resting frame while still transparent, then out: a hidden window's
+            // geometry would be overwritten by the platform's last report.
             setPanelFrame(*resting);
             anchorTop_ = resting->maxY();
+            panel_->hide();
             panel_->setWindowOpacity(1);
             updateOutsideClickWatch();
         });

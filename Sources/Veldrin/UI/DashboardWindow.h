@@ -72,6 +72,8 @@ class DashboardWindow : public QObject {
     DashboardPanel* inspectorPanel() const { return inspectorPanel_; }
     std::chrono::steady_clock::time_point lastAutoClose() const { return lastAutoClose_; }
     bool isClosing() const { return lifecycle_.isClosing(); }
+    // A show, hide or inspector animation is running.
+    bool isAnimating() const;
 
     // Called with true when shown, with false when it has finished hiding.
     std::function<void(bool)> onVisibilityChange;
