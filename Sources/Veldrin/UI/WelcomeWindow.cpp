@@ -137,7 +137,11 @@ void WelcomeWindowController::closeThen(const std::function<void()>& callback) {
 
 void WelcomeWindowController::rebuild() {
     if (!window_) return;
-    delete content_;
+    if (content_) {
+        // Later: the content may hold the button whose click changed the model.
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
     content_ = new QWidget;
     auto* layout = new QVBoxLayout(content_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +173,7 @@ void WelcomeWindowController::rebuild() {
     auto* oneLayout = new QVBoxLayout(one);
     oneLayout->setContentsMargins(0, 0, 0, 0);
     if (model_.connected()->empty()) {
-        oneLayout->addWidget(secondary(QString::fromUtf8("\u23DA ") + WelcomeModel::kWaiting));
+        oneLayout->addWidget(secondary(WelcomeModel::kWaiting));
         oneLayout->addWidget(
             secondary(q(WelcomeModel::worksWith(model_.supported(), joinInUsersLanguage))));
     } else {
