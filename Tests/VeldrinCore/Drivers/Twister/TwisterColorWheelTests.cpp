@@ -138,6 +138,8 @@ TEST(TwisterColorWheel, NameIsTheNearestNamedColourAndTiesGoToTheEarlier) {
 }  // namespace
 }  // namespace veldrin::test
 
+namespace veldrin {
+
 TEST(TwisterColorWheel, ScreenColoursAreTheHueAtSaturation085AndFullBrightness) {
     const struct {
         int value;
@@ -166,3 +168,5 @@ TEST(TwisterColorWheel, LightTextOnOffAndDarkColoursOnly) {
         EXPECT_EQ(TwisterColorWheel::prefersLightText(c.value), c.light) << c.value;
     }
 }
+
+}  // namespace veldrin
