@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "Platform/SpinEventLoop.h"
@@ -251,6 +254,55 @@ TEST(DashboardWindow, EditOpensTheInspectorOnAControlAndIgnoresOtherNumbers) {
         f.window->edit(bad);
         EXPECT_EQ(*f.selection.knob(), 22) << bad;
     }
+}
+
+}  // namespace
+}  // namespace veldrin
+
+namespace veldrin {
+namespace {
+
+TEST(DashboardWindow, FocusMovingToAnotherWindowClosesOnlyAnUnpinnedPanel) {
+    for (bool pinned : {false, true}) {
+        WindowFixture f;
+        f.state.contentSize = {400, 300};
+        f.state.setPinned(pinned);
+        f.window->show();
+        f.settle();
+        const auto before = std::chrono::steady_clock::now();
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        test::spinUntil([&] { return f.window->isClosing() || !f.window->isShown(); },
+                        pinned ? 50 : 500);
+        f.settle();
+        EXPECT_EQ(f.window->panel()->isVisible(), pinned) << "pinned " << pinned;
+        EXPECT_EQ(f.window->lastAutoClose() >= before, !pinned) << "pinned " << pinned;
+    }
+}
+
+TEST(DashboardPanel, TextFieldsTakeFocusOnlyFromTheUser) {
+    auto* content = new QWidget;
+    auto* field = new QLineEdit(content);
+    auto* other = new QPushButton("Other", content);
+    other->move(0, 40);
+    DashboardPanel panel(content, false, false);
+    panel.resize(200, 100);
+    panel.show();
+    panel.activateWindow();
+    test::spinUntil([&] { return panel.isActiveWindow(); }, 500);
+    ASSERT_TRUE(panel.isActiveWindow());
+
+    field->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(field->hasFocus()) << "a panel opening";
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus()) << "a click on the field";
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_FALSE(field->hasFocus()) << "a click elsewhere ends the edit";
+    QTest::keyClick(&panel, Qt::Key_Shift);
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(field->hasFocus()) << "Tab right after a key press";
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ bool TextFocusGuard::pressed(bool onTextField, double now, bool textFieldHasFocu
 bool TextFocusGuard::allows(Reason reason, double now) const {
     switch (reason) {
         case Reason::mousePress:
+            // The toolkit gives this reason to the widget under a press, before the press
+            // itself is seen.
+            return true;
         case Reason::tab:
         case Reason::backtab:
         case Reason::shortcut:

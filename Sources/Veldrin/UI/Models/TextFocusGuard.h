@@ -3,9 +3,9 @@
 namespace veldrin {
 
 // Keeps text fields in a dashboard panel from taking the keyboard focus by themselves (when a
-// panel opens, or the toolkit restores focus). A field may take it when the user pressed on
-// it, or by Tab, Backtab or a shortcut within 0.5 s of a key press; any other focus move into
-// a text field is refused. Times are seconds of monotonic time.
+// panel opens, or the toolkit restores focus). A field may take it from a press on it, or by
+// Tab, Backtab or a shortcut within 0.5 s of a key press or a press on a field; any other
+// focus move into a text field is refused. Times are seconds of monotonic time.
 class TextFocusGuard {
   public:
     enum class Reason { mousePress, tab, backtab, shortcut, other };

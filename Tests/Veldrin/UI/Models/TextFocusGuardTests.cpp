@@ -12,8 +12,9 @@ TEST(TextFocusGuard, FocusOnlyFollowsAPressOnTheFieldOrARecentKey) {
     EXPECT_FALSE(guard.allows(Reason::other, 0)) << "a panel opening";
     EXPECT_FALSE(guard.allows(Reason::tab, 0)) << "no key pressed yet";
 
+    EXPECT_TRUE(guard.allows(Reason::mousePress, 0)) << "a press on the field";
     guard.pressed(true, 10, false);
-    EXPECT_TRUE(guard.allows(Reason::mousePress, 10.1)) << "a press on the field";
+    EXPECT_TRUE(guard.allows(Reason::tab, 10.1)) << "Tab right after a press on a field";
     EXPECT_FALSE(guard.allows(Reason::other, 10.1));
 
     guard.keyPressed(20);
