@@ -7,6 +7,9 @@
 #include "Veldrin/UnixSignalQuitter.h"
 
 int main(int argc, char* argv[]) {
+    // Windows place themselves (the tray panel, controller windows), which Wayland forbids:
+    // X11 first, Wayland only where no X server is reachable, unless the user chose.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veldrin");
     QApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
