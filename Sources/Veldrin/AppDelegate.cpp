@@ -250,7 +250,7 @@ void AppDelegate::logSummary() const {
         for (const ControlEngine* engine : *devices_->engines()) {
             if (!controllers.empty()) controllers += "; ";
             controllers +=
-                engine->layout().deviceName + " (" + engine->state().connection->summary() + ")";
+                engine->layout().deviceName + " (" + engine->connection()->summary() + ")";
         }
     }
     const std::string secretsPlace = secrets_.backend() == KeychainSecretStore::Backend::file

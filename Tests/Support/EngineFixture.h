@@ -20,6 +20,18 @@
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineConfigChanges.h"
+#include "VeldrinCore/Engine/EngineEvents.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineScenes.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {

@@ -14,7 +14,7 @@ namespace veldrin {
 namespace {
 
 bool isConnected(const ControlEngine& engine) {
-    return engine.state().connection->isConnected();
+    return engine.isConnected();
 }
 
 bool isPluginLink(const ControlEngine& engine) {
@@ -230,8 +230,8 @@ void DeviceManager::updateVisibility() {
 // connected or disconnected; a change between two connected states queues nothing.
 void DeviceManager::watchConnection(ControlEngine& engine) {
     auto wasConnected = std::make_shared<bool>(isConnected(engine));
-    subscriptions_.push_back(engine.state().connection.changed.connect(
-        [this, wasConnected](const MIDIConnectionState& state) {
+    subscriptions_.push_back(
+        engine.connection().changed.connect([this, wasConnected](const MIDIConnectionState& state) {
             if (state.isConnected() == *wasConnected) return;
             *wasConnected = state.isConnected();
             queue([this] { connectionsChanged(); });

@@ -9,6 +9,10 @@
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineEvents.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
@@ -102,7 +106,7 @@ std::string readStateText(const TwisterReadState& state) {
 }
 
 std::string twisterSettingsText(const ControlEngine& engine, const Clock& clock) {
-    const auto& settings = *engine.state().twisterSettings;
+    const auto& settings = *engine.twister().settings();
     if (!settings) return "not read";
     const auto present = std::count_if(settings->knobs.begin(), settings->knobs.end(),
                                        [](const auto& knob) { return knob.has_value(); });
@@ -117,7 +121,7 @@ void describeEngine(Lines& lines, const ControlEngine& engine, const Clock& cloc
     const AppConfig& config = engine.config();
     std::string title = "• " + layout.deviceName + " [" + layout.shortName + "]";
     if (layout.instance >= 2) title += " (instance " + std::to_string(layout.instance) + ")";
-    lines.push_back(title + ": " + engine.state().connection->summary());
+    lines.push_back(title + ": " + engine.connection()->summary());
 
     Lines counts;
     for (int bank = 0; bank < layout.bankCount; ++bank) {
@@ -144,22 +148,22 @@ void describeEngine(Lines& lines, const ControlEngine& engine, const Clock& cloc
         }
     }
 
-    const EngineState& state = engine.state();
-    if (*state.isMeterView) lines.emplace_back("    meter view: on");
-    if (!state.setups->empty()) {
+    if (engine.banks().isMeterView()) lines.emplace_back("    meter view: on");
+    const auto& setups = *engine.setups().setupList();
+    if (!setups.empty()) {
         std::string inUse = "none";
-        const auto active = std::find_if(
-            state.setups->begin(), state.setups->end(),
-            [&](const DeviceSetup& setup) { return *state.activeSetupID == setup.id; });
-        if (active != state.setups->end()) inUse = active->name;
-        lines.push_back("    setups: " + std::to_string(state.setups->size()) +
-                        ", in use: " + inUse);
+        const auto activeID = engine.setups().activeSetupID();
+        const auto active =
+            std::find_if(setups.begin(), setups.end(),
+                         [&](const DeviceSetup& setup) { return activeID == setup.id; });
+        if (active != setups.end()) inUse = active->name;
+        lines.push_back("    setups: " + std::to_string(setups.size()) + ", in use: " + inUse);
     }
     if (layout.isTwister()) {
         lines.push_back("    Twister settings: " + twisterSettingsText(engine, clock) + " (" +
-                        readStateText(*state.twisterReadState) + ")");
+                        readStateText(*engine.twister().readState()) + ")");
     }
-    if (*state.deviceNote) lines.push_back("    note: " + **state.deviceNote);
+    if (const auto& note = *engine.events().deviceNote()) lines.push_back("    note: " + *note);
 }
 
 void describeDescriptionFiles(Lines& lines, const Diagnostics::Sources& sources) {

@@ -88,14 +88,16 @@ void ControlEngine::connectSceneAndSetupActions() {
     auto& hooks = actions_->hooks();
     hooks.scenes = [this] {
         std::vector<SceneAndSetupActions::Entry> entries;
-        for (const auto& scene : *state_.snapshots) entries.push_back({scene.id, scene.name});
+        for (const auto& scene : *scenes_->snapshots()) entries.push_back({scene.id, scene.name});
         return entries;
     };
     hooks.setups = [this] {
         std::vector<SceneAndSetupActions::Entry> entries;
-        for (const auto& setup : *state_.setups) entries.push_back({setup.id, setup.name});
+        for (const auto& setup : *setups_->setupList()) entries.push_back({setup.id, setup.name});
         return entries;
     };
+    hooks.currentScene = [this] { return *scenes_->currentSnapshotID(); };
+    hooks.activeSetup = [this] { return setups_->activeSetupID(); };
     hooks.restoreSnapshot = [this](const Uuid& id) { scenes_->restoreSnapshot(id); };
     hooks.saveSnapshot = [this]() -> std::optional<SceneAndSetupActions::Entry> {
         const LEDSnapshot scene = scenes_->saveSnapshot(std::nullopt, {}, true);
@@ -106,7 +108,7 @@ void ControlEngine::connectSceneAndSetupActions() {
 
 void ControlEngine::construct() {
     connectSceneAndSetupActions();
-    state_.config.exchange(startingConfig());
+    configChanges_->exchange(startingConfig());
     takeLayoutBankNames();
     if (connectsToHardware_) {
         migrations_->migratePushModeDefault();
@@ -114,9 +116,9 @@ void ControlEngine::construct() {
     }
     feedback_->loadSnapshots();
     feedback_->loadSetups();
-    if (layout().isTwister()) readStoredTwisterSettings();
+    if (layout().isTwister()) twisterSettings_->loadStored();
     driver_->setHost(this);
-    state_.recordsUndo = true;
+    configChanges_->setRecordsUndo(true);
     // What the start changed is stored at once, as the migrations store theirs.
     configChanges_->flushSave();
     if (!connectsToHardware_) return;
@@ -154,24 +156,43 @@ std::string ControlEngine::twisterSettingsKey() const {
     return layout().configKey + ".twisterSettings";
 }
 
-void ControlEngine::readStoredTwisterSettings() {
-    const auto stored = services_.defaults.documentValue(twisterSettingsKey());
-    if (!stored) return;
-    const Json json = parseJson(*stored);
-    if (json.is_discarded()) return;
-    if (auto settings = tryFromJson<TwisterSettings>(json)) {
-        state_.twisterSettings = std::make_shared<const TwisterSettings>(std::move(*settings));
-    }
+const AppConfig& ControlEngine::config() const {
+    return *configChanges_->config();
 }
 
-const AppConfig& ControlEngine::config() const {
-    return *state_.config;
+const Published<AppConfig>& ControlEngine::publishedConfig() const {
+    return configChanges_->config();
 }
 
 void ControlEngine::setConfig(AppConfig config) {
     EngineConfigChanges::makeNumbersFinite(config);
-    const AppConfig old = state_.config.exchange(std::move(config));
+    const AppConfig old = configChanges_->exchange(std::move(config));
     configChanges_->handleChange(old);
+}
+
+bool ControlEngine::canUndo() const {
+    return *configChanges_->canUndo();
+}
+bool ControlEngine::canRedo() const {
+    return *configChanges_->canRedo();
+}
+
+bool ControlEngine::isShifted() const {
+    return banks_->isShifted();
+}
+
+bool ControlEngine::isLEDTestEnabled() const {
+    return *blinking_->ledTestEnabled();
+}
+void ControlEngine::setLEDTestEnabled(bool enabled) {
+    blinking_->setLEDTestEnabled(enabled);
+}
+
+const Published<MIDIConnectionState>& ControlEngine::connection() const {
+    return events_->connection();
+}
+bool ControlEngine::isConnected() const {
+    return events_->connection()->isConnected();
 }
 
 void ControlEngine::undo() {
@@ -267,21 +288,11 @@ bool ControlEngine::handleShiftButton(const ControllerButtonPress& press) {
 }
 
 void ControlEngine::setReturnSetupID(std::optional<Uuid> id) {
-    if (state_.returnSetupID == id) return;
-    state_.returnSetupID = id;
-    if (!connectsToHardware_) return;
-    const std::string key = layout().configKey + ".returnSetup";
-    if (id) {
-        services_.defaults.setString(key, id->uuidString());
-    } else {
-        services_.defaults.remove(key);
-    }
+    setups_->setReturnSetupID(id);
 }
 
 void ControlEngine::setCurrentSnapshotID(std::optional<Uuid> id) {
-    if (*state_.currentSnapshotID == id) return;
-    state_.currentSnapshotID = id;
-    feedback_->showAppControls();
+    scenes_->setCurrentSnapshotID(id);
 }
 
 void ControlEngine::setUIVisible(bool visible) {

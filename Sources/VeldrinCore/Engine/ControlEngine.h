@@ -9,10 +9,16 @@
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
-#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/KnobActivity.h"
 #include "VeldrinCore/Engine/LayerFeedback.h"
+#include "VeldrinCore/Engine/WheelState.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Midi/LastMIDIMessage.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
+#include "VeldrinCore/Model/AppConfig.h"
+#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
@@ -57,6 +63,9 @@ class EngineTargets;
 class EngineTurns;
 class EngineTwisterSettings;
 class EngineWheels;
+
+// The hardware button the engine is learning.
+enum class LearnableButton { shift, meter };
 
 // What an engine needs of the world around it.
 struct EngineServices {
@@ -121,20 +130,20 @@ class ControlEngine : public ControllerDriverHost {
         std::forward<Edit>(edit)(copy);
         setConfig(std::move(copy));
     }
-    const Published<AppConfig>& publishedConfig() const { return state_.config; }
+    const Published<AppConfig>& publishedConfig() const;
 
     // Undo and redo.
     void undo();
     void redo();
-    bool canUndo() const { return *state_.canUndo; }
-    bool canRedo() const { return *state_.canRedo; }
+    bool canUndo() const;
+    bool canRedo() const;
     std::optional<std::string> undoActionName() const;
     std::optional<std::string> redoActionName() const;
 
     // Layers.
     int activeID(int slot) const;
     std::vector<EncoderMapping> activeMappings() const;
-    bool isShifted() const { return *state_.isShifted; }
+    bool isShifted() const;
 
     // Learning hardware buttons.
     void learnShiftButton();
@@ -164,8 +173,8 @@ class ControlEngine : public ControllerDriverHost {
     void setWebControllerOpen(bool isOpen);
 
     // The LED test: a wave of light over every assigned control of the shown layer.
-    bool isLEDTestEnabled() const { return *state_.ledTestEnabled; }
-    void setLEDTestEnabled(bool enabled) { state_.ledTestEnabled = enabled; }
+    bool isLEDTestEnabled() const;
+    void setLEDTestEnabled(bool enabled);
 
     // The Twister's own settings.
     void readTwisterSettings();
@@ -203,8 +212,11 @@ class ControlEngine : public ControllerDriverHost {
         changed.notify();
     }
 
+    // The controller's connection as its driver reports it.
+    const Published<MIDIConnectionState>& connection() const;
+    bool isConnected() const;
+
     // Read access for screens, web pages and tests.
-    const EngineState& state() const { return state_; }
     ControllerDriver& driver() { return *driver_; }
     const ControllerDriver& driver() const { return *driver_; }
     const ControllerLayout& layout() const { return driver_->layout(); }
@@ -217,8 +229,7 @@ class ControlEngine : public ControllerDriverHost {
     std::optional<ControllerDriver::PortMatcher> portMatches() const;
     void shareAppSettings(const AppConfig& config);
 
-    // The engine's parts and shared state, for the parts themselves.
-    EngineState& mutableState() { return state_; }
+    // The engine's parts, for the parts themselves, screens and tests.
     // What the engine knows of each layer's target; the parts keep it, screens read it.
     LayerFeedback& layerFeedback() { return layerFeedback_; }
     const LayerFeedback& layerFeedback() const { return layerFeedback_; }
@@ -227,6 +238,7 @@ class ControlEngine : public ControllerDriverHost {
     EngineTargets& targets() { return *targets_; }
     const EngineTargets& targets() const { return *targets_; }
     EngineConfigChanges& configChanges() { return *configChanges_; }
+    const EngineConfigChanges& configChanges() const { return *configChanges_; }
     EngineLayers& layers() { return *layers_; }
     const EngineLayers& layers() const { return *layers_; }
     EngineActivity& activityReporter() { return *activity_; }
@@ -236,12 +248,15 @@ class ControlEngine : public ControllerDriverHost {
     EngineFeedback& feedback() { return *feedback_; }
     const EngineFeedback& feedback() const { return *feedback_; }
     EngineEvents& events() { return *events_; }
+    const EngineEvents& events() const { return *events_; }
     EngineInstances& instances() { return *instances_; }
     const EngineInstances& instances() const { return *instances_; }
     EngineTurns& turns() { return *turns_; }
     const EngineTurns& turns() const { return *turns_; }
     EnginePushes& pushes() { return *pushes_; }
+    const EnginePushes& pushes() const { return *pushes_; }
     EngineBanks& banks() { return *banks_; }
+    const EngineBanks& banks() const { return *banks_; }
     EngineScenes& scenes() { return *scenes_; }
     const EngineScenes& scenes() const { return *scenes_; }
     EngineSetups& setups() { return *setups_; }
@@ -255,6 +270,7 @@ class ControlEngine : public ControllerDriverHost {
     EnginePans& pans() { return *pans_; }
     const EnginePans& pans() const { return *pans_; }
     EngineTwisterSettings& twister() { return *twisterSettings_; }
+    const EngineTwisterSettings& twister() const { return *twisterSettings_; }
     EngineAutoMap& autoMap() { return *autoMap_; }
     const EngineAutoMap& autoMap() const { return *autoMap_; }
     EngineControlMoves& controlMoves() { return *controlMoves_; }
@@ -270,12 +286,10 @@ class ControlEngine : public ControllerDriverHost {
     void connectSceneAndSetupActions();
     AppConfig startingConfig();
     void takeLayoutBankNames();
-    void readStoredTwisterSettings();
 
     std::unique_ptr<ControllerDriver> driver_;
     bool connectsToHardware_;
     EngineServices services_;
-    EngineState state_;
     LayerFeedback layerFeedback_;
     std::unique_ptr<LastMIDIMessage> lastMessage_;
     std::function<std::string(const EncoderMapping&)> controlLabel_;

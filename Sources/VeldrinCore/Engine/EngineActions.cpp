@@ -61,9 +61,8 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
     if (!AppConfig::isSlot(slot)) return;
     // A copy: the action may assign a new configuration that held the one passed in.
     const GestureAction action = gesture;
-    const auto& state = engine_.state();
     // Only the latched Shift counts: the device's own Shift and a held preview do not.
-    const bool shifted = *state.isShifted && engine_.config().hasShiftLayer(slot);
+    const bool shifted = engine_.banks().isShifted() && engine_.config().hasShiftLayer(slot);
     const int id = shifted ? slot + AppConfig::slotCount : slot;
     auto target = engine_.targets().target(id);
     if (!target) target = engine_.targets().target(slot);
@@ -112,9 +111,10 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
             [&](const GestureAction::SetOutputDevice& a) { setOutputDevice(a.deviceUID, id); },
             [&](const GestureAction::ObsScene& a) { obsScene(a.sceneName, id); },
             [&](const GestureAction::ToggleShift&) {
-                engine_.banks().setShifted(!*state.isShifted);
+                engine_.banks().setShifted(!engine_.banks().isShifted());
                 reporter.reportActivity(engine_.activeID(slot), KnobActivity::Kind::push,
-                                        std::nullopt, *state.isShifted ? "Shift On" : "Shift Off");
+                                        std::nullopt,
+                                        engine_.banks().isShifted() ? "Shift On" : "Shift Off");
             },
         },
         action.value);
@@ -171,7 +171,6 @@ void EngineActions::perform(WheelState::AppAction action, const std::string& app
 WheelState::Item EngineActions::describe(const GestureAction& action) const {
     WheelState::Item item;
     item.action = action;
-    const auto& state = engine_.state();
     std::visit(
         Overloaded{
             [&](const GestureAction::None&) {
@@ -206,7 +205,7 @@ WheelState::Item EngineActions::describe(const GestureAction& action) const {
                 const auto* setup = findEntry(setups, a.setup);
                 item.title = setup ? setup->name : "Setup";
                 item.icon = "rectangle.stack";
-                item.isCurrent = *state.activeSetupID == a.setup;
+                item.isCurrent = hooks_.activeSetupID() == a.setup;
             },
             [&](const GestureAction::RunShortcut& a) {
                 item.title = a.name.empty() ? "Shortcut" : a.name;
@@ -249,7 +248,7 @@ WheelState::Item EngineActions::describe(const GestureAction& action) const {
             },
             [&](const GestureAction::ToggleShift&) {
                 // What choosing it will do.
-                item.title = *state.isShifted ? "Shift Off" : "Shift On";
+                item.title = engine_.banks().isShifted() ? "Shift Off" : "Shift On";
                 item.icon = "shift";
             },
         },

@@ -1,6 +1,7 @@
 #include "VeldrinCore/Engine/EngineActivity.h"
 
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 
 namespace veldrin {
 
@@ -30,7 +31,7 @@ void EngineActivity::reportActivity(int id, KnobActivity::Kind kind, std::option
 
 void EngineActivity::reportEvent(KnobActivity::Event event) {
     KnobActivity activity;
-    activity.slot = 16 * engine_.state().twisterBank->value_or(0);
+    activity.slot = 16 * engine_.banks().shownBank();
     activity.kind = KnobActivity::Kind::push;
     activity.event = std::move(event);
     publish(std::move(activity));

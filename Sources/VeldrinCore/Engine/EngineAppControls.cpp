@@ -27,10 +27,9 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
     if (pressed.appPress == AppPress::none) return;
     // A copy: switching a setup replaces the configuration that held the one passed in.
     const EncoderMapping m = pressed;
-    const auto& state = engine_.state();
     auto& hooks = engine_.actions().hooks();
     const int id = static_cast<int>(m.id);
-    const std::int64_t bank = state.twisterBank->value_or(static_cast<int>(m.bank()));
+    const std::int64_t bank = engine_.banks().twisterBank()->value_or(static_cast<int>(m.bank()));
     const std::int64_t bankCount = engine_.layout().bankCount;
 
     switch (m.appPress) {
@@ -42,7 +41,7 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
         case AppPress::nextSetup:
         case AppPress::previousSetup: {
             const int delta = m.appPress == AppPress::nextSetup ? 1 : -1;
-            const auto setup = step(hooks.setupList(), *state.activeSetupID, delta);
+            const auto setup = step(hooks.setupList(), hooks.activeSetupID(), delta);
             if (setup && hooks.switchToSetup) hooks.switchToSetup(setup->id);
             break;
         }
@@ -52,7 +51,7 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
         case AppPress::nextScene:
         case AppPress::previousScene: {
             const int delta = m.appPress == AppPress::nextScene ? 1 : -1;
-            const auto scene = step(hooks.sceneList(), *state.currentSnapshotID, delta);
+            const auto scene = step(hooks.sceneList(), hooks.currentSceneID(), delta);
             if (scene) recall(scene->id, id);
             break;
         }
@@ -64,10 +63,10 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
             }
             break;
         case AppPress::toggleShift:
-            engine_.banks().setShifted(!*state.isShifted);
+            engine_.banks().setShifted(!engine_.banks().isShifted());
             break;
         case AppPress::toggleMeterView:
-            engine_.banks().setMeterView(!*state.isMeterView);
+            engine_.banks().setMeterView(!engine_.banks().isMeterView());
             break;
         // A layout without banks has nowhere to go.
         case AppPress::nextBank:

@@ -18,20 +18,19 @@ constexpr int kDashboardBanks = 4;
 }  // namespace
 
 void EngineBanks::setShifted(bool on) {
-    auto& state = engine_.mutableState();
-    if (*state.isShifted == on) return;
+    if (*isShifted_ == on) return;
     std::array<int, AppConfig::slotCount> oldIDs{};
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         oldIDs[static_cast<std::size_t>(slot)] = engine_.activeID(slot);
     }
-    state.isShifted = on;
+    isShifted_ = on;
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         const int old = oldIDs[static_cast<std::size_t>(slot)];
         if (engine_.activeID(slot) != old) engine_.layers().layerChanged(slot, old);
     }
     showShiftControls();
     engine_.activityReporter().reportEvent(KnobActivity::Shift{on});
-    if (*state.isMeterView) {
+    if (*isMeterView_) {
         // The meters follow the sources of the layers now shown.
         engine_.feedback().stopMeterView();
         engine_.feedback().startMeterView();
@@ -47,8 +46,7 @@ void EngineBanks::toggleShift() {
 
 // Every Shift control's switch LED is lit exactly while Shift is latched.
 void EngineBanks::showShiftControls() {
-    auto& state = engine_.mutableState();
-    const bool on = *state.isShifted;
+    const bool on = *isShifted_;
     for (const auto& mapping : engine_.config().mappings) {
         if (mapping.kind != TargetKind::shift) continue;
         engine_.layerFeedback().setIndicator(mapping.id % AppConfig::slotCount, on);
@@ -58,9 +56,8 @@ void EngineBanks::showShiftControls() {
 }
 
 void EngineBanks::setMeterView(bool on) {
-    auto& state = engine_.mutableState();
-    if (*state.isMeterView == on) return;
-    state.isMeterView = on;
+    if (*isMeterView_ == on) return;
+    isMeterView_ = on;
     if (on) {
         engine_.feedback().startMeterView();
     } else {
@@ -72,7 +69,7 @@ void EngineBanks::setMeterView(bool on) {
 }
 
 void EngineBanks::toggleMeterView() {
-    setMeterView(!*engine_.state().isMeterView);
+    setMeterView(!*isMeterView_);
 }
 
 int EngineBanks::bankCount() const {
@@ -81,21 +78,20 @@ int EngineBanks::bankCount() const {
 
 void EngineBanks::goToBank(int bank) {
     if (bank < 0 || bank >= bankCount()) return;
-    if (*engine_.state().twisterBank == bank) return;
+    if (*twisterBank_ == bank) return;
     sendBank(bank);
 }
 
 void EngineBanks::selectTwisterBank(int bank) {
-    const auto& state = engine_.state();
-    if (!engine_.config().syncBankToTwister || !state.connection->isConnected()) return;
+    if (!engine_.config().syncBankToTwister || !engine_.isConnected()) return;
     // Only banks the controller has: a layout of fewer banks must not be sent a fourth.
     if (bank < 0 || bank >= std::min(kDashboardBanks, bankCount())) return;
-    if (*state.twisterBank == bank) return;
+    if (*twisterBank_ == bank) return;
     sendBank(bank);
 }
 
 void EngineBanks::sendBank(int bank) {
-    if (engine_.state().connection->isConnected()) engine_.driver().selectBank(bank);
+    if (engine_.isConnected()) engine_.driver().selectBank(bank);
     bankChanged(bank);
 }
 
@@ -113,9 +109,8 @@ void EngineBanks::goToBankClamped(int bank) {
 }
 
 void EngineBanks::bankChanged(int bank) {
-    auto& state = engine_.mutableState();
-    const auto previous = *state.twisterBank;
-    state.twisterBank = bank;
+    const auto previous = *twisterBank_;
+    twisterBank_ = bank;
     if (previous && *previous != bank) {
         engine_.activityReporter().reportEvent(
             KnobActivity::Bank{bank, engine_.config().bankName(bank)});
@@ -125,7 +120,7 @@ void EngineBanks::bankChanged(int bank) {
     feedback.updateScreenMeters();
     feedback.updatePanChannels();
     feedback.updateLiveBox();
-    if (*state.ledTestEnabled) return;  // the LED test owns the rings
+    if (engine_.isLEDTestEnabled()) return;  // the LED test owns the rings
 
     // The controller shows only the shown bank: bring its rings and LEDs up to date.
     auto& driver = engine_.driver();
@@ -138,8 +133,7 @@ void EngineBanks::bankChanged(int bank) {
             driver.ring(mapping, engine_.layerFeedback().value(id), true);
         }
         feedback.sendIndicator(mapping);
-        if ((mapping.isWheel() && !mapping.isLocked) || state.silencedIDs.contains(id) ||
-            state.inactiveReasons.contains(id)) {
+        if ((mapping.isWheel() && !mapping.isLocked) || engine_.layerFeedback().isDimmed(id)) {
             layers.applyRingBrightness(mapping);
         }
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "VeldrinCore/Foundation/Published.h"
+
 namespace veldrin {
 
 class ControlEngine;
@@ -9,6 +13,16 @@ class ControlEngine;
 class EngineBanks {
   public:
     explicit EngineBanks(ControlEngine& engine) : engine_(engine) {}
+
+    // Shift latched for the whole controller.
+    bool isShifted() const { return *isShifted_; }
+    const Published<bool>& shifted() const { return isShifted_; }
+    // The rings show audio levels.
+    bool isMeterView() const { return *isMeterView_; }
+    const Published<bool>& meterView() const { return isMeterView_; }
+    // The bank the controller shows; none before it told or was told one.
+    const Published<std::optional<int>>& twisterBank() const { return twisterBank_; }
+    int shownBank() const { return twisterBank_->value_or(0); }
 
     // Latches Shift on or off; slots whose shown layer changes are brought to the new layer,
     // the Shift controls light while Shift is latched, and the change is reported.
@@ -37,6 +51,9 @@ class EngineBanks {
     int bankCount() const;
 
     ControlEngine& engine_;
+    Published<bool> isShifted_{false};
+    Published<bool> isMeterView_{false};
+    Published<std::optional<int>> twisterBank_;
 };
 
 }  // namespace veldrin

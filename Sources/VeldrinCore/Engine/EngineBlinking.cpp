@@ -5,6 +5,7 @@
 
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 
 namespace veldrin {
@@ -25,13 +26,11 @@ std::uint8_t ringValue(double level) {
 }  // namespace
 
 EngineBlinking::EngineBlinking(ControlEngine& engine) : engine_(engine) {
-    ledTestConnection_ = engine_.mutableState().ledTestEnabled.changed.connect(
-        [this](const bool&) { ledTestChanged(); });
+    ledTestConnection_ = ledTestEnabled_.changed.connect([this](const bool&) { ledTestChanged(); });
 }
 
 void EngineBlinking::updateBlinkTimer() {
-    auto& state = engine_.mutableState();
-    if (state.blinkingIDs.empty()) {
+    if (engine_.layerFeedback().alertingIDs().empty()) {
         blinkTimer_.cancel();
         isLit_ = true;
         return;
@@ -42,12 +41,12 @@ void EngineBlinking::updateBlinkTimer() {
 }
 
 void EngineBlinking::blinkTick() {
-    auto& state = engine_.mutableState();
     isLit_ = !*isLit_;
-    if (*state.ledTestEnabled) return;
+    if (*ledTestEnabled_) return;
     const bool lit = *isLit_;
     // A copy: sending may reach a target that changes the set.
-    const std::vector<int> blinking(state.blinkingIDs.begin(), state.blinkingIDs.end());
+    const auto& alerting = engine_.layerFeedback().alertingIDs();
+    const std::vector<int> blinking(alerting.begin(), alerting.end());
     for (const int id : blinking) {
         if (engine_.activeID(id % AppConfig::slotCount) != id) continue;
         const EncoderMapping mapping = engine_.config().mapping(id);
@@ -61,7 +60,7 @@ void EngineBlinking::blinkTick() {
 }
 
 void EngineBlinking::ledTestChanged() {
-    const bool enabled = *engine_.state().ledTestEnabled;
+    const bool enabled = *ledTestEnabled_;
     if (enabled == ledTestRuns_) return;
     ledTestRuns_ = enabled;
     ledTestTimer_.cancel();

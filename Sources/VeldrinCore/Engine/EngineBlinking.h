@@ -22,12 +22,16 @@ class EngineBlinking {
     void ledTestChanged();
     void ledTestTick();
 
+    // The LED test: a wave of light over every assigned control of the shown layer.
+    const Published<bool>& ledTestEnabled() const { return ledTestEnabled_; }
+    void setLEDTestEnabled(bool enabled) { ledTestEnabled_ = enabled; }
     // Whether alerting controls are lit in this moment of the blink.
     const Published<bool>& blinkIsLit() const { return isLit_; }
 
   private:
     ControlEngine& engine_;
     Published<bool> isLit_{true};
+    Published<bool> ledTestEnabled_{false};
     Task blinkTimer_;
     Task ledTestTimer_;
     double ledTestPhase_ = 0;

@@ -7,10 +7,14 @@
 
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EnginePushes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -100,15 +104,20 @@ bool EngineConfigChanges::makeNumbersFinite(AppConfig& config) {
 EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
     : engine_(engine), log_(ControlEngine::kLogSubsystem, "config") {}
 
+void EngineConfigChanges::assignWithoutUndo(AppConfig config) {
+    const bool records = std::exchange(recordsUndo_, false);
+    engine_.setConfig(std::move(config));
+    recordsUndo_ = records;
+}
+
 void EngineConfigChanges::handleChange(const AppConfig& old) {
-    auto& state = engine_.mutableState();
-    if (state.isAdjustingConfig) return;
+    if (isAdjustingConfig_) return;
     if (!(engine_.config() == old)) recordUndo(old);
 
-    state.isAdjustingConfig = true;
+    isAdjustingConfig_ = true;
     clearStaleSettings(old);
     giveNewlyAssignedKnobsColors(old);
-    state.isAdjustingConfig = false;
+    isAdjustingConfig_ = false;
 
     recheckLayers(old);
     endStalePressState();
@@ -125,30 +134,28 @@ void EngineConfigChanges::handleChange(const AppConfig& old) {
 }
 
 void EngineConfigChanges::recordUndo(const AppConfig& old) {
-    auto& state = engine_.mutableState();
-    if (!state.recordsUndo) return;
+    if (!recordsUndo_) return;
     const double now = engine_.services().clock.now();
-    const bool newStep = !state.lastChangeAt ||
-                         now - *state.lastChangeAt > kUndoRunSeconds + kClockRounding ||
-                         state.undoStack.empty();
+    const bool newStep = !lastChangeAt_ ||
+                         now - *lastChangeAt_ > kUndoRunSeconds + kClockRounding ||
+                         undoStack_.empty();
     if (newStep) {
-        if (state.undoStack.size() >= kUndoLimit) {
-            state.undoStack.erase(state.undoStack.begin());
-            state.undoSetupIDs.erase(state.undoSetupIDs.begin());
+        if (undoStack_.size() >= kUndoLimit) {
+            undoStack_.erase(undoStack_.begin());
+            undoSetupIDs_.erase(undoSetupIDs_.begin());
         }
-        state.undoStack.push_back(old);
-        state.undoSetupIDs.push_back(*state.activeSetupID);
+        undoStack_.push_back(old);
+        undoSetupIDs_.push_back(engine_.setups().activeSetupID());
     }
-    state.lastChangeAt = now;
-    state.redoStack.clear();
-    state.redoSetupIDs.clear();
+    lastChangeAt_ = now;
+    redoStack_.clear();
+    redoSetupIDs_.clear();
     publishStacks();
 }
 
 void EngineConfigChanges::publishStacks() {
-    auto& state = engine_.mutableState();
-    state.canUndo = !state.undoStack.empty();
-    state.canRedo = !state.redoStack.empty();
+    canUndo_ = !undoStack_.empty();
+    canRedo_ = !redoStack_.empty();
 }
 
 // A control that changed kind drops the settings its old kind left behind.
@@ -181,7 +188,7 @@ void EngineConfigChanges::correct(const EncoderMapping& mapping) {
     AppConfig corrected = engine_.config();
     corrected.setMapping(mapping);
     // The change handling is cut off while corrections are written.
-    engine_.mutableState().config.exchange(std::move(corrected));
+    config_.exchange(std::move(corrected));
 }
 
 void EngineConfigChanges::recheckLayers(const AppConfig& old) {
@@ -194,21 +201,13 @@ void EngineConfigChanges::recheckLayers(const AppConfig& old) {
 
 // Press state of controls that no longer use hold gestures ends at once.
 void EngineConfigChanges::endStalePressState() {
-    auto& state = engine_.mutableState();
-    std::vector<int> slots;
-    for (const auto& [slot, hold] : state.holds) slots.push_back(slot);
-    for (const auto& [slot, task] : state.pendingTaps) slots.push_back(slot);
-    for (int slot : slots) {
+    for (int slot : engine_.pushes().slotsWithPressState()) {
         if (slot < 0 || slot >= AppConfig::slotCount) continue;
         if (engine_.config().mapping(slot).usesHoldGestures()) continue;
-        state.holds.erase(slot);
-        state.longPressTasks.erase(slot);
-        state.pendingTaps.erase(slot);
-        state.showLayerTasks.erase(slot);
-        state.syncTasks.erase(slot);
-        state.settling.erase(slot);
+        engine_.pushes().endPressState(slot);
+        engine_.turns().endSettling(slot);
         const int oldID = engine_.activeID(slot);
-        if (state.momentaryShift.erase(slot) > 0) engine_.layers().layerChanged(slot, oldID);
+        if (engine_.layers().endPreview(slot)) engine_.layers().layerChanged(slot, oldID);
     }
 }
 
@@ -225,10 +224,10 @@ void EngineConfigChanges::logChange(const AppConfig& old) {
 }
 
 void EngineConfigChanges::refreshHardware(const AppConfig& old) {
-    auto& state = engine_.mutableState();
     auto& feedback = engine_.feedback();
     auto& layers = engine_.layers();
-    if (*state.isMeterView && layers.meterableChannels() != state.meteredChannels) {
+    if (engine_.banks().isMeterView() &&
+        layers.meterableChannels() != engine_.meters().meteredChannels()) {
         feedback.stopMeterView();
         feedback.startMeterView();
     }
@@ -245,7 +244,7 @@ void EngineConfigChanges::refreshHardware(const AppConfig& old) {
     }
     if (engine_.config().indicatorBrightness != old.indicatorBrightness) {
         for (const auto& m : layers.activeMappings()) {
-            if (state.silencedIDs.contains(static_cast<int>(m.id))) layers.applyRingBrightness(m);
+            if (engine_.layerFeedback().isSilenced(m.id)) layers.applyRingBrightness(m);
         }
     }
 }
@@ -278,11 +277,10 @@ void EngineConfigChanges::redo() {
 }
 
 void EngineConfigChanges::applyHistory(bool undoing) {
-    auto& state = engine_.mutableState();
-    auto& source = undoing ? state.undoStack : state.redoStack;
-    auto& other = undoing ? state.redoStack : state.undoStack;
-    auto& sourceSetups = undoing ? state.undoSetupIDs : state.redoSetupIDs;
-    auto& otherSetups = undoing ? state.redoSetupIDs : state.undoSetupIDs;
+    auto& source = undoing ? undoStack_ : redoStack_;
+    auto& other = undoing ? redoStack_ : undoStack_;
+    auto& sourceSetups = undoing ? undoSetupIDs_ : redoSetupIDs_;
+    auto& otherSetups = undoing ? redoSetupIDs_ : undoSetupIDs_;
     if (source.empty()) return;
     // Each step remembers the setup that was active with its mappings (kept in step).
     const bool knowsSetup = sourceSetups.size() == source.size();
@@ -294,23 +292,23 @@ void EngineConfigChanges::applyHistory(bool undoing) {
     AppConfig target = std::move(source.back());
     source.pop_back();
     other.push_back(engine_.config());
-    otherSetups.push_back(*state.activeSetupID);
-    state.recordsUndo = false;
+    otherSetups.push_back(engine_.setups().activeSetupID());
+    recordsUndo_ = false;
     engine_.setConfig(std::move(target));
-    state.recordsUndo = true;
+    recordsUndo_ = true;
     if (knowsSetup) engine_.setups().historyRestored(targetSetup);
-    state.lastChangeAt = std::nullopt;
+    lastChangeAt_ = std::nullopt;
     publishStacks();
 }
 
 std::optional<std::string> EngineConfigChanges::undoActionName() const {
-    const auto& stack = engine_.state().undoStack;
+    const auto& stack = undoStack_;
     if (stack.empty()) return std::nullopt;
     return changeName(engine_.config(), stack.back());
 }
 
 std::optional<std::string> EngineConfigChanges::redoActionName() const {
-    const auto& stack = engine_.state().redoStack;
+    const auto& stack = redoStack_;
     if (stack.empty()) return std::nullopt;
     return changeName(engine_.config(), stack.back());
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/Task.h"
 
@@ -20,6 +24,21 @@ class ControlEngine;
 class EngineConfigChanges {
   public:
     explicit EngineConfigChanges(ControlEngine& engine);
+
+    // The current configuration. `exchange` stores a new one and announces it without the
+    // change handling; the caller runs `handleChange` with the old one it gives back.
+    const Published<AppConfig>& config() const { return config_; }
+    AppConfig exchange(AppConfig config) { return config_.exchange(std::move(config)); }
+    // Assigns through the engine without recording an undo step.
+    void assignWithoutUndo(AppConfig config);
+
+    const Published<bool>& canUndo() const { return canUndo_; }
+    const Published<bool>& canRedo() const { return canRedo_; }
+    std::size_t undoDepth() const { return undoStack_.size(); }
+    std::size_t redoDepth() const { return redoStack_.size(); }
+    // Off while the engine is made, so the start's own changes leave no undo step.
+    bool recordsUndo() const { return recordsUndo_; }
+    void setRecordsUndo(bool records) { recordsUndo_ = records; }
 
     // Runs after the new configuration is stored, with the one it replaced.
     void handleChange(const AppConfig& old);
@@ -61,6 +80,17 @@ class EngineConfigChanges {
     ControlEngine& engine_;
     Logger log_;
     Task pendingSave_;
+    Published<AppConfig> config_;
+    std::vector<AppConfig> undoStack_;
+    std::vector<AppConfig> redoStack_;
+    // The active setup when each undo and redo step's configuration was current.
+    std::vector<std::optional<Uuid>> undoSetupIDs_;
+    std::vector<std::optional<Uuid>> redoSetupIDs_;
+    Published<bool> canUndo_{false};
+    Published<bool> canRedo_{false};
+    bool recordsUndo_ = false;
+    bool isAdjustingConfig_ = false;
+    std::optional<double> lastChangeAt_;  // none: the distant past
 };
 
 }  // namespace veldrin

@@ -66,7 +66,7 @@ void EngineEvents::controllerDidSend(const ControllerEvent& event) {
 }
 
 void EngineEvents::connectionChanged(const MIDIConnectionState& connection) {
-    engine_.mutableState().connection = connection;
+    connection_ = connection;
     if (!connection.isConnected()) {
         engine_.pushes().cancelPressRepeats();
     } else {
@@ -78,8 +78,7 @@ void EngineEvents::connectionChanged(const MIDIConnectionState& connection) {
 }
 
 void EngineEvents::note(const std::optional<std::string>& text) {
-    auto& deviceNote = engine_.mutableState().deviceNote;
-    if (*deviceNote != text) deviceNote = text;
+    if (*deviceNote_ != text) deviceNote_ = text;
 }
 
 void EngineEvents::pushed(int slot, bool isOn, bool onShiftPage) {
@@ -92,20 +91,14 @@ void EngineEvents::pushed(int slot, bool isOn, bool onShiftPage) {
 }
 
 void EngineEvents::deviceShifted(const std::set<int>& slots, bool isOn) {
-    auto& state = engine_.mutableState();
+    auto& layers = engine_.layers();
     std::map<int, int> oldIDs;
     for (const int slot : slots) {
         if (AppConfig::isSlot(slot)) oldIDs[slot] = engine_.activeID(slot);
     }
+    for (const auto& [slot, old] : oldIDs) layers.setDeviceShifted(slot, isOn);
     for (const auto& [slot, old] : oldIDs) {
-        if (isOn) {
-            state.deviceShifted.insert(slot);
-        } else {
-            state.deviceShifted.erase(slot);
-        }
-    }
-    for (const auto& [slot, old] : oldIDs) {
-        if (engine_.activeID(slot) != old) engine_.layers().layerChanged(slot, old);
+        if (engine_.activeID(slot) != old) layers.layerChanged(slot, old);
     }
     engine_.driver().controlsChanged();
 }
@@ -142,7 +135,7 @@ bool EngineEvents::handleShiftButton(const ControllerButtonPress& press) {
         return true;
     }
     if (matches(config.meterButton, press)) {
-        const bool meterView = *engine_.state().isMeterView;
+        const bool meterView = banks.isMeterView();
         if (config.meterButton->behavior == ShiftButton::Behavior::follows) {
             banks.setMeterView(press.isOn);
         } else if (press.isOn) {
@@ -194,9 +187,8 @@ void EngineEvents::touch(int slot, double value) {
     const double level = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
     controllerDidSend(
         ControllerEvent::Turned{slot, static_cast<std::uint8_t>(MIDIValue::cc(level))});
-    const auto& state = engine_.state();
     const int id = engine_.activeID(slot);
-    if (!engine_.layerFeedback().isValueKnown(id) || *state.ledTestEnabled) return;
+    if (!engine_.layerFeedback().isValueKnown(id) || engine_.isLEDTestEnabled()) return;
     const MappingRef mapping(engine_.config(), id);
     engine_.driver().ring(*mapping, engine_.layerFeedback().value(id),
                           engine_.layers().isActive(*mapping));
@@ -224,7 +216,6 @@ void EngineEvents::keepLastMessage(std::string_view text) {
 ControlDisplay EngineEvents::controlDisplay(int slot) const {
     ControlDisplay display;
     if (slot < 0 || slot >= AppConfig::slotCount) return display;
-    const auto& state = engine_.state();
     const int id = engine_.activeID(slot);
     display.mapping = engine_.config().mapping(id);
     if (!display.mapping.name.empty()) {
@@ -235,8 +226,8 @@ ControlDisplay EngineEvents::controlDisplay(int slot) const {
     if (engine_.layerFeedback().isValueKnown(id)) display.value = engine_.layerFeedback().value(id);
     display.valueText = engine_.layerFeedback().valueText(id);
     display.isOn = engine_.layerFeedback().indicator(id);
-    display.isSilenced = state.silencedIDs.contains(id);
-    display.isAlerting = state.blinkingIDs.contains(id);
+    display.isSilenced = engine_.layerFeedback().isSilenced(id);
+    display.isAlerting = engine_.layerFeedback().isAlerting(id);
     display.second = engine_.feedback().secondValue(slot);
     return display;
 }

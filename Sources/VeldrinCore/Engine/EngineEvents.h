@@ -5,6 +5,8 @@
 #include "VeldrinCore/Drivers/ControlDisplay.h"
 #include "VeldrinCore/Drivers/ControllerButtonPress.h"
 #include "VeldrinCore/Drivers/ControllerEvent.h"
+#include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
@@ -17,6 +19,11 @@ struct ShiftButton;
 class EngineEvents {
   public:
     explicit EngineEvents(ControlEngine& engine) : engine_(engine) {}
+
+    // The controller's connection as the driver last reported it.
+    const Published<MIDIConnectionState>& connection() const { return connection_; }
+    // The driver's note about the device (a firmware hint, a pairing state); none when none.
+    const Published<std::optional<std::string>>& deviceNote() const { return deviceNote_; }
 
     void controllerDidSend(const ControllerEvent& event);
     // What the slot's shown layer displays; a slot outside 0–255 describes an empty control.
@@ -41,6 +48,8 @@ class EngineEvents {
                  const ControllerButtonPress& press) const;
 
     ControlEngine& engine_;
+    Published<MIDIConnectionState> connection_;
+    Published<std::optional<std::string>> deviceNote_;
 };
 
 }  // namespace veldrin

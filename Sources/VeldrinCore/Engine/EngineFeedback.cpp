@@ -6,6 +6,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
@@ -13,6 +14,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
@@ -36,7 +38,6 @@ std::uint8_t clampedColor(std::int64_t color, std::int64_t low, std::int64_t hig
 
 void EngineFeedback::targetDidChange(int id, double level) {
     if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
     const EncoderMapping mapping = engine_.config().mapping(id);
     if (mapping.kind == TargetKind::none) return;
     if (const auto hand = engine_.layerFeedback().lastHardwareInput(id);
@@ -55,62 +56,49 @@ void EngineFeedback::targetDidChange(int id, double level) {
     engine_.scheduleUIRefresh();
     engine_.layerFeedback().setValueKnown(id, true);
     engine_.scheduleUIRefresh();
-    state.faderCaught.erase(id);
+    engine_.turns().releaseFader(id);
 
     const int slot = id % AppConfig::slotCount;
     const bool shown = engine_.activeID(slot) == id;
     if (!shown && engine_.driver().showsMeters()) {
         engine_.driver().secondValue(slot, secondValue(slot));
     }
-    if (*state.isMeterView && state.meteredChannels.contains(slot) && shown) return;
-    if (*state.ledTestEnabled) return;
+    if (engine_.meters().showsMeter(slot) && shown) return;
+    if (engine_.isLEDTestEnabled()) return;
     engine_.driver().ring(engine_.config().mapping(id), value, shown);
 }
 
 void EngineFeedback::targetIndicatorDidChange(int id, bool isOn) {
     if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
     if (engine_.layerFeedback().indicator(id) == isOn) return;
     engine_.layerFeedback().setIndicator(id, isOn);
     engine_.changed.notify();
-    if (!*state.ledTestEnabled) sendIndicator(engine_.config().mapping(id));
+    if (!engine_.isLEDTestEnabled()) sendIndicator(engine_.config().mapping(id));
 }
 
 void EngineFeedback::targetColorDidChange(int id, std::optional<double> hue) {
     if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
     if (engine_.layerFeedback().ledColor(id) == hue) return;
     engine_.layerFeedback().setLEDColor(id, hue);
     engine_.changed.notify();
-    if (!*state.ledTestEnabled) sendIndicator(engine_.config().mapping(id));
+    if (!engine_.isLEDTestEnabled()) sendIndicator(engine_.config().mapping(id));
 }
 
 void EngineFeedback::targetAlertDidChange(int id, bool alert) {
-    if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
-    if (state.blinkingIDs.contains(id) == alert) return;
+    if (!engine_.layerFeedback().setAlerting(id, alert)) return;
     if (alert) {
-        state.blinkingIDs.insert(id);
-        if (!engine_.layout().isTwister() && !*state.ledTestEnabled) {
+        if (!engine_.layout().isTwister() && !engine_.isLEDTestEnabled()) {
             sendIndicator(engine_.config().mapping(id));
         }
     } else {
-        state.blinkingIDs.erase(id);
-        if (!*state.ledTestEnabled) sendIndicator(engine_.config().mapping(id));
+        if (!engine_.isLEDTestEnabled()) sendIndicator(engine_.config().mapping(id));
     }
     engine_.changed.notify();
     updateBlinkTimer();
 }
 
 void EngineFeedback::targetSilencedDidChange(int id, bool silenced) {
-    if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
-    if (state.silencedIDs.contains(id) == silenced) return;
-    if (silenced) {
-        state.silencedIDs.insert(id);
-    } else {
-        state.silencedIDs.erase(id);
-    }
+    if (!engine_.layerFeedback().setSilenced(id, silenced)) return;
     engine_.changed.notify();
     if (engine_.activeID(id % AppConfig::slotCount) == id) {
         engine_.layers().applyRingBrightness(engine_.config().mapping(id));
@@ -118,19 +106,11 @@ void EngineFeedback::targetSilencedDidChange(int id, bool silenced) {
 }
 
 void EngineFeedback::targetInactiveDidChange(int id, std::optional<std::string> reason) {
-    if (!LayerArray<int>::isValid(id)) return;
-    auto& state = engine_.mutableState();
-    const auto stored = state.inactiveReasons.find(id);
-    const bool had = stored != state.inactiveReasons.end();
-    if (!had && !reason) return;
-    if (had && reason && stored->second == *reason) return;
-    if (reason) {
-        state.inactiveReasons[id] = *reason;
-    } else {
-        state.inactiveReasons.erase(stored);
-    }
+    const bool had = engine_.layerFeedback().isInactive(id);
+    const bool has = reason.has_value();
+    if (!engine_.layerFeedback().setInactiveReason(id, std::move(reason))) return;
     engine_.changed.notify();
-    if (had != reason.has_value() && engine_.activeID(id % AppConfig::slotCount) == id) {
+    if (had != has && engine_.activeID(id % AppConfig::slotCount) == id) {
         engine_.layers().applyRingBrightness(engine_.config().mapping(id));
     }
 }
@@ -186,7 +166,7 @@ void EngineFeedback::sendSwitchLED(const EncoderMapping& mapping, bool lit) {
 
 bool EngineFeedback::twisterStoredColorIsBlack(const EncoderMapping& mapping, bool lit) const {
     if (!engine_.layout().isTwister()) return false;
-    const auto& settings = *engine_.state().twisterSettings;
+    const auto& settings = *engine_.twister().settings();
     if (!settings) return false;
     const auto slot = static_cast<std::size_t>(mapping.slot());
     if (slot >= settings->knobs.size() || !settings->knobs[slot]) return false;
@@ -201,7 +181,6 @@ std::vector<EncoderMapping> EngineFeedback::assignedMappings() const {
 }
 
 void EngineFeedback::resyncLEDs() {
-    const auto& state = engine_.state();
     const auto& config = engine_.config();
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
@@ -223,8 +202,7 @@ void EngineFeedback::resyncLEDs() {
     for (const auto& m : layers.activeMappings()) {
         const int id = static_cast<int>(m.id);
         sendIndicator(m);
-        if (state.silencedIDs.contains(id) || state.inactiveReasons.contains(id) ||
-            (m.isWheel() && !m.isLocked)) {
+        if (engine_.layerFeedback().isDimmed(id) || (m.isWheel() && !m.isLocked)) {
             layers.applyRingBrightness(m);
         }
         if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
@@ -235,7 +213,9 @@ void EngineFeedback::resyncLEDs() {
 // App controls show whether what they stand for is in effect: their setup, their scene, the
 // Shift layer, the meter view, their bank.
 void EngineFeedback::showAppControls() {
-    auto& state = engine_.mutableState();
+    const auto activeSetup = engine_.setups().activeSetupID();
+    const auto& currentScene = *engine_.scenes().currentSnapshotID();
+    auto& banks = engine_.banks();
     const auto& config = engine_.config();
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
         const MappingRef ref(config, id);
@@ -244,19 +224,19 @@ void EngineFeedback::showAppControls() {
         bool isOn = false;
         switch (mapping.appPress) {
             case AppPress::switchSetup:
-                isOn = mapping.appSetup && mapping.appSetup == *state.activeSetupID;
+                isOn = mapping.appSetup && mapping.appSetup == activeSetup;
                 break;
             case AppPress::recallScene:
-                isOn = mapping.appScene && mapping.appScene == *state.currentSnapshotID;
+                isOn = mapping.appScene && mapping.appScene == currentScene;
                 break;
             case AppPress::toggleShift:
-                isOn = *state.isShifted;
+                isOn = banks.isShifted();
                 break;
             case AppPress::toggleMeterView:
-                isOn = *state.isMeterView;
+                isOn = banks.isMeterView();
                 break;
             case AppPress::goToBank:
-                isOn = mapping.appBank == state.twisterBank->value_or(0);
+                isOn = mapping.appBank == banks.shownBank();
                 break;
             default:
                 continue;

@@ -1,6 +1,7 @@
 #include "VeldrinCore/Engine/EngineInstances.h"
 
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineConfigChanges.h"
 
 namespace veldrin {
 
@@ -17,11 +18,9 @@ std::optional<ControllerDriver::PortMatcher> EngineInstances::portMatches() cons
 
 void EngineInstances::shareAppSettings(const AppConfig& config) {
     if (engine_.config().network == config.network) return;
-    auto& state = engine_.mutableState();
-    const bool recordedUndo = state.recordsUndo;
-    state.recordsUndo = false;
-    engine_.modifyConfig([&](AppConfig& own) { own.network = config.network; });
-    state.recordsUndo = recordedUndo;
+    AppConfig shared = engine_.config();
+    shared.network = config.network;
+    engine_.configChanges().assignWithoutUndo(std::move(shared));
 }
 
 }  // namespace veldrin

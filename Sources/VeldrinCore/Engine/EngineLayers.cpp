@@ -1,7 +1,11 @@
 #include "VeldrinCore/Engine/EngineLayers.h"
 
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
@@ -14,9 +18,8 @@ int EngineLayers::activeID(int slot) const {
 
 int EngineLayers::activeID(int slot, const AppConfig& config) const {
     if (!AppConfig::isSlot(slot)) return slot;
-    const auto& state = engine_.state();
-    const bool held = *state.isShifted || state.deviceShifted.contains(slot);
-    const bool shifted = held != state.momentaryShift.contains(slot);
+    const bool held = engine_.banks().isShifted() || deviceShifted_.contains(slot);
+    const bool shifted = held != previews_.contains(slot);
     return shifted && config.hasShiftLayer(slot) ? slot + AppConfig::slotCount : slot;
 }
 
@@ -36,23 +39,23 @@ std::vector<EncoderMapping> EngineLayers::activeMappings() const {
 
 void EngineLayers::layerChanged(int slot, int oldID) {
     if (!AppConfig::isSlot(slot)) return;
-    auto& state = engine_.mutableState();
     const int newID = activeID(slot);
     if (newID == oldID) return;
-    state.faderCaught.erase(oldID);
-    state.faderCaught.erase(newID);
-    if (*state.ledTestEnabled) return;
+    auto& turns = engine_.turns();
+    turns.releaseFader(oldID);
+    turns.releaseFader(newID);
+    if (engine_.isLEDTestEnabled()) return;
 
     const auto& config = engine_.config();
     const EncoderMapping mapping = config.mapping(newID);
 
     // The encoder still stands where the old layer's value left it.
-    const auto held = state.holds.find(slot);
+    HoldState* held = engine_.pushes().hold(slot);
     EncoderFrames frames;
-    if (auto settling = state.settling.find(slot); settling != state.settling.end()) {
-        frames = settling->second.frames;
-    } else if (held != state.holds.end()) {
-        frames = held->second.frames;
+    if (const auto* settling = turns.settling(slot)) {
+        frames = settling->frames;
+    } else if (held) {
+        frames = held->frames;
     } else {
         frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(oldID)));
     }
@@ -64,11 +67,10 @@ void EngineLayers::layerChanged(int slot, int oldID) {
         frames.moved(value);
     }
 
-    if (held == state.holds.end()) {
-        state.settling[slot] = {
-            frames, engine_.services().clock.now() + EngineState::Settling::kWindowSeconds};
+    if (!held) {
+        turns.settle(slot, frames);
     } else {
-        held->second.frames = frames;
+        held->frames = frames;
     }
 
     applyRingBrightness(mapping);
@@ -85,20 +87,16 @@ void EngineLayers::layerChanged(int slot, int oldID) {
 }
 
 void EngineLayers::applyRingBrightness(const EncoderMapping& mapping) {
-    const auto& state = engine_.state();
-    const int id = static_cast<int>(mapping.id);
     RingBrightness brightness = RingBrightness::normal;
     if (mapping.hidesRing()) {
         brightness = RingBrightness::dark;
-    } else if (!mapping.isLocked &&
-               (state.silencedIDs.contains(id) || state.inactiveReasons.contains(id))) {
+    } else if (!mapping.isLocked && engine_.layerFeedback().isDimmed(mapping.id)) {
         brightness = RingBrightness::dimmed;
     }
     engine_.driver().setRingBrightness(mapping, brightness);
 }
 
 void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBrightness) {
-    auto& state = engine_.mutableState();
     const int id = static_cast<int>(mapping.id);
     engine_.layerFeedback().setValue(id, 0);
     engine_.scheduleUIRefresh();
@@ -106,9 +104,16 @@ void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBright
     engine_.scheduleUIRefresh();
     const bool active = isActive(mapping);
     engine_.driver().ring(mapping, 0, active);
-    if (resettingBrightness && active && !state.silencedIDs.contains(id) &&
-        !state.inactiveReasons.contains(id)) {
+    if (resettingBrightness && active && !engine_.layerFeedback().isDimmed(id)) {
         engine_.driver().resetRingBrightness(mapping);
+    }
+}
+
+void EngineLayers::setDeviceShifted(int slot, bool isOn) {
+    if (isOn) {
+        deviceShifted_.insert(slot);
+    } else {
+        deviceShifted_.erase(slot);
     }
 }
 

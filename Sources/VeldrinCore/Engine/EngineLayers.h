@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ class ControlEngine;
 class EngineLayers {
   public:
     explicit EngineLayers(ControlEngine& engine) : engine_(engine) {}
+
+    // The controller's own Shift holds slot `slot` on its Shift layer.
+    void setDeviceShifted(int slot, bool isOn);
+    bool isDeviceShifted(int slot) const { return deviceShifted_.contains(slot); }
+    // A held push previews the slot's other layer; `endPreview` gives whether one was shown.
+    void startPreview(int slot) { previews_.insert(slot); }
+    bool endPreview(int slot) { return previews_.erase(slot) > 0; }
+    bool isPreviewing(int slot) const { return previews_.contains(slot); }
 
     // The layer id slot `slot` acts on: slot + 256 while the slot is shifted (latched or
     // device Shift, inverted by a held push's preview) and has a Shift layer of its own.
@@ -39,6 +48,8 @@ class EngineLayers {
 
   private:
     ControlEngine& engine_;
+    std::set<int> previews_;
+    std::set<int> deviceShifted_;
 };
 
 }  // namespace veldrin

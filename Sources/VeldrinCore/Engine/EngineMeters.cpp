@@ -7,8 +7,10 @@
 #include <variant>
 
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Model/AppConfig.h"
@@ -129,13 +131,12 @@ std::optional<std::string> EngineMeters::screenMeterSource(const EncoderMapping&
 
 std::map<int, std::string> EngineMeters::screenMeterMap() const {
     std::map<int, std::string> channels;
-    const auto& state = engine_.state();
     const auto& driver = engine_.driver();
     if (!engine_.connectsToHardware() || !(driver.showsMeters() || wantsLevels_) ||
-        !state.connection->isConnected()) {
+        !engine_.isConnected()) {
         return channels;
     }
-    const int bank = state.twisterBank->value_or(0);
+    const int bank = engine_.banks().shownBank();
     const auto& config = engine_.config();
     for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
         const auto slot = static_cast<int>(AppConfig::slot(bank, control));
@@ -234,7 +235,7 @@ void EngineMeters::updateLiveBox() {
     auto* live = engine_.services().live;
     if (!live) return;
     const auto& config = engine_.config();
-    const int bank = engine_.state().twisterBank->value_or(0);
+    const int bank = engine_.banks().shownBank();
     const auto wantsBox = [](const EncoderMapping& m) {
         if (m.kind != TargetKind::live) return false;
         if (m.liveTrack < 0 && (usesTrack(m.liveTurn) || usesTrack(m.livePush))) return true;
@@ -260,10 +261,9 @@ void EngineMeters::updateLiveBox() {
 // ---- Meter view ----
 
 void EngineMeters::startMeterView() {
-    auto& state = engine_.mutableState();
-    state.meteredChannels = engine_.layers().meterableChannels();
+    meteredChannels_ = engine_.layers().meterableChannels();
     // Subscribing may call a handler at once; walk a copy of the keys.
-    const auto channels = state.meteredChannels;
+    const auto channels = meteredChannels_;
     for (const auto& [slot, key] : channels) subscribeMeterView(slot, key);
 }
 
@@ -305,9 +305,8 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
 }
 
 void EngineMeters::meterChanged(int slot, const ChannelMeters& meters) {
-    const auto& state = engine_.state();
-    const auto found = state.meteredChannels.find(slot);
-    if (found == state.meteredChannels.end() || found->second != meters.channel) return;
+    const auto found = meteredChannels_.find(slot);
+    if (found == meteredChannels_.end() || found->second != meters.channel) return;
     std::optional<double> loudest;
     for (const auto& path : meters.paths) {
         const auto reading = meterLevels_.find(path);
@@ -318,15 +317,14 @@ void EngineMeters::meterChanged(int slot, const ChannelMeters& meters) {
 }
 
 void EngineMeters::showMeter(int slot, const std::string& channel, double level) {
-    auto& state = engine_.mutableState();
-    const auto found = state.meteredChannels.find(slot);
-    if (found == state.meteredChannels.end() || found->second != channel) return;
+    const auto found = meteredChannels_.find(slot);
+    if (found == meteredChannels_.end() || found->second != channel) return;
     const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
     const int layer = engine_.activeID(slot);
-    if (state.meterValues[layer] == value) return;
-    state.meterValues[layer] = value;
+    if (meterValues_[layer] == value) return;
+    meterValues_[layer] = value;
     engine_.scheduleUIRefresh();
-    if (*state.ledTestEnabled) return;
+    if (engine_.isLEDTestEnabled()) return;
     const MappingRef mapping(engine_.config(), layer);
     auto& driver = engine_.driver();
     driver.ring(*mapping, value, engine_.layers().isActive(*mapping));
@@ -334,21 +332,19 @@ void EngineMeters::showMeter(int slot, const std::string& channel, double level)
 }
 
 void EngineMeters::stopMeterView() {
-    auto& state = engine_.mutableState();
     const auto subscriptions = std::move(meterSubscriptions_);
     meterSubscriptions_.clear();
     for (const auto& subscription : subscriptions) unsubscribe(subscription);
     meterLevels_.clear();
-    const auto metered = std::move(state.meteredChannels);
-    state.meteredChannels.clear();
+    const auto metered = std::move(meteredChannels_);
+    meteredChannels_.clear();
 
-    const double now = engine_.services().clock.now();
     for (const auto& [slot, key] : metered) {
         const int layer = engine_.activeID(slot);
-        const auto shown = state.meterValues[layer];
-        state.meterValues[layer] = std::nullopt;
+        const auto shown = meterValues_[layer];
+        meterValues_[layer] = std::nullopt;
         engine_.scheduleUIRefresh();
-        if (*state.ledTestEnabled) continue;
+        if (engine_.isLEDTestEnabled()) continue;
         const std::uint8_t stored = engine_.layerFeedback().value(layer);
         {
             const MappingRef mapping(engine_.config(), layer);
@@ -359,14 +355,17 @@ void EngineMeters::stopMeterView() {
         // as after a hold.
         EncoderFrames frames(static_cast<double>(shown.value_or(stored)));
         frames.moved(stored);
-        state.settling[slot] =
-            EngineState::Settling{std::move(frames), now + EngineState::Settling::kWindowSeconds};
+        engine_.turns().settle(slot, std::move(frames));
         engine_.feedback().scheduleSync(slot);
     }
 }
 
+bool EngineMeters::showsMeter(int slot) const {
+    return engine_.banks().isMeterView() && meteredChannels_.contains(slot);
+}
+
 void EngineMeters::meterSourcesChanged() {
-    if (*engine_.state().isMeterView) {
+    if (engine_.banks().isMeterView()) {
         stopMeterView();
         startMeterView();
     }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/LayerArray.h"
+#include "VeldrinCore/Engine/SourceSubscription.h"
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
@@ -52,6 +53,12 @@ class EngineMeters {
     // Re-reads the level sources: restarts the view when it is on, then the screen meters.
     void meterSourcesChanged();
     bool hasMeterableControls() const;
+    // Slot → source of each control the meter view shows; empty while the view is off.
+    const std::map<int, std::string>& meteredChannels() const { return meteredChannels_; }
+    // The meter view is on and its ring at `slot` shows a level.
+    bool showsMeter(int slot) const;
+    // The level 0–127 the meter view last showed for layer id `id`; none when it shows none.
+    std::optional<std::uint8_t> meterValue(int id) const { return meterValues_[id]; }
 
     // Set by the web server while a page shows levels.
     void setWantsLevels(bool wants);
@@ -87,6 +94,8 @@ class EngineMeters {
     std::vector<SourceSubscription> screenMeterSubscriptions_;
     std::map<std::string, double> screenMeterLevels_;
     std::map<int, double> screenMeters_;
+    std::map<int, std::string> meteredChannels_;
+    LayerArray<std::optional<std::uint8_t>> meterValues_;
 };
 
 }  // namespace veldrin

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Model/AppConfig.h"
@@ -101,11 +102,9 @@ std::optional<SecondValue> EnginePans::secondValue(int slot) const {
 }
 
 void EnginePans::updatePanChannels() {
-    auto& state = engine_.mutableState();
     std::map<int, std::string> channels;
-    if (engine_.connectsToHardware() && engine_.driver().showsMeters() &&
-        state.connection->isConnected()) {
-        const int bank = state.twisterBank->value_or(0);
+    if (engine_.connectsToHardware() && engine_.driver().showsMeters() && engine_.isConnected()) {
+        const int bank = engine_.banks().shownBank();
         for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
             const auto slot = static_cast<int>(AppConfig::slot(bank, control));
             if (secondSource(slot) != SecondSource::channelPan) continue;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "VeldrinCore/Drivers/SecondValue.h"
-#include "VeldrinCore/Engine/EngineState.h"
 #include "VeldrinCore/Engine/PanState.h"
+#include "VeldrinCore/Engine/SourceSubscription.h"
 #include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin {

@@ -41,7 +41,6 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
     // A copy: what the push sets off may assign a new configuration.
     const EncoderMapping main = mainMapping;
     const int slot = static_cast<int>(main.id);
-    auto& state = engine_.mutableState();
     const bool toggles = isToggle(main.pushMode);
     const bool counts = isOn || toggles;
     auto& reporter = engine_.activityReporter();
@@ -62,11 +61,11 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
         if (main.shiftHolds && !toggles) {
             engine_.banks().setShifted(isOn);
         } else if (counts) {
-            engine_.banks().setShifted(!*state.isShifted);
+            engine_.banks().setShifted(!engine_.banks().isShifted());
         }
         if (counts) {
             reporter.reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
-                                    *state.isShifted ? "Shift On" : "Shift Off");
+                                    engine_.banks().isShifted() ? "Shift On" : "Shift Off");
         }
         return;
     }
@@ -115,33 +114,30 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
 
 void EnginePushes::beginHold(const EncoderMapping& main) {
     const int slot = static_cast<int>(main.slot());
-    auto& state = engine_.mutableState();
     auto& scheduler = engine_.services().scheduler;
 
     HoldState hold;
     hold.pressedAt = engine_.services().clock.now();
-    if (auto settling = state.settling.find(slot); settling != state.settling.end()) {
-        hold.frames = std::move(settling->second.frames);
-        state.settling.erase(settling);
+    if (auto frames = engine_.turns().takeSettlingFrames(slot)) {
+        hold.frames = std::move(*frames);
     } else {
         hold.frames = EncoderFrames(
             static_cast<double>(engine_.layerFeedback().value(engine_.activeID(slot))));
     }
-    state.syncTasks.erase(slot);
-    if (state.pendingTaps.erase(slot) > 0) hold.isSecondPress = true;
+    engine_.turns().cancelSync(slot);
+    if (pendingTaps_.erase(slot) > 0) hold.isSecondPress = true;
     const bool isSecondPress = hold.isSecondPress;
-    state.holds[slot] = std::move(hold);
+    holds_[slot] = std::move(hold);
 
     if (main.pushTurn == PushTurnAction::alternate && engine_.config().hasShiftLayer(slot)) {
-        state.showLayerTasks[slot] =
+        showLayerTasks_[slot] =
             scheduler.after(kShiftPreviewSeconds, [this, slot] { shiftWhileHeld(slot); });
     }
     // No long press during the second press of a double press.
     if (isSecondPress || main.longPress.isNone()) return;
-    state.longPressTasks[slot] = scheduler.after(kLongPressSeconds, [this, slot] {
-        auto& holds = engine_.mutableState().holds;
-        const auto held = holds.find(slot);
-        if (held == holds.end() || held->second.turned) return;
+    longPressTasks_[slot] = scheduler.after(kLongPressSeconds, [this, slot] {
+        const auto held = holds_.find(slot);
+        if (held == holds_.end() || held->second.turned) return;
         held->second.consumed = true;
         const GestureAction action =
             engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;
@@ -150,16 +146,15 @@ void EnginePushes::beginHold(const EncoderMapping& main) {
 }
 
 void EnginePushes::shiftWhileHeld(int slot) {
-    auto& state = engine_.mutableState();
-    const auto held = state.holds.find(slot);
-    if (held == state.holds.end() || held->second.shiftedLayer || held->second.consumed ||
+    const auto held = holds_.find(slot);
+    if (held == holds_.end() || held->second.shiftedLayer || held->second.consumed ||
         !engine_.config().hasShiftLayer(slot)) {
         return;
     }
-    state.showLayerTasks.erase(slot);
+    showLayerTasks_.erase(slot);
     const int old = engine_.activeID(slot);
     held->second.shiftedLayer = true;
-    state.momentaryShift.insert(slot);
+    engine_.layers().startPreview(slot);
     engine_.layers().layerChanged(slot, old);
     const int id = engine_.activeID(slot);
     std::optional<double> level;
@@ -171,19 +166,18 @@ void EnginePushes::shiftWhileHeld(int slot) {
 
 void EnginePushes::endHold(const EncoderMapping& main) {
     const int slot = static_cast<int>(main.slot());
-    auto& state = engine_.mutableState();
     const double now = engine_.services().clock.now();
-    state.longPressTasks.erase(slot);
-    state.showLayerTasks.erase(slot);
-    const auto held = state.holds.find(slot);
-    if (held == state.holds.end()) return;
+    longPressTasks_.erase(slot);
+    showLayerTasks_.erase(slot);
+    const auto held = holds_.find(slot);
+    if (held == holds_.end()) return;
     HoldState hold = std::move(held->second);
-    state.holds.erase(held);
+    holds_.erase(held);
 
-    if (hold.shiftedLayer && state.momentaryShift.contains(slot)) {
+    if (hold.shiftedLayer && engine_.layers().isPreviewing(slot)) {
         const int old = engine_.activeID(slot);
-        state.momentaryShift.erase(slot);
-        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
+        engine_.layers().endPreview(slot);
+        engine_.turns().settle(slot, hold.frames);
         engine_.layers().layerChanged(slot, old);
     } else if (hold.turned && main.pushTurn == PushTurnAction::fine) {
         // The ring moved at full rate during the fine turn; it goes back to the engine's value.
@@ -192,7 +186,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
         const std::uint8_t value = engine_.layerFeedback().value(id);
         engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
         hold.frames.moved(value);
-        state.settling[slot] = {hold.frames, now + EngineState::Settling::kWindowSeconds};
+        engine_.turns().settle(slot, hold.frames);
         engine_.turns().scheduleSync(slot);
     }
 
@@ -207,10 +201,34 @@ void EnginePushes::endHold(const EncoderMapping& main) {
         tap(slot);
         return;
     }
-    state.pendingTaps[slot] = engine_.services().scheduler.after(kDoublePressSeconds, [this, slot] {
-        engine_.mutableState().pendingTaps.erase(slot);
+    pendingTaps_[slot] = engine_.services().scheduler.after(kDoublePressSeconds, [this, slot] {
+        pendingTaps_.erase(slot);
         tap(slot);
     });
+}
+
+HoldState* EnginePushes::hold(int slot) {
+    const auto found = holds_.find(slot);
+    return found == holds_.end() ? nullptr : &found->second;
+}
+
+const HoldState* EnginePushes::hold(int slot) const {
+    const auto found = holds_.find(slot);
+    return found == holds_.end() ? nullptr : &found->second;
+}
+
+std::vector<int> EnginePushes::slotsWithPressState() const {
+    std::vector<int> slots;
+    for (const auto& [slot, held] : holds_) slots.push_back(slot);
+    for (const auto& [slot, task] : pendingTaps_) slots.push_back(slot);
+    return slots;
+}
+
+void EnginePushes::endPressState(int slot) {
+    holds_.erase(slot);
+    longPressTasks_.erase(slot);
+    pendingTaps_.erase(slot);
+    showLayerTasks_.erase(slot);
 }
 
 void EnginePushes::tap(int slot) {

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "VeldrinCore/Engine/ControlTarget.h"
+#include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Platform/Task.h"
@@ -20,6 +22,17 @@ class ControlEngine;
 class EnginePushes {
   public:
     explicit EnginePushes(ControlEngine& engine) : engine_(engine) {}
+
+    // The hold of a control whose push is held; null when none. Turns note on it that the
+    // control turned and carry their de-jitter frames in it.
+    HoldState* hold(int slot);
+    const HoldState* hold(int slot) const;
+    // The held control turned: its long press no longer fires.
+    void cancelLongPress(int slot) { longPressTasks_.erase(slot); }
+    // Slots that are held or wait for a second press.
+    std::vector<int> slotsWithPressState() const;
+    // Ends the slot's hold and pending gestures at once, running nothing.
+    void endPressState(int slot);
 
     // One push edge; `main` is the slot's main-layer mapping, `layer` the layer id to act on
     // (none: the slot's shown layer).
@@ -45,6 +58,10 @@ class EnginePushes {
     ControlEngine& engine_;
     // The repeating presses of held controls, per slot.
     std::map<int, Task> pressRepeat_;
+    std::map<int, HoldState> holds_;
+    std::map<int, Task> showLayerTasks_;
+    std::map<int, Task> longPressTasks_;
+    std::map<int, Task> pendingTaps_;
 };
 
 }  // namespace veldrin

@@ -53,7 +53,7 @@ std::string EngineScenes::currentSnapshotKey() const {
 }
 
 const LEDSnapshot* EngineScenes::snapshot(const Uuid& id) const {
-    const auto& scenes = *engine_.state().snapshots;
+    const auto& scenes = *snapshots_;
     const auto found = std::find_if(scenes.begin(), scenes.end(),
                                     [&](const LEDSnapshot& s) { return s.id == id; });
     return found == scenes.end() ? nullptr : &*found;
@@ -64,7 +64,7 @@ LEDSnapshot* EngineScenes::findSnapshot(const Uuid& id) {
 }
 
 const LEDSnapshot* EngineScenes::currentSnapshot() const {
-    const auto& current = *engine_.state().currentSnapshotID;
+    const auto& current = *currentSnapshotID_;
     return current ? snapshot(*current) : nullptr;
 }
 
@@ -94,10 +94,9 @@ EngineScenes::Capture EngineScenes::capture(const Banks& banks) const {
 
 LEDSnapshot EngineScenes::saveSnapshot(std::optional<std::string> name, Banks banks,
                                        bool recallsTargets) {
-    auto& state = engine_.mutableState();
     std::set<std::string> names;
-    for (const auto& scene : *state.snapshots) names.insert(scene.name);
-    auto n = state.snapshots->size();
+    for (const auto& scene : *snapshots_) names.insert(scene.name);
+    auto n = snapshots_->size();
     std::string numbered;
     do {
         ++n;
@@ -114,8 +113,8 @@ LEDSnapshot EngineScenes::saveSnapshot(std::optional<std::string> name, Banks ba
     scene.recallsTargets = recallsTargets;
     scene.takenAt = now2001();
 
-    state.snapshots.modify([&](auto& scenes) { scenes.push_back(scene); });
-    engine_.setCurrentSnapshotID(scene.id);
+    snapshots_.modify([&](auto& scenes) { scenes.push_back(scene); });
+    setCurrentSnapshotID(scene.id);
     persistSnapshots();
     return scene;
 }
@@ -125,8 +124,7 @@ void EngineScenes::restoreSnapshot(Uuid id) {
     if (!found) return;
     // Target recalls may report back into the engine; work on a copy of the scene.
     const LEDSnapshot scene = *found;
-    auto& state = engine_.mutableState();
-    state.ledTestEnabled = false;
+    engine_.setLEDTestEnabled(false);
 
     for (const auto& [slot, value] : scene.rings) {
         if (isMainLayerSlot(slot) && scene.covers(slot)) recallRing(scene, slot, value);
@@ -140,7 +138,7 @@ void EngineScenes::restoreSnapshot(Uuid id) {
         }
     }
     engine_.feedback().resyncLEDs();
-    engine_.setCurrentSnapshotID(id);
+    setCurrentSnapshotID(id);
     persistSnapshots();
 }
 
@@ -165,53 +163,46 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
 
 void EngineScenes::updateSnapshot(Uuid id) {
     if (!snapshot(id)) return;
-    auto& state = engine_.mutableState();
-    state.snapshots.modify([&](auto&) {
+    snapshots_.modify([&](auto&) {
         LEDSnapshot& scene = *findSnapshot(id);
         auto captured = capture(scene.banks);
         scene.rings = std::move(captured.rings);
         scene.switchStates = std::move(captured.switchStates);
         scene.takenAt = now2001();
     });
-    engine_.setCurrentSnapshotID(id);
+    setCurrentSnapshotID(id);
     persistSnapshots();
 }
 
 void EngineScenes::setSnapshotBanks(Uuid id, Banks banks) {
     if (!snapshot(id)) return;
-    engine_.mutableState().snapshots.modify(
-        [&](auto&) { findSnapshot(id)->banks = std::move(banks); });
+    snapshots_.modify([&](auto&) { findSnapshot(id)->banks = std::move(banks); });
     persistSnapshots();
 }
 
 void EngineScenes::setSnapshotRecallsTargets(Uuid id, bool recallsTargets) {
     if (!snapshot(id)) return;
-    engine_.mutableState().snapshots.modify(
-        [&](auto&) { findSnapshot(id)->recallsTargets = recallsTargets; });
+    snapshots_.modify([&](auto&) { findSnapshot(id)->recallsTargets = recallsTargets; });
     persistSnapshots();
 }
 
 void EngineScenes::renameSnapshot(Uuid id, std::string name) {
     if (!snapshot(id)) return;
-    engine_.mutableState().snapshots.modify(
-        [&](auto&) { findSnapshot(id)->name = std::move(name); });
+    snapshots_.modify([&](auto&) { findSnapshot(id)->name = std::move(name); });
     persistSnapshots();
 }
 
 void EngineScenes::deleteSnapshot(Uuid id) {
-    auto& state = engine_.mutableState();
-    state.snapshots.modify(
+    snapshots_.modify(
         [&](auto& scenes) { std::erase_if(scenes, [&](const auto& s) { return s.id == id; }); });
-    if (*state.currentSnapshotID == id) {
-        engine_.setCurrentSnapshotID(state.snapshots->empty()
-                                         ? std::nullopt
-                                         : std::optional<Uuid>(state.snapshots->back().id));
+    if (*currentSnapshotID_ == id) {
+        setCurrentSnapshotID(snapshots_->empty() ? std::nullopt
+                                                 : std::optional<Uuid>(snapshots_->back().id));
     }
     persistSnapshots();
 }
 
 void EngineScenes::loadSnapshots() {
-    auto& state = engine_.mutableState();
     auto& defaults = engine_.services().defaults;
     const auto key = snapshotsKey();
     if (const auto stored = defaults.value(key)) {
@@ -220,17 +211,16 @@ void EngineScenes::loadSnapshots() {
         try {
             const LEDSnapshot::ReadDefaults fallbacks{
                 [this] { return engine_.services().random->uuid(); }, now2001()};
-            state.snapshots = LEDSnapshot::listFromJson(json, fallbacks);
+            snapshots_ = LEDSnapshot::listFromJson(json, fallbacks);
             std::optional<Uuid> current;
             if (const auto idText = defaults.stringValue(currentSnapshotKey())) {
                 current = Uuid::fromString(*idText);
             }
             if (!current || !snapshot(*current)) {
-                current = state.snapshots->empty()
-                              ? std::nullopt
-                              : std::optional<Uuid>(state.snapshots->back().id);
+                current =
+                    snapshots_->empty() ? std::nullopt : std::optional<Uuid>(snapshots_->back().id);
             }
-            state.currentSnapshotID = current;
+            currentSnapshotID_ = current;
             return;
         } catch (const DecodingError& error) {
             // Kept aside, so that the next save, which replaces the list, loses nothing.
@@ -245,7 +235,6 @@ void EngineScenes::loadSnapshots() {
 
 // The earlier version's one snapshot becomes the first scene.
 void EngineScenes::takeLegacySnapshot() {
-    auto& state = engine_.mutableState();
     auto& defaults = engine_.services().defaults;
     const auto text = defaults.documentValue(kLegacySnapshotKey);
     if (!text) return;
@@ -256,26 +245,31 @@ void EngineScenes::takeLegacySnapshot() {
     scene.name = "Snapshot 1";
     scene.rings = legacy->rings;
     scene.takenAt = legacy->takenAt;
-    state.snapshots = std::vector<LEDSnapshot>{scene};
-    state.currentSnapshotID = scene.id;
+    snapshots_ = std::vector<LEDSnapshot>{scene};
+    currentSnapshotID_ = scene.id;
     persistSnapshots();
     // Only an engine that wrote the scene may drop the old record; another keeps it.
     if (engine_.connectsToHardware()) defaults.remove(kLegacySnapshotKey);
 }
 
+void EngineScenes::setCurrentSnapshotID(std::optional<Uuid> id) {
+    if (*currentSnapshotID_ == id) return;
+    currentSnapshotID_ = id;
+    engine_.feedback().showAppControls();
+}
+
 void EngineScenes::persistSnapshots() {
     if (!engine_.connectsToHardware()) return;
     auto& defaults = engine_.services().defaults;
-    const auto& state = engine_.state();
     Json list = Json::array();
-    for (const auto& scene : *state.snapshots) list.push_back(toJson(scene));
+    for (const auto& scene : *snapshots_) list.push_back(toJson(scene));
     try {
         defaults.setData(snapshotsKey(), bytesOf(list.dump()));
     } catch (const Json::exception& error) {
         // A name that is not valid UTF-8 cannot be written; the stored list stays as it was.
         log_.error("The scenes could not be saved: {}", publicText(error.what()));
     }
-    if (const auto& current = *state.currentSnapshotID) {
+    if (const auto& current = *currentSnapshotID_) {
         defaults.setString(currentSnapshotKey(), current->uuidString());
     } else {
         defaults.remove(currentSnapshotKey());

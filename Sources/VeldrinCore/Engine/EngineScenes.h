@@ -7,6 +7,7 @@
 #include <string>
 
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/LEDSnapshot.h"
 
 namespace veldrin {
@@ -21,6 +22,12 @@ class EngineScenes {
     using Banks = std::optional<std::set<std::int64_t>>;  // absent: every bank
 
     explicit EngineScenes(ControlEngine& engine);
+
+    // The scenes in list order, and the current one.
+    const Published<std::vector<LEDSnapshot>>& snapshots() const { return snapshots_; }
+    const Published<std::optional<Uuid>>& currentSnapshotID() const { return currentSnapshotID_; }
+    // Makes a scene current (app controls that recall it light up); the list is not written.
+    void setCurrentSnapshotID(std::optional<Uuid> id);
 
     // Captures the covered banks into a new scene at the end of the list and makes it current.
     // Without a name the scene is called "Scene n", n the first free number from the count.
@@ -68,6 +75,8 @@ class EngineScenes {
 
     ControlEngine& engine_;
     Logger log_;
+    Published<std::vector<LEDSnapshot>> snapshots_;
+    Published<std::optional<Uuid>> currentSnapshotID_;
 };
 
 }  // namespace veldrin

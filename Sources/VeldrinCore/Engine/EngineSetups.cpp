@@ -4,6 +4,7 @@
 
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
@@ -25,7 +26,7 @@ EngineSetups::EngineSetups(ControlEngine& engine)
     : engine_(engine), log_(ControlEngine::kLogSubsystem, "setups") {}
 
 const DeviceSetup* EngineSetups::setup(const Uuid& id) const {
-    const auto& setups = *engine_.state().setups;
+    const auto& setups = *setups_;
     const auto found = std::find_if(setups.begin(), setups.end(),
                                     [&](const DeviceSetup& s) { return s.id == id; });
     return found == setups.end() ? nullptr : &*found;
@@ -36,7 +37,7 @@ DeviceSetup* EngineSetups::findSetup(const Uuid& id) {
 }
 
 const DeviceSetup* EngineSetups::activeSetup() const {
-    const auto& active = *engine_.state().activeSetupID;
+    const auto& active = *activeSetupID_;
     return active ? setup(*active) : nullptr;
 }
 
@@ -51,43 +52,40 @@ std::string EngineSetups::freeSetupName(const std::vector<DeviceSetup>& setups) 
 }
 
 void EngineSetups::switchToSetup(Uuid id) {
-    auto& state = engine_.mutableState();
-    if (*state.activeSetupID == id || !setup(id)) return;
+    if (*activeSetupID_ == id || !setup(id)) return;
     engine_.cancelPressRepeats();
     keepCurrentState();
     // The configuration changes while the setup it came from is still the active one, so the
     // undo step of this switch remembers that setup along with its mappings.
     const DeviceSetup chosen = *setup(id);
     engine_.setConfig(chosen.applied(engine_.config()));
-    state.activeSetupID = id;
+    activeSetupID_ = id;
     persistSetups();
     reportSetup(chosen);
     engine_.feedback().showAppControls();
 }
 
 void EngineSetups::keepCurrentState() {
-    auto& state = engine_.mutableState();
     const auto& config = engine_.config();
     if (activeSetup()) {
-        state.setups.modify([&](auto&) {
-            DeviceSetup& active = *findSetup(**state.activeSetupID);
+        setups_.modify([&](auto&) {
+            DeviceSetup& active = *findSetup(**activeSetupID_);
             active = active.capturing(config);
         });
         return;
     }
     DeviceSetup current;
     current.id = engine_.services().random->uuid();
-    current.name = freeSetupName(*state.setups);
+    current.name = freeSetupName(*setups_);
     current.mappings = config.mappings;
     current.shiftMappings = config.shiftMappings;
     current.bankNames = config.bankNames;
-    state.setups.modify([&](auto& setups) { setups.insert(setups.begin(), current); });
+    setups_.modify([&](auto& setups) { setups.insert(setups.begin(), current); });
     // The configuration is exactly this setup now.
-    state.activeSetupID = current.id;
+    activeSetupID_ = current.id;
 }
 
 Uuid EngineSetups::saveSetup(std::string name, Banks banks) {
-    auto& state = engine_.mutableState();
     const auto& config = engine_.config();
     DeviceSetup saved;
     saved.id = engine_.services().random->uuid();
@@ -96,8 +94,8 @@ Uuid EngineSetups::saveSetup(std::string name, Banks banks) {
     saved.mappings = config.mappings;
     saved.shiftMappings = config.shiftMappings;
     saved.bankNames = config.bankNames;
-    state.setups.modify([&](auto& setups) { setups.push_back(saved); });
-    state.activeSetupID = saved.id;
+    setups_.modify([&](auto& setups) { setups.push_back(saved); });
+    activeSetupID_ = saved.id;
     persistSetups();
     engine_.feedback().showAppControls();
     return saved.id;
@@ -110,7 +108,7 @@ Uuid EngineSetups::addSetup(std::string name, const AppConfig& config) {
     added.mappings = config.mappings;
     added.shiftMappings = config.shiftMappings;
     added.bankNames = config.bankNames;
-    engine_.mutableState().setups.modify([&](auto& setups) { setups.push_back(added); });
+    setups_.modify([&](auto& setups) { setups.push_back(added); });
     persistSetups();
     return added.id;
 }
@@ -123,14 +121,14 @@ void EngineSetups::updateActiveSetup() {
 
 void EngineSetups::renameSetup(Uuid id, std::string name) {
     if (!setup(id)) return;
-    engine_.mutableState().setups.modify([&](auto&) { findSetup(id)->name = std::move(name); });
+    setups_.modify([&](auto&) { findSetup(id)->name = std::move(name); });
     persistSetups();
 }
 
 void EngineSetups::setBanks(Banks banks, Uuid forSetup) {
     if (!setup(forSetup)) return;
-    const bool isActive = *engine_.state().activeSetupID == forSetup;
-    engine_.mutableState().setups.modify([&](auto&) {
+    const bool isActive = *activeSetupID_ == forSetup;
+    setups_.modify([&](auto&) {
         DeviceSetup& changed = *findSetup(forSetup);
         changed.banks = std::move(banks);
         if (isActive) changed = changed.capturing(engine_.config());
@@ -140,40 +138,36 @@ void EngineSetups::setBanks(Banks banks, Uuid forSetup) {
 
 void EngineSetups::setWhileRunning(std::optional<std::string> identifier, Uuid forSetup) {
     if (!setup(forSetup)) return;
-    engine_.mutableState().setups.modify(
-        [&](auto&) { findSetup(forSetup)->whileRunning = std::move(identifier); });
+    setups_.modify([&](auto&) { findSetup(forSetup)->whileRunning = std::move(identifier); });
     persistSetups();
     runningAppsChanged();
 }
 
 void EngineSetups::deleteSetup(Uuid id) {
-    auto& state = engine_.mutableState();
-    state.setups.modify(
+    setups_.modify(
         [&](auto& setups) { std::erase_if(setups, [&](const auto& s) { return s.id == id; }); });
-    const bool wasActive = *state.activeSetupID == id;
-    if (wasActive) state.activeSetupID = std::nullopt;
-    if (state.returnSetupID == id) engine_.setReturnSetupID(std::nullopt);
+    const bool wasActive = *activeSetupID_ == id;
+    if (wasActive) activeSetupID_ = std::nullopt;
+    if (returnSetupID_ == id) setReturnSetupID(std::nullopt);
     persistSetups();
     if (wasActive) engine_.feedback().showAppControls();
 }
 
 void EngineSetups::historyRestored(std::optional<Uuid> activeSetupID) {
-    auto& state = engine_.mutableState();
     if (activeSetupID && !setup(*activeSetupID)) activeSetupID = std::nullopt;
-    if (*state.activeSetupID == activeSetupID) return;
-    state.activeSetupID = activeSetupID;
+    if (*activeSetupID_ == activeSetupID) return;
+    activeSetupID_ = activeSetupID;
     persistSetups();
     engine_.feedback().showAppControls();
 }
 
 void EngineSetups::reportSetup(const DeviceSetup& setup) {
-    const int slot = engine_.state().twisterBank->value_or(0) * 16;
+    const int slot = engine_.banks().shownBank() * 16;
     engine_.activityReporter().reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
                                               "Setup \u201C" + setup.name + "\u201D");
 }
 
 void EngineSetups::loadSetups() {
-    auto& state = engine_.mutableState();
     auto& defaults = engine_.services().defaults;
     const std::string& configKey = engine_.layout().configKey;
     const std::string key = configKey + ".setups";
@@ -183,7 +177,7 @@ void EngineSetups::loadSetups() {
         try {
             auto setups = fromJson<std::vector<DeviceSetup>>(json);
             for (auto& s : setups) s = normalizedSetup(std::move(s));
-            state.setups = std::move(setups);
+            setups_ = std::move(setups);
         } catch (const DecodingError& error) {
             // Kept aside, so that the next write, which replaces the list, loses nothing.
             if (const auto backup = UnreadableBackup::keep(defaults, key, *stored)) {
@@ -197,8 +191,8 @@ void EngineSetups::loadSetups() {
         const auto id = idText ? Uuid::fromString(*idText) : std::nullopt;
         return id && setup(*id) ? id : std::nullopt;
     };
-    state.activeSetupID = storedID(".activeSetup");
-    engine_.setReturnSetupID(storedID(".returnSetup"));
+    activeSetupID_ = storedID(".activeSetup");
+    setReturnSetupID(storedID(".returnSetup"));
     if (engine_.connectsToHardware()) followApplications();
 }
 
@@ -226,44 +220,54 @@ bool EngineSetups::isRunning(const std::string& identifier) const {
 
 void EngineSetups::runningAppsChanged() {
     if (!engine_.services().workspace) return;
-    const auto& state = engine_.state();
     if (const DeviceSetup* active = activeSetup(); active && active->whileRunning) {
         if (isRunning(*active->whileRunning)) return;
         // The active setup's application quit: back to the setup from before it started.
         std::optional<Uuid> target;
-        if (state.returnSetupID && setup(*state.returnSetupID)) {
-            target = state.returnSetupID;
+        if (returnSetupID_ && setup(*returnSetupID_)) {
+            target = returnSetupID_;
         } else {
-            const auto& setups = *state.setups;
+            const auto& setups = *setups_;
             const auto untied = std::find_if(setups.begin(), setups.end(),
                                              [](const auto& s) { return !s.whileRunning; });
             if (untied != setups.end()) target = untied->id;
         }
-        engine_.setReturnSetupID(std::nullopt);
+        setReturnSetupID(std::nullopt);
         if (target) switchToSetup(*target);
         return;
     }
-    for (const auto& candidate : *state.setups) {
+    for (const auto& candidate : *setups_) {
         if (!candidate.whileRunning || !isRunning(*candidate.whileRunning)) continue;
         const Uuid id = candidate.id;
-        engine_.setReturnSetupID(*state.activeSetupID);
+        setReturnSetupID(*activeSetupID_);
         switchToSetup(id);
         return;
+    }
+}
+
+void EngineSetups::setReturnSetupID(std::optional<Uuid> id) {
+    if (returnSetupID_ == id) return;
+    returnSetupID_ = id;
+    if (!engine_.connectsToHardware()) return;
+    const std::string key = engine_.layout().configKey + ".returnSetup";
+    if (id) {
+        engine_.services().defaults.setString(key, id->uuidString());
+    } else {
+        engine_.services().defaults.remove(key);
     }
 }
 
 void EngineSetups::persistSetups() {
     if (!engine_.connectsToHardware()) return;
     auto& defaults = engine_.services().defaults;
-    const auto& state = engine_.state();
     const std::string& configKey = engine_.layout().configKey;
     try {
-        defaults.setData(configKey + ".setups", bytesOf(toJson(*state.setups).dump()));
+        defaults.setData(configKey + ".setups", bytesOf(toJson(*setups_).dump()));
     } catch (const Json::exception& error) {
         // A text that is not valid UTF-8 cannot be written; the stored list stays as it was.
         log_.error("The setups could not be saved: {}", publicText(error.what()));
     }
-    if (const auto& active = *state.activeSetupID) {
+    if (const auto& active = *activeSetupID_) {
         defaults.setString(configKey + ".activeSetup", active->uuidString());
     } else {
         defaults.remove(configKey + ".activeSetup");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/DeviceSetup.h"
 
@@ -23,6 +24,15 @@ class EngineSetups {
     using Banks = std::optional<std::set<std::int64_t>>;  // absent: all four banks
 
     explicit EngineSetups(ControlEngine& engine);
+
+    // The setups in list order and the active one.
+    const Published<std::vector<DeviceSetup>>& setupList() const { return setups_; }
+    const Published<std::optional<Uuid>>& publishedActiveSetupID() const { return activeSetupID_; }
+    std::optional<Uuid> activeSetupID() const { return *activeSetupID_; }
+    // The setup to go back to when the application a setup is tied to quits; stored by an
+    // engine that drives hardware.
+    const std::optional<Uuid>& returnSetupID() const { return returnSetupID_; }
+    void setReturnSetupID(std::optional<Uuid> id);
 
     // Makes the setup active: the active one (or, with none, a new "My Setup" in front) takes
     // the current mappings of its banks, then the chosen one's banks are written into the
@@ -79,6 +89,9 @@ class EngineSetups {
     ControlEngine& engine_;
     Logger log_;
     std::vector<Connection> appObservers_;
+    Published<std::vector<DeviceSetup>> setups_;
+    Published<std::optional<Uuid>> activeSetupID_;
+    std::optional<Uuid> returnSetupID_;
 };
 
 }  // namespace veldrin

@@ -3,6 +3,7 @@
 #include "VeldrinCore/Engine/AlertReportingTarget.h"
 #include "VeldrinCore/Engine/ColorReportingTarget.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/ModeReportingTarget.h"
@@ -98,9 +99,9 @@ void EngineTargets::keepLayer(int id, const EncoderMapping& mapping, const Encod
 }
 
 void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
-    auto& state = engine_.mutableState();
     auto& driver = engine_.driver();
     auto& layers = engine_.layers();
+    auto& feedback = engine_.layerFeedback();
     const std::optional<EncoderMapping> old = builtFrom_[id];
     const bool active = layers.isActive(mapping);
 
@@ -110,15 +111,15 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     announce |= engine_.layerFeedback().setStatus(id, std::nullopt);
     engine_.layerFeedback().setValueText(id, std::nullopt);
     engine_.scheduleUIRefresh();
-    if (state.blinkingIDs.erase(id) > 0) {
+    if (feedback.setAlerting(id, false)) {
         announce = true;
         engine_.feedback().updateBlinkTimer();
     }
-    if (state.silencedIDs.erase(id) > 0) {
+    if (feedback.setSilenced(id, false)) {
         announce = true;
         if (active) layers.applyRingBrightness(mapping);
     }
-    if (state.inactiveReasons.erase(id) > 0) {
+    if (feedback.setInactiveReason(id, std::nullopt)) {
         announce = true;
         if (active) layers.applyRingBrightness(mapping);
     }
@@ -145,7 +146,7 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
     }
     if (mapping.isLocked) driver.restoreSwitchBrightness(id);
     if (id < AppConfig::slotCount && mapping.kind == TargetKind::shift) {
-        engine_.layerFeedback().setIndicator(id, *state.isShifted);
+        engine_.layerFeedback().setIndicator(id, engine_.banks().isShifted());
     } else if (mapping.kind == TargetKind::app) {
         engine_.layerFeedback().setIndicator(id, std::nullopt);
     }
@@ -154,13 +155,13 @@ void EngineTargets::replaceLayer(int id, const EncoderMapping& mapping) {
 
     auto target = makeTarget(mapping);
     if (!target) {
-        if (!*state.ledTestEnabled) engine_.feedback().sendIndicator(mapping);
+        if (!engine_.isLEDTestEnabled()) engine_.feedback().sendIndicator(mapping);
         return;
     }
     installCallbacks(id, target);
     targets_[id] = target;
     target->start();
-    if (!engine_.layerFeedback().indicator(id) && !*state.ledTestEnabled)
+    if (!engine_.layerFeedback().indicator(id) && !engine_.isLEDTestEnabled())
         engine_.feedback().sendIndicator(mapping);
 }
 

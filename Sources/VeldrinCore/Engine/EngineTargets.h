@@ -5,7 +5,7 @@
 #include <string>
 
 #include "VeldrinCore/Engine/ControlTarget.h"
-#include "VeldrinCore/Engine/EngineState.h"
+#include "VeldrinCore/Engine/LayerArray.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Platform/Task.h"

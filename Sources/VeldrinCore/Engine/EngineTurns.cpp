@@ -8,10 +8,12 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
 #include "VeldrinCore/Engine/EnginePans.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
+#include "VeldrinCore/Engine/HoldState.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -46,9 +48,31 @@ double level(std::uint8_t value) {
 
 EngineTurns::EngineTurns(ControlEngine& engine) : engine_(engine) {}
 
+void EngineTurns::settle(int slot, EncoderFrames frames) {
+    settling_[slot] =
+        Settling{std::move(frames), engine_.services().clock.now() + Settling::kWindowSeconds};
+}
+
+const EngineTurns::Settling* EngineTurns::settling(int slot) const {
+    const auto found = settling_.find(slot);
+    return found == settling_.end() ? nullptr : &found->second;
+}
+
+std::optional<EncoderFrames> EngineTurns::takeSettlingFrames(int slot) {
+    const auto found = settling_.find(slot);
+    if (found == settling_.end()) return std::nullopt;
+    EncoderFrames frames = std::move(found->second.frames);
+    settling_.erase(found);
+    return frames;
+}
+
+void EngineTurns::endSettling(int slot) {
+    settling_.erase(slot);
+    syncTasks_.erase(slot);
+}
+
 void EngineTurns::turned(int slot, std::uint8_t raw) {
     if (!AppConfig::isSlot(slot)) return;
-    auto& state = engine_.mutableState();
     markTouched(slot);
 
     {
@@ -66,18 +90,20 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
         return;
     }
 
-    if (auto hold = state.holds.find(slot); hold != state.holds.end()) {
-        if (!hold->second.turned) {
-            hold->second.turned = true;
-            state.longPressTasks.erase(slot);
+    if (HoldState* hold = engine_.pushes().hold(slot)) {
+        if (!hold->turned) {
+            hold->turned = true;
+            engine_.pushes().cancelLongPress(slot);
         }
         const EncoderMapping& main = engine_.config().mappings[static_cast<std::size_t>(slot)];
         if (main.pushTurn != PushTurnAction::none && heldTurn(raw, main)) return;
     }
 
-    if (*state.isMeterView && state.meteredChannels.contains(slot)) {
+    if (engine_.meters().showsMeter(slot)) {
         const MappingRef metered(engine_.config(), engine_.activeID(slot));
-        if (const auto meter = state.meterValues[metered->id]) sendRing(*metered, *meter);
+        if (const auto meter = engine_.meters().meterValue(metered->id)) {
+            sendRing(*metered, *meter);
+        }
         return;
     }
 
@@ -121,19 +147,18 @@ void EngineTurns::turned(int slot, std::uint8_t raw) {
 // is open (or its push is held), the engine's value moved by the real movement.
 std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mapping,
                                    std::uint8_t raw) {
-    auto& state = engine_.mutableState();
     const double now = engine_.services().clock.now();
-    auto settling = state.settling.find(slot);
-    auto hold = state.holds.find(slot);
+    auto settling = settling_.find(slot);
+    HoldState* hold = engine_.pushes().hold(slot);
     EncoderFrames* frames = nullptr;
-    if (settling != state.settling.end()) {
+    if (settling != settling_.end()) {
         if (now >= settling->second.until) {
-            state.settling.erase(settling);
+            settling_.erase(settling);
             return raw;
         }
         frames = &settling->second.frames;
-    } else if (hold != state.holds.end()) {
-        frames = &hold->second.frames;
+    } else if (hold) {
+        frames = &hold->frames;
     } else {
         return raw;
     }
@@ -142,9 +167,7 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
         sendRing(mapping, value);
         frames->moved(value);
     }
-    if (hold != state.holds.end() && frames != &hold->second.frames) {
-        hold->second.frames = *frames;
-    }
+    if (hold && frames != &hold->frames) hold->frames = *frames;
     scheduleSync(slot);
     return value;
 }
@@ -193,7 +216,6 @@ void EngineTurns::startWrapTask(int slot, int id, std::uint8_t wrapped) {
 
 void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
     if (!AppConfig::isSlot(slot)) return;
-    auto& state = engine_.mutableState();
     const int id = engine_.activeID(slot);
     const MappingRef mapping(engine_.config(), id);
     std::optional<std::uint8_t> previous;
@@ -204,7 +226,7 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
         faderPositions_[slot] = raw;
     }
 
-    if (!state.faderCaught.contains(id)) {
+    if (!faderCaught_.contains(id)) {
         const std::uint8_t value = engine_.layerFeedback().value(id);
         const bool crosses = previous && ((*previous < value) != (raw < value));
         const bool far =
@@ -218,7 +240,7 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
             }
             return;
         }
-        state.faderCaught.insert(id);
+        faderCaught_.insert(id);
     }
 
     engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
@@ -233,19 +255,19 @@ void EngineTurns::faderMoved(int slot, std::uint8_t raw) {
 }
 
 bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
-    auto& state = engine_.mutableState();
+    auto& pushes = engine_.pushes();
     const int slot = static_cast<int>(main.slot());
-    auto hold = state.holds.find(slot);
-    if (hold == state.holds.end()) return false;
-    if (!hold->second.turned) {
-        hold->second.turned = true;
-        state.longPressTasks.erase(slot);
+    HoldState* hold = pushes.hold(slot);
+    if (!hold) return false;
+    if (!hold->turned) {
+        hold->turned = true;
+        pushes.cancelLongPress(slot);
     }
     switch (main.pushTurn) {
         case PushTurnAction::none:
             return false;
         case PushTurnAction::alternate:
-            if (!hold->second.shiftedLayer) engine_.pushes().shiftWhileHeld(slot);
+            if (!hold->shiftedLayer) pushes.shiftWhileHeld(slot);
             return false;
         case PushTurnAction::fine:
             break;
@@ -254,7 +276,7 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     const int id = engine_.activeID(slot);
     const auto target = engine_.targets().target(id);
     if (!target) return true;
-    HoldState& held = hold->second;
+    HoldState& held = *hold;
     engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
     const double delta = held.frames.step(raw);
     const double base =
@@ -265,11 +287,10 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
     target->encoderChanged(fine);
     store(id, static_cast<std::uint8_t>(MIDIValue::cc(fine)));
     // The target may have reached back into the engine; find the hold again.
-    hold = state.holds.find(slot);
-    if (hold != state.holds.end() && engine_.layerFeedback().value(id) != raw &&
-        hold->second.frames.pendingMoves.empty()) {
+    hold = pushes.hold(slot);
+    if (hold && engine_.layerFeedback().value(id) != raw && hold->frames.pendingMoves.empty()) {
         sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
-        hold->second.frames.moved(engine_.layerFeedback().value(id));
+        hold->frames.moved(engine_.layerFeedback().value(id));
     }
     engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn);
     scheduleSync(slot);
@@ -277,31 +298,29 @@ bool EngineTurns::heldTurn(std::uint8_t raw, const EncoderMapping& main) {
 }
 
 void EngineTurns::syncEncoder(int slot) {
-    auto& state = engine_.mutableState();
-    state.syncTasks.erase(slot);
+    syncTasks_.erase(slot);
     const int id = engine_.activeID(slot);
-    if (auto hold = state.holds.find(slot); hold != state.holds.end()) {
-        if (!hold->second.turned && !hold->second.shiftedLayer) return;
+    if (HoldState* hold = engine_.pushes().hold(slot)) {
+        if (!hold->turned && !hold->shiftedLayer) return;
         sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
-        hold->second.frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(id)));
+        hold->frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(id)));
         return;
     }
-    const auto settling = state.settling.find(slot);
-    if (settling == state.settling.end()) return;
-    state.settling.erase(settling);
+    const auto settling = settling_.find(slot);
+    if (settling == settling_.end()) return;
+    settling_.erase(settling);
     sendRing(*MappingRef(engine_.config(), id), engine_.layerFeedback().value(id));
 }
 
 void EngineTurns::stepped(int slot, double delta) {
     if (!AppConfig::isSlot(slot)) return;
     markTouched(slot);
-    const auto& state = engine_.state();
     const int id = engine_.activeID(slot);
     if (MappingRef(engine_.config(), id)->isWheel()) {
         engine_.wheels().wheelStepped(slot, delta);
         return;
     }
-    if (*state.isMeterView && state.meteredChannels.contains(slot)) return;
+    if (engine_.meters().showsMeter(slot)) return;
     step(id, delta);
 }
 
@@ -377,23 +396,22 @@ void EngineTurns::armTouchClear(double seconds) {
 
 void EngineTurns::scheduleSync(int slot) {
     if (!AppConfig::isSlot(slot)) return;
-    auto& tasks = engine_.mutableState().syncTasks;
+    auto& tasks = syncTasks_;
     syncDue_[static_cast<std::size_t>(slot)] = engine_.services().clock.now() + kSyncSeconds;
     if (const auto task = tasks.find(slot); task != tasks.end() && task->second.isActive()) return;
     armSync(slot, kSyncSeconds);
 }
 
 void EngineTurns::armSync(int slot, double seconds) {
-    engine_.mutableState().syncTasks[slot] =
-        engine_.services().scheduler.after(seconds, [this, slot] {
-            const double left =
-                syncDue_[static_cast<std::size_t>(slot)] - engine_.services().clock.now();
-            if (left > kDueSlack) {
-                armSync(slot, left);
-            } else {
-                syncEncoder(slot);
-            }
-        });
+    syncTasks_[slot] = engine_.services().scheduler.after(seconds, [this, slot] {
+        const double left =
+            syncDue_[static_cast<std::size_t>(slot)] - engine_.services().clock.now();
+        if (left > kDueSlack) {
+            armSync(slot, left);
+        } else {
+            syncEncoder(slot);
+        }
+    });
 }
 
 }  // namespace veldrin

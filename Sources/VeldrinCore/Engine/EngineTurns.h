@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
+#include "VeldrinCore/Engine/EncoderFrames.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
@@ -19,7 +21,29 @@ class ControlEngine;
 // turns, and the touch highlight every hand movement leaves.
 class EngineTurns {
   public:
+    // A slot's de-jitter window after a layer change or the end of a hold: turns move the
+    // engine's value by the encoder's real movement until the window closes.
+    struct Settling {
+        static constexpr double kWindowSeconds = 2.0;
+        EncoderFrames frames;
+        double until = 0;
+    };
+
     explicit EngineTurns(ControlEngine& engine);
+    // Opens the slot's window for 2 s, the encoder standing at `frames`.
+    void settle(int slot, EncoderFrames frames);
+    // The slot's open window; null when none.
+    const Settling* settling(int slot) const;
+    // Ends the window and gives its frames, for a hold that carries them on.
+    std::optional<EncoderFrames> takeSettlingFrames(int slot);
+    // Ends the window and its pending sync.
+    void endSettling(int slot);
+    void cancelSync(int slot) { syncTasks_.erase(slot); }
+    bool hasPendingSync(int slot) const { return syncTasks_.contains(slot); }
+    // A fader has caught up with layer id `id`'s value and moves it directly.
+    bool isFaderCaught(int id) const { return faderCaught_.contains(id); }
+    // The layer's value moved without the fader: it must be caught again.
+    void releaseFader(int id) { faderCaught_.erase(id); }
 
     // An absolute value 0–127 for slot `slot` (0–255).
     void turned(int slot, std::uint8_t raw);
@@ -67,6 +91,9 @@ class EngineTurns {
     // the pending task re-arms itself for the rest, so fast turning schedules no new task.
     double touchClearDue_ = 0;
     std::array<double, AppConfig::slotCount> syncDue_{};
+    std::map<int, Settling> settling_;
+    std::map<int, Task> syncTasks_;
+    std::set<int> faderCaught_;
 };
 
 }  // namespace veldrin

@@ -4,6 +4,7 @@
 
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineConfigChanges.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 
@@ -24,44 +25,51 @@ std::optional<std::int64_t> shared(const std::vector<int>& channels) {
 
 }  // namespace
 
+void EngineTwisterSettings::loadStored() {
+    const auto stored = engine_.services().defaults.documentValue(engine_.twisterSettingsKey());
+    if (!stored) return;
+    const Json json = parseJson(*stored);
+    if (json.is_discarded()) return;
+    if (auto settings = tryFromJson<TwisterSettings>(json)) {
+        settings_ = std::make_shared<const TwisterSettings>(std::move(*settings));
+    }
+}
+
 void EngineTwisterSettings::readTwisterSettings() {
     if (engine_.connectsToHardware()) engine_.driver().readSettings();
 }
 
 std::vector<TwisterProblem> EngineTwisterSettings::twisterProblems() const {
-    const auto& settings = *engine_.state().twisterSettings;
+    const auto& settings = *settings_;
     if (!settings) return {};
     return engine_.driver().problems(*settings);
 }
 
 void EngineTwisterSettings::readStarted() {
-    engine_.mutableState().twisterReadState =
-        TwisterReadState{TwisterReadState::Phase::reading, {}};
+    readState_ = TwisterReadState{TwisterReadState::Phase::reading, {}};
 }
 
 void EngineTwisterSettings::readFailed(const std::string& reason) {
-    engine_.mutableState().twisterReadState =
-        TwisterReadState{TwisterReadState::Phase::failed, reason};
+    readState_ = TwisterReadState{TwisterReadState::Phase::failed, reason};
 }
 
 void EngineTwisterSettings::read(const std::shared_ptr<const TwisterSettings>& settings,
                                  int missing) {
     if (!settings) return;
-    auto& state = engine_.mutableState();
-    state.twisterSettings = settings;
+    settings_ = settings;
     if (engine_.connectsToHardware()) {
         const std::string text = toJson(*settings).dump();
         engine_.services().defaults.setData(engine_.twisterSettingsKey(),
                                             Bytes(text.begin(), text.end()));
     }
     if (missing == 0) {
-        state.twisterReadState = TwisterReadState{};
+        readState_ = TwisterReadState{};
     } else {
-        state.twisterReadState = TwisterReadState{
-            TwisterReadState::Phase::failed, std::to_string(missing) + " knobs didn't answer."};
+        readState_ = TwisterReadState{TwisterReadState::Phase::failed,
+                                      std::to_string(missing) + " knobs didn't answer."};
     }
     applyTwisterSettings(*settings);
-    if (*state.ledTestEnabled) return;
+    if (engine_.isLEDTestEnabled()) return;
     const auto isBlack = [](const std::optional<std::int64_t>& color) { return color == 0; };
     for (const auto& mapping : engine_.activeMappings()) {
         if (isBlack(mapping.offColor) || isBlack(mapping.onColor)) {
@@ -102,11 +110,7 @@ void EngineTwisterSettings::applyTwisterSettings(const TwisterSettings& settings
     if (global.indicatorBrightness) adopted.indicatorBrightness = *global.indicatorBrightness;
 
     if (adopted == engine_.config()) return;
-    auto& state = engine_.mutableState();
-    const bool recordsUndo = state.recordsUndo;
-    state.recordsUndo = false;
-    engine_.setConfig(std::move(adopted));
-    engine_.mutableState().recordsUndo = recordsUndo;
+    engine_.configChanges().assignWithoutUndo(std::move(adopted));
 }
 
 }  // namespace veldrin

@@ -6,6 +6,7 @@
 
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActions.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EngineText.h"
 #include "VeldrinCore/Engine/MappingRef.h"
@@ -187,7 +188,6 @@ void EngineWheels::openWheel(int slot, bool held) {
 }
 
 std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const {
-    const auto& state = engine_.state();
     const auto& services = engine_.services();
     const auto& hooks = engine_.actions().hooks();
     // A wheel that has just opened selects nothing.
@@ -260,7 +260,7 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
             for (const auto& setup : setups) {
                 Item item = placeholder(setup.name, "rectangle.stack");
                 item.action = GestureAction::switchSetup(setup.id);
-                item.isCurrent = *state.activeSetupID == setup.id;
+                item.isCurrent = hooks.activeSetupID() == setup.id;
                 items.push_back(std::move(item));
             }
             break;
@@ -275,7 +275,7 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
             for (const auto& scene : scenes) {
                 Item item = placeholder(scene.name, "theatermasks");
                 item.action = GestureAction::recallScene(scene.id);
-                item.isCurrent = *state.currentSnapshotID == scene.id;
+                item.isCurrent = hooks.currentSceneID() == scene.id;
                 items.push_back(std::move(item));
             }
             break;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "VeldrinCore/Engine/LayerArray.h"
@@ -44,7 +46,44 @@ class LayerFeedback {
     }
     void setLastHardwareInput(std::int64_t id, double at) { lastHardwareInput_[id] = at; }
 
+    // The target's alert (its switch LED blinks), silence and inactivity; each setter gives
+    // whether the entry changed. Ids outside 0–511 are never stored here either.
+    bool isAlerting(std::int64_t id) const { return alertingIDs_.contains(id); }
+    bool setAlerting(std::int64_t id, bool alert) { return setMember(alertingIDs_, id, alert); }
+    const std::set<std::int64_t>& alertingIDs() const { return alertingIDs_; }
+    bool isSilenced(std::int64_t id) const { return silencedIDs_.contains(id); }
+    bool setSilenced(std::int64_t id, bool silenced) {
+        return setMember(silencedIDs_, id, silenced);
+    }
+    const std::set<std::int64_t>& silencedIDs() const { return silencedIDs_; }
+    // Why the target cannot act now; none while it can.
+    std::optional<std::string> inactiveReason(std::int64_t id) const {
+        const auto found = inactiveReasons_.find(id);
+        if (found == inactiveReasons_.end()) return std::nullopt;
+        return found->second;
+    }
+    bool isInactive(std::int64_t id) const { return inactiveReasons_.contains(id); }
+    bool setInactiveReason(std::int64_t id, std::optional<std::string> reason) {
+        if (!LayerArray<int>::isValid(id)) return false;
+        const auto found = inactiveReasons_.find(id);
+        if (!reason) {
+            if (found == inactiveReasons_.end()) return false;
+            inactiveReasons_.erase(found);
+            return true;
+        }
+        if (found != inactiveReasons_.end() && found->second == *reason) return false;
+        inactiveReasons_[id] = std::move(*reason);
+        return true;
+    }
+    const std::map<std::int64_t, std::string>& inactiveReasons() const { return inactiveReasons_; }
+    // Silenced or inactive: the ring is dimmed.
+    bool isDimmed(std::int64_t id) const { return isSilenced(id) || isInactive(id); }
+
   private:
+    static bool setMember(std::set<std::int64_t>& ids, std::int64_t id, bool member) {
+        if (!LayerArray<int>::isValid(id)) return false;
+        return member ? ids.insert(id).second : ids.erase(id) > 0;
+    }
     template <typename T>
     static bool exchange(T& stored, T value) {
         if (stored == value) return false;
@@ -59,6 +98,9 @@ class LayerFeedback {
     LayerArray<std::optional<double>> ledColors_;
     LayerArray<std::optional<std::string>> valueTexts_;
     LayerArray<std::optional<double>> lastHardwareInput_;
+    std::set<std::int64_t> alertingIDs_;
+    std::set<std::int64_t> silencedIDs_;
+    std::map<std::int64_t, std::string> inactiveReasons_;
 };
 
 }  // namespace veldrin

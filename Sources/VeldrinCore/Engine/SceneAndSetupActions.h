@@ -30,8 +30,16 @@ struct SceneAndSetupActions {
     // Makes the setup with this id the active one.
     std::function<void(const Uuid&)> switchToSetup;
 
+    // The current scene and the active setup.
+    std::function<std::optional<Uuid>()> currentScene;
+    std::function<std::optional<Uuid>()> activeSetup;
+
     std::vector<Entry> sceneList() const { return scenes ? scenes() : std::vector<Entry>{}; }
     std::vector<Entry> setupList() const { return setups ? setups() : std::vector<Entry>{}; }
+    std::optional<Uuid> currentSceneID() const {
+        return currentScene ? currentScene() : std::nullopt;
+    }
+    std::optional<Uuid> activeSetupID() const { return activeSetup ? activeSetup() : std::nullopt; }
 };
 
 }  // namespace veldrin

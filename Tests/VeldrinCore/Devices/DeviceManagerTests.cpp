@@ -380,7 +380,7 @@ TEST(DeviceManager, MeterSourceChangesRenewEveryEnginesMeters) {
         c.change(f);
         EXPECT_EQ(f.meterSources.calls,
                   (Names{"unsubscribe obs:Mic", "subscribe obs:Mic", c.screenSubscription}));
-        EXPECT_TRUE(*f.engine("Twister").state().isMeterView);
+        EXPECT_TRUE(f.engine("Twister").banks().isMeterView());
 
         // The notifications outlive the manager; they then reach no engine.
         f.manager.reset();

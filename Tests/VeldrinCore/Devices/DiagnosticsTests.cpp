@@ -4,6 +4,8 @@
 #include "Support/FakeSystemInfo.h"
 #include "VeldrinCore/Devices/Diagnostics.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 
 namespace veldrin::test {
@@ -107,15 +109,9 @@ TEST_F(DiagnosticsTest, AnEngineListsItsUnitMappingsLayersAndState) {
         second.kind = TargetKind::systemVolume;
         c.setMapping(second);
     });
-    auto& state = unit.mutableState();
-    state.isMeterView = true;
-    DeviceSetup setup;
-    setup.id = *Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
-    setup.name = "Mixing";
-    DeviceSetup other;
-    other.id = *Uuid::fromString("0C247A3E-C36C-495A-93FC-E621E1F86E5F");
-    state.setups = std::vector<DeviceSetup>{other, setup};
-    state.activeSetupID = setup.id;
+    unit.banks().setMeterView(true);
+    unit.setups().addSetup("", unit.config());
+    unit.setups().saveSetup("Mixing");  // made active
     TwisterSettings settings;
     settings.knobs.resize(64);
     const TwisterSettings::Knob knob{
@@ -137,9 +133,11 @@ TEST_F(DiagnosticsTest, AnEngineListsItsUnitMappingsLayersAndState) {
     settings.knobs[0] = knob;
     settings.knobs[5] = knob;
     settings.readAt = 800000000 - 60;  // a minute before now
-    state.twisterSettings = std::make_shared<const TwisterSettings>(settings);
-    state.twisterReadState = TwisterReadState{TwisterReadState::Phase::failed, "no reply"};
-    state.deviceNote = std::string("Firmware 2 is old");
+    // The unit read these settings once; a later reading got no reply.
+    unit.controllerDidSend(
+        ControllerEvent::SettingsRead{std::make_shared<const TwisterSettings>(settings), 0});
+    unit.controllerDidSend(ControllerEvent::SettingsReadFailed{"no reply"});
+    unit.controllerDidSend(ControllerEvent::Note{std::string("Firmware 2 is old")});
 
     const std::string text = report();
     const std::vector<std::string> expected{
@@ -280,7 +278,7 @@ TEST_F(DiagnosticsTest, NoSecretAppearsInAnyForm) {
     logLine(10, "connected with key " + hueKey);
     f.files.write("/home/user/.local/share/Veldrin/Devices/mine.json",
                   "{\"password\": \"pa\\\"ss\\\\word\"}");
-    f.engine("KK").mutableState().deviceNote = "radio " + ra2Password;
+    f.engine("KK").controllerDidSend(ControllerEvent::Note{"radio " + ra2Password});
 
     const std::string text = report({"obs " + obsPassword});
     for (const auto& secret : {hueKey, obsPassword, ra2Password, std::string("pa\\\"ss\\\\word")}) {

@@ -182,7 +182,7 @@ TEST(ControlEngineLifecycle, StoredTwisterSettingsAreReadForTwisterUnitsOnly) {
             EngineFixture f;
             f.defaults.setString(c.key, document);
             auto& engine = f.make(hardware, c.layout);
-            const auto& settings = *engine.state().twisterSettings;
+            const auto& settings = *engine.twister().settings();
             EXPECT_EQ(settings != nullptr, c.reads);
             if (settings) {
                 EXPECT_EQ(*settings, settingsWithOneKnob());
@@ -198,7 +198,7 @@ TEST(ControlEngineLifecycle, UndecodableTwisterSettingsAreIgnoredSilently) {
         CapturingLogSink log;
         f.defaults.setString("VeldrinCore.twisterSettings.v1", stored);
         auto& engine = f.make();
-        EXPECT_EQ(*engine.state().twisterSettings, nullptr);
+        EXPECT_EQ(*engine.twister().settings(), nullptr);
         EXPECT_TRUE(log.records().empty());
     }
 }
@@ -226,7 +226,7 @@ TEST(ControlEngineLifecycle, TheReturnSetupIsStoredOnlyWhenItChanges) {
 
     engine.setReturnSetupID(id);
     EXPECT_EQ(f.defaults.stringValue(key), "6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8");
-    EXPECT_EQ(engine.state().returnSetupID, id);
+    EXPECT_EQ(engine.setups().returnSetupID(), id);
 
     const int writes = f.defaults.writeCount;
     engine.setReturnSetupID(id);
@@ -234,14 +234,14 @@ TEST(ControlEngineLifecycle, TheReturnSetupIsStoredOnlyWhenItChanges) {
 
     engine.setReturnSetupID(std::nullopt);
     EXPECT_FALSE(f.defaults.contains(key));
-    EXPECT_EQ(engine.state().returnSetupID, std::nullopt);
+    EXPECT_EQ(engine.setups().returnSetupID(), std::nullopt);
 
     // A passive engine keeps the value but stores nothing.
     EngineFixture passive;
     auto& quiet = passive.make(false);
     const int before = passive.defaults.writeCount;
     quiet.setReturnSetupID(id);
-    EXPECT_EQ(quiet.state().returnSetupID, id);
+    EXPECT_EQ(quiet.setups().returnSetupID(), id);
     EXPECT_EQ(passive.defaults.writeCount, before);
 }
 
@@ -250,7 +250,7 @@ TEST(ControlEngineLifecycle, TheCurrentSceneIsPublishedOnlyWhenItChanges) {
     auto& engine = f.make();
     int announcements = 0;
     auto connection =
-        engine.state().currentSnapshotID.changed.connect([&](const auto&) { ++announcements; });
+        engine.scenes().currentSnapshotID().changed.connect([&](const auto&) { ++announcements; });
     const auto id = *Uuid::fromString("6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8");
     engine.setCurrentSnapshotID(id);
     engine.setCurrentSnapshotID(id);

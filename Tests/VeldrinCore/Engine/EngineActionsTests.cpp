@@ -171,7 +171,7 @@ TEST(EngineActions, TheLatchedShiftChoosesTheLayerAndAControlWithoutTargetsDoesN
     f.run(GestureAction::setLevel(0.5));
     EXPECT_EQ(engine.activity()->slot, 5 + 256);
     engine.banks().setShifted(false);
-    engine.mutableState().deviceShifted.insert(5);
+    f.driver->send(ControllerEvent::DeviceShifted{{5}, true});
     f.run(GestureAction::setLevel(0.5));
     EXPECT_EQ(engine.activity()->slot, 5);
 
@@ -212,7 +212,7 @@ TEST(EngineActions, AppRingActionsActOnTheRunningApp) {
 TEST(EngineActions, DescribeGivesTitleIconAndCurrentMark) {
     ActionFixture f;
     auto& engine = f.start();
-    engine.mutableState().activeSetupID = kSetup;
+    engine.actions().hooks().activeSetup = [] { return std::optional<Uuid>(kSetup); };
     f.audioOutputs.devices = {{"hp", "Headphones"}};
     f.audioOutputs.current = "hp";
     f.obsScenes.current = "Intro";

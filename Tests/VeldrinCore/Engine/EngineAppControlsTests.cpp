@@ -24,6 +24,7 @@ struct AppFixture : EngineFixture {
     std::vector<Entry> scenes{{kA, "One"}, {kB, "Two"}, {kC, "Three"}};
     std::vector<Entry> setups{{kA, "Home"}, {kB, "Studio"}};
     std::vector<std::string> calls;
+    std::optional<Uuid> activeSetup;
 
     ControlEngine& start(ControllerLayout layout = ControllerLayout::twister()) {
         auto& made = make(true, std::move(layout));
@@ -31,13 +32,14 @@ struct AppFixture : EngineFixture {
         auto& hooks = made.actions().hooks();
         hooks.scenes = [this] { return scenes; };
         hooks.setups = [this] { return setups; };
+        hooks.activeSetup = [this] { return activeSetup; };
         hooks.restoreSnapshot = [this](const Uuid& id) {
             calls.push_back("recall " + id.uuidString().substr(35));
             engine->setCurrentSnapshotID(id);
         };
         hooks.switchToSetup = [this](const Uuid& id) {
             calls.push_back("switch " + id.uuidString().substr(35));
-            engine->mutableState().activeSetupID = id;
+            activeSetup = id;
         };
         hooks.saveSnapshot = [this]() -> std::optional<Entry> {
             Entry saved{freshID(), "Scene " + std::to_string(scenes.size() + 1)};
@@ -133,7 +135,7 @@ TEST(EngineAppControls, ShiftAndMeterViewFlip) {
     f.press(AppPress::toggleShift);
     EXPECT_FALSE(engine.isShifted());
     f.press(AppPress::toggleMeterView);
-    EXPECT_TRUE(*engine.state().isMeterView);
+    EXPECT_TRUE(engine.banks().isMeterView());
 }
 
 TEST(EngineAppControls, BanksWrapAndClamp) {
@@ -158,7 +160,7 @@ TEST(EngineAppControls, BanksWrapAndClamp) {
         auto& engine = f.start();
         if (c.shown) f.driver->send(ControllerEvent::BankChanged{*c.shown});
         f.press(c.press, 21, c.appBank);
-        EXPECT_EQ(*engine.state().twisterBank, c.expected)
+        EXPECT_EQ(*engine.banks().twisterBank(), c.expected)
             << static_cast<int>(c.press) << " " << c.appBank;
     }
 }
@@ -171,7 +173,7 @@ TEST(EngineAppControls, ALayoutWithoutBanksStaysPut) {
     for (const auto press : {AppPress::nextBank, AppPress::previousBank, AppPress::goToBank}) {
         f.press(press, 21, 2);
     }
-    EXPECT_FALSE(*engine.state().twisterBank);
+    EXPECT_FALSE(*engine.banks().twisterBank());
 }
 
 TEST(EngineAppControls, StepStartsAtTheEndsWithoutACurrentElement) {

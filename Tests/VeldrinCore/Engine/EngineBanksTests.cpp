@@ -36,7 +36,6 @@ struct BanksFixture : EngineFixture {
         driver->clearCalls();
         return started;
     }
-    EngineState& state() { return engine->mutableState(); }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineBanks& banks() { return engine->banks(); }
 };
@@ -99,7 +98,7 @@ TEST(EngineBanks, ABankChangeResendsTheShownBankAndReportsOnlyRealChanges) {
 
     // The first bank after launch: taken and sent, not reported.
     f.driver->send(ControllerEvent::BankChanged{1});
-    EXPECT_EQ(*engine.state().twisterBank, 1);
+    EXPECT_EQ(*engine.banks().twisterBank(), 1);
     auto calls = f.driver->takeCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "ring 20 40 active"), calls.end());
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
@@ -125,7 +124,7 @@ TEST(EngineBanks, ABankChangeResendsTheShownBankAndReportsOnlyRealChanges) {
     f.engine->setLEDTestEnabled(true);
     f.driver->clearCalls();
     f.banks().bankChanged(1);
-    EXPECT_EQ(*engine.state().twisterBank, 1);
+    EXPECT_EQ(*engine.banks().twisterBank(), 1);
     for (const auto& call : f.driver->calls()) EXPECT_FALSE(call.starts_with("ring 20")) << call;
 }
 
@@ -229,7 +228,7 @@ TEST(EngineBanks, BanksChosenInTheAppAreCheckedAgainstTheController) {
         engine.modifyConfig([&](AppConfig& config) { config.syncBankToTwister = c.sync; });
         f.driver->clearCalls();
         c.act(f.banks());
-        EXPECT_EQ(*engine.state().twisterBank, c.shown);
+        EXPECT_EQ(*engine.banks().twisterBank(), c.shown);
         std::vector<std::string> selects;
         for (const auto& call : f.driver->calls()) {
             if (call.starts_with("selectBank")) selects.push_back(call);

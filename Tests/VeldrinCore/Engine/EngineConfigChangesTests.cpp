@@ -38,7 +38,7 @@ TEST(EngineConfigChanges, ChangesAtMostOneSecondApartFormOneUndoStep) {
     f.assign(3, TargetKind::obs);
     f.scheduler.advance(0.5);
     f.assign(7, TargetKind::command);
-    EXPECT_EQ(engine.state().undoStack.size(), 1u);
+    EXPECT_EQ(engine.configChanges().undoDepth(), 1u);
     EXPECT_EQ(engine.undoActionName(), "2 Knobs");
 
     engine.undo();
@@ -70,7 +70,7 @@ TEST(EngineConfigChanges, ARunLastsAsLongAsEachChangeFollowsWithinOneSecond) {
             if (i > 0) f.scheduler.advance(c.gap);
             rename(engine, 3, "Edit " + std::to_string(i));
         }
-        EXPECT_EQ(engine.state().undoStack.size(), c.steps);
+        EXPECT_EQ(engine.configChanges().undoDepth(), c.steps);
     }
 }
 
@@ -83,10 +83,12 @@ TEST(EngineConfigChanges, TheUndoHistoryKeepsTheNewestHundredSteps) {
         rename(engine, 3, "Edit " + std::to_string(i));
         f.scheduler.advance(1.5);
     }
-    const auto& stack = engine.state().undoStack;
-    ASSERT_EQ(stack.size(), 100u);
-    EXPECT_EQ(stack.front(), configs[1]);  // the configuration before the first edit is gone
-    EXPECT_EQ(stack.back(), configs[100]);
+    ASSERT_EQ(engine.configChanges().undoDepth(), 100u);
+    engine.undo();
+    EXPECT_EQ(engine.config(), configs[100]);
+    for (int i = 1; i < 100; ++i) engine.undo();
+    EXPECT_EQ(engine.config(), configs[1]);  // the configuration before the first edit is gone
+    EXPECT_FALSE(engine.canUndo());
 }
 
 TEST(EngineConfigChanges, UndoAndRedoEndARunAndAnEditEmptiesTheRedoStack) {
@@ -108,8 +110,8 @@ TEST(EngineConfigChanges, UndoAndRedoEndARunAndAnEditEmptiesTheRedoStack) {
     f.scheduler.advance(0.2);
     rename(engine, 3, "Three");
     EXPECT_FALSE(engine.canRedo());
-    EXPECT_TRUE(engine.state().redoStack.empty());
-    EXPECT_EQ(engine.state().undoStack.size(), 2u);
+    EXPECT_TRUE(engine.configChanges().redoDepth() == 0);
+    EXPECT_EQ(engine.configChanges().undoDepth(), 2u);
     engine.undo();
     EXPECT_EQ(engine.config().mapping(3).name, "One");
 }
@@ -200,7 +202,7 @@ TEST(EngineConfigChanges, ChangesThatDifferOnlyByANaNAreNoChanges) {
     f.assign(3, TargetKind::obs);
     f.scheduler.advance(2);
     const AppConfig settled = engine.config();
-    const auto undoSteps = engine.state().undoStack.size();
+    const auto undoSteps = engine.configChanges().undoDepth();
     const auto target = f.targets.last(3);
     ASSERT_NE(target, nullptr);
 
@@ -226,7 +228,7 @@ TEST(EngineConfigChanges, ChangesThatDifferOnlyByANaNAreNoChanges) {
     EXPECT_EQ(engine.config().mapping(3).statusInterval, EncoderMapping::kDefaultStatusInterval);
     // Only the wheel item list really changed, once; the rest makes no step, no save and no
     // new target.
-    EXPECT_EQ(engine.state().undoStack.size(), undoSteps + 1);
+    EXPECT_EQ(engine.configChanges().undoDepth(), undoSteps + 1);
     EXPECT_EQ(f.defaults.writeCount, writes);
     EXPECT_EQ(f.targets.last(3), target);
 }
@@ -332,44 +334,48 @@ TEST(EngineConfigChanges, PressStateEndsWhenTheControlNoLongerUsesHoldGestures) 
         c.mappings[3].kind = TargetKind::obs;
         c.mappings[3].longPress = GestureAction::resetToDefault();
     });
-    auto& state = engine.mutableState();
-    bool longPressFired = false;
-    const auto press = [&] {
-        state.holds[3] = HoldState{.pressedAt = f.scheduler.now(), .frames = EncoderFrames(64)};
-        state.longPressTasks[3] = f.scheduler.after(0.5, [&] { longPressFired = true; });
-    };
+    const auto press = [&](bool isOn) { f.driver->send(ControllerEvent::Pushed{3, isOn}); };
+    const auto reports = [&] { return engine.activityReporter().serial(); };
 
-    press();
+    press(true);
     rename(engine, 3, "Only a name");
-    EXPECT_TRUE(state.holds.contains(3));
+    EXPECT_TRUE(engine.pushes().hold(3));
 
     engine.modifyConfig([](AppConfig& c) { c.mappings[3].pushMode = PushMode::ccToggle; });
-    EXPECT_FALSE(state.holds.contains(3));
-    EXPECT_FALSE(state.longPressTasks.contains(3));
+    EXPECT_FALSE(engine.pushes().hold(3));
+    auto before = reports();
     f.scheduler.advance(1);
-    EXPECT_FALSE(longPressFired);
+    EXPECT_EQ(reports(), before);  // the long press never fired
 
     // Removing the last gesture ends a hold too, and a held preview of the Shift layer returns
     // to the main layer.
     engine.modifyConfig([](AppConfig& c) {
         c.mappings[3].pushMode = PushMode::ccHold;
+        c.mappings[3].longPress = GestureAction::none();
+        c.mappings[3].pushTurn = PushTurnAction::alternate;
         c.shiftMappings[3].kind = TargetKind::command;
     });
-    press();
-    state.momentaryShift.insert(3);
-    state.pendingTaps[3] = f.scheduler.after(0.3, [] {});
+    press(true);
+    f.scheduler.advance(0.3);  // the held push previews the Shift layer
     ASSERT_EQ(engine.activeID(3), 259);
     f.driver->clearCalls();
-    engine.modifyConfig([](AppConfig& c) { c.mappings[3].longPress = GestureAction::none(); });
-    EXPECT_FALSE(state.holds.contains(3));
-    EXPECT_FALSE(state.pendingTaps.contains(3));
-    EXPECT_FALSE(state.momentaryShift.contains(3));
-    // Visited twice (held and a tap pending): the second visit drops the settling window and
-    // the sync the layer change opened.
-    EXPECT_FALSE(state.settling.contains(3));
-    EXPECT_FALSE(state.syncTasks.contains(3));
+    engine.modifyConfig([](AppConfig& c) { c.mappings[3].pushTurn = PushTurnAction::none; });
+    EXPECT_FALSE(engine.pushes().hold(3));
+    EXPECT_FALSE(engine.layers().isPreviewing(3));
     EXPECT_EQ(engine.activeID(3), 3);
     EXPECT_TRUE(contains(f.driver->calls(), "ring 3 0 active"));
+
+    // A tap waiting for its second press is dropped as well.
+    engine.modifyConfig([](AppConfig& c) {
+        c.mappings[3].pushMode = PushMode::ccHold;
+        c.mappings[3].doublePress = GestureAction::resetToDefault();
+    });
+    press(true);
+    press(false);
+    engine.modifyConfig([](AppConfig& c) { c.mappings[3].doublePress = GestureAction::none(); });
+    before = reports();
+    f.scheduler.advance(1);
+    EXPECT_EQ(reports(), before);
 }
 
 TEST(EngineConfigChanges, AShiftLayerThatGoesAwayReturnsALatchedSlotToItsMainLayer) {
@@ -379,14 +385,14 @@ TEST(EngineConfigChanges, AShiftLayerThatGoesAwayReturnsALatchedSlotToItsMainLay
         c.mappings[3].kind = TargetKind::obs;
         c.shiftMappings[3].kind = TargetKind::command;
     });
-    engine.mutableState().isShifted = true;
+    engine.banks().setShifted(true);
     ASSERT_EQ(engine.activeID(3), 259);
     f.driver->clearCalls();
 
     engine.modifyConfig([](AppConfig& c) { c.shiftMappings[3].kind = TargetKind::none; });
     EXPECT_EQ(engine.activeID(3), 3);
     EXPECT_TRUE(contains(f.driver->calls(), "ring 3 0 active"));
-    EXPECT_TRUE(engine.state().settling.contains(3));
+    EXPECT_TRUE(engine.turns().settling(3));
 
     // Locking the main mapping hides a Shift layer just the same.
     engine.modifyConfig([](AppConfig& c) { c.shiftMappings[3].kind = TargetKind::command; });
@@ -406,7 +412,7 @@ TEST(EngineConfigChanges, WheelsAndIndicatorBrightnessRefreshTheRings) {
     EXPECT_TRUE(contains(f.driver->calls(), "ring 5 64 active"));
     EXPECT_EQ(engine.layerFeedback().value(5), 64);
 
-    engine.mutableState().silencedIDs.insert(2);
+    engine.feedback().targetSilencedDidChange(2, true);
     f.driver->clearCalls();
     engine.modifyConfig([](AppConfig& c) { c.indicatorBrightness = 30; });
     std::vector<std::string> brightness;

@@ -107,7 +107,7 @@ TEST(EngineControlMoves, ImportUnlocksAndKeepsTheRestOfTheMapping) {
     });
     const EncoderMapping before = engine.config().mappings[5];
     f.scheduler.advance(2.0);  // the import opens an undo step of its own
-    const auto undoDepth = engine.state().undoStack.size();
+    const auto undoDepth = engine.configChanges().undoDepth();
 
     engine.controlMoves().importUAMidiControl(
         {{5, "/devices/0/inputs/5", "FaderLevelTapered", "Solo"}});
@@ -118,7 +118,7 @@ TEST(EngineControlMoves, ImportUnlocksAndKeepsTheRestOfTheMapping) {
     expected.uaTurn = "FaderLevelTapered";
     expected.uaPush = "Solo";
     EXPECT_EQ(engine.config().mappings[5], expected);
-    EXPECT_EQ(engine.state().undoStack.size(), undoDepth + 1);
+    EXPECT_EQ(engine.configChanges().undoDepth(), undoDepth + 1);
 }
 
 TEST(EngineControlMoves, PairingPassesToTheDriverOnlyOnAChange) {

@@ -17,9 +17,9 @@ TEST(EngineEvents, SettingsReadStatesCountTheMissingKnobs) {
         EngineFixture f;
         auto& engine = f.make();
         f.driver->send(ControllerEvent::SettingsReadStarted{});
-        EXPECT_EQ(engine.state().twisterReadState->phase, TwisterReadState::Phase::reading);
+        EXPECT_EQ(engine.twister().readState()->phase, TwisterReadState::Phase::reading);
         f.driver->send(ControllerEvent::SettingsRead{emptySettings(), missing});
-        const auto& state = *engine.state().twisterReadState;
+        const auto& state = *engine.twister().readState();
         EXPECT_EQ(state.phase,
                   missing == 0 ? TwisterReadState::Phase::idle : TwisterReadState::Phase::failed);
         EXPECT_EQ(state.failure, failure);
@@ -41,7 +41,7 @@ TEST(EngineEvents, AnUnchangedNoteIsNotPublishedAgain) {
     EngineFixture f;
     auto& engine = f.make();
     int published = 0;
-    auto c = engine.state().deviceNote.changed.connect([&](const auto&) { ++published; });
+    auto c = engine.events().deviceNote().changed.connect([&](const auto&) { ++published; });
     for (const auto& note : std::vector<std::optional<std::string>>{"low battery", "low battery",
                                                                     std::nullopt, std::nullopt}) {
         f.driver->send(ControllerEvent::Note{note});
@@ -93,14 +93,14 @@ TEST(EngineEvents, TheWebControllerConnectsAsWebPage) {
     layout.configKey = "VeldrinCore.config.webController.v1";
     auto& engine = f.make(true, layout);
     engine.setWebControllerOpen(true);
-    EXPECT_EQ(*engine.state().connection, MIDIConnectionState::connected("Web page", "Web page"));
+    EXPECT_EQ(*engine.connection(), MIDIConnectionState::connected("Web page", "Web page"));
     engine.setWebControllerOpen(false);
-    EXPECT_FALSE(engine.state().connection->isConnected());
+    EXPECT_FALSE(engine.connection()->isConnected());
 
     EngineFixture other;
     auto& twister = other.make();
     twister.setWebControllerOpen(true);
-    EXPECT_FALSE(twister.state().connection->isConnected());
+    EXPECT_FALSE(twister.connection()->isConnected());
 }
 
 TEST(EngineEvents, WebTouchesDropSlotsOutsideTheRangeAndClampTheValue) {
@@ -125,7 +125,7 @@ TEST(EngineEvents, DeviceShiftRelaysOnlySlotsWithAShiftLayer) {
     f.driver->send(ControllerEvent::DeviceShifted{{5, 6}, true});
     EXPECT_EQ(engine.activeID(5), 261);
     EXPECT_EQ(engine.activeID(6), 6);
-    EXPECT_TRUE(engine.state().deviceShifted.contains(6));
+    EXPECT_TRUE(engine.layers().isDeviceShifted(6));
     EXPECT_EQ(f.driver->calls().back(), "controlsChanged");
 }
 

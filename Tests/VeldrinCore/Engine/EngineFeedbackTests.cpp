@@ -39,9 +39,12 @@ struct FeedbackFixture {
     }
 
     EngineFeedback& feedback() { return engine->feedback(); }
-    const EngineState& state() const { return engine->state(); }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
-    EngineState& mutableState() { return engine->mutableState(); }
+    // The controller reports its own settings, as after a reading.
+    void readSettings(std::shared_ptr<const TwisterSettings> settings) {
+        f.driver->send(ControllerEvent::SettingsRead{std::move(settings), 0});
+        f.driver->clearCalls();
+    }
     std::shared_ptr<RecordingReportingTarget> target(int id) {
         return f.targets.last<RecordingReportingTarget>(id);
     }
@@ -87,10 +90,16 @@ TEST(EngineFeedback, AReportSoonAfterAHandTurnOfTheSameLayerIsDropped) {
 
 TEST(EngineFeedback, AKnownValueIsNotSentAgainAndAReportReleasesACaughtFader) {
     FeedbackFixture x;
-    x.mutableState().faderCaught = {3, 259};
-    x.target(3)->fireExternalChange(0.0);  // unknown before: stored and sent
+    auto& turns = x.engine->turns();
+    turns.faderMoved(3, 10);  // an unknown value: the fader takes over at once
+    turns.faderMoved(4, 10);
+    ASSERT_TRUE(turns.isFaderCaught(3));
+    x.f.scheduler.advance(0.3);  // past the hand-turn guard
+    x.calls();
+    x.target(3)->fireExternalChange(0.0);  // a new value: stored and sent
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 0 active"});
-    EXPECT_EQ(x.state().faderCaught, std::set<int>{259});
+    EXPECT_FALSE(turns.isFaderCaught(3));
+    EXPECT_TRUE(turns.isFaderCaught(4));
     x.target(3)->fireExternalChange(0.001);  // rounds to the same value
     x.target(3)->fireExternalChange(-1.0);
     EXPECT_TRUE(x.calls().empty());
@@ -143,15 +152,17 @@ TEST(EngineFeedback, AHiddenLayersReportIsSentInactiveWithTheSecondValue) {
 
 TEST(EngineFeedback, TheMeterViewAndTheLedTestKeepReportsOffTheRing) {
     FeedbackFixture x;
-    x.mutableState().isMeterView = true;
-    x.mutableState().meteredChannels[3] = "obs:Mic";
+    x.engine->banks().setMeterView(true);
+    ASSERT_TRUE(x.engine->meters().showsMeter(3));
+    x.calls();
     x.target(3)->fireExternalChange(0.5);
     EXPECT_EQ(x.layerFeedback().value(3), 64);
     x.target(259)->fireExternalChange(0.5);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 259 64 inactive"});
 
-    x.mutableState().isMeterView = false;
+    x.engine->banks().setMeterView(false);
     x.engine->setLEDTestEnabled(true);
+    x.calls();
     x.target(3)->fireExternalChange(1.0);
     x.target(3)->fireIndicator(true);
     x.target(3)->fireColor(0.3);
@@ -173,9 +184,9 @@ TEST(EngineFeedback, ReportsForUnassignedOrOutsideLayersAreIgnored) {
         x.feedback().targetSilencedDidChange(id, true);
         x.feedback().targetInactiveDidChange(id, "off");
     }
-    EXPECT_TRUE(x.state().blinkingIDs.empty());
-    EXPECT_TRUE(x.state().silencedIDs.empty());
-    EXPECT_TRUE(x.state().inactiveReasons.empty());
+    EXPECT_TRUE(x.layerFeedback().alertingIDs().empty());
+    EXPECT_TRUE(x.layerFeedback().silencedIDs().empty());
+    EXPECT_TRUE(x.layerFeedback().inactiveReasons().empty());
     EXPECT_TRUE(x.calls().empty());
 }
 
@@ -325,7 +336,7 @@ TEST(EngineFeedback, AKnobsStoredBlackColourDecidesHowDarkAndPlainLitLook) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FeedbackFixture x;
-        x.mutableState().twisterSettings = settingsWithKnob3(c.activeColor, c.inactiveColor);
+        x.readSettings(settingsWithKnob3(c.activeColor, c.inactiveColor));
         EncoderMapping mapping = x.engine->config().mapping(3);
         (c.isOn ? mapping.onColor : mapping.offColor) = c.configured;
         x.layerFeedback().setIndicator(3, c.isOn);
@@ -342,14 +353,14 @@ TEST(EngineFeedback, StoredColoursCountOnlyForARecordedTwisterKnob) {
     EncoderMapping slot70 = knob3;
     slot70.id = 70;
     EXPECT_FALSE(twister.feedback().twisterStoredColorIsBlack(knob3, true));  // nothing read
-    twister.mutableState().twisterSettings = settingsWithKnob3(0, 0);
+    twister.readSettings(settingsWithKnob3(0, 0));
     EXPECT_TRUE(twister.feedback().twisterStoredColorIsBlack(knob3, true));
     EXPECT_TRUE(twister.feedback().twisterStoredColorIsBlack(knob3, false));
     EXPECT_FALSE(twister.feedback().twisterStoredColorIsBlack(knob4, true));   // no record
     EXPECT_FALSE(twister.feedback().twisterStoredColorIsBlack(slot70, true));  // beyond
 
     FeedbackFixture other(otherModel());
-    other.mutableState().twisterSettings = settingsWithKnob3(0, 0);
+    other.readSettings(settingsWithKnob3(0, 0));
     EXPECT_FALSE(other.feedback().twisterStoredColorIsBlack(knob3, true));
 }
 
@@ -391,13 +402,13 @@ TEST(EngineFeedback, AnAlertResendsTheLightAtOnceExceptOnATwister) {
         x.calls();
 
         x.target(3)->fireAlert(true);
-        EXPECT_EQ(x.state().blinkingIDs, std::set<int>{3});
+        EXPECT_EQ(x.layerFeedback().alertingIDs(), std::set<std::int64_t>{3});
         EXPECT_EQ(x.calls(), twister ? std::vector<std::string>{}
                                      : std::vector<std::string>{"switchLED 3 50"});
         x.target(3)->fireAlert(true);
         EXPECT_TRUE(x.calls().empty());
         x.target(3)->fireAlert(false);
-        EXPECT_TRUE(x.state().blinkingIDs.empty());
+        EXPECT_TRUE(x.layerFeedback().alertingIDs().empty());
         EXPECT_EQ(x.calls(), std::vector<std::string>{"switchLED 3 50"});
         x.target(3)->fireAlert(false);
         EXPECT_TRUE(x.calls().empty());
@@ -408,10 +419,10 @@ TEST(EngineFeedback, SilencedAndInactiveControlsDimTheShownRingOnly) {
     FeedbackFixture x;
     x.target(3)->fireSilenced(true);
     x.target(3)->fireSilenced(true);
-    EXPECT_EQ(x.state().silencedIDs, std::set<int>{3});
+    EXPECT_EQ(x.layerFeedback().silencedIDs(), std::set<std::int64_t>{3});
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ringBrightness 3 dimmed"});
     x.target(259)->fireSilenced(true);
-    EXPECT_EQ(x.state().silencedIDs, (std::set<int>{3, 259}));
+    EXPECT_EQ(x.layerFeedback().silencedIDs(), (std::set<std::int64_t>{3, 259}));
     EXPECT_TRUE(x.calls().empty());
     x.target(3)->fireSilenced(false);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ringBrightness 3 normal"});
@@ -421,10 +432,10 @@ TEST(EngineFeedback, SilencedAndInactiveControlsDimTheShownRingOnly) {
     x.target(3)->fireInactive("Light is off");
     x.target(3)->fireInactive("Bridge unreachable");  // a new text, still inactive
     EXPECT_TRUE(x.calls().empty());
-    EXPECT_EQ(x.state().inactiveReasons.at(3), "Bridge unreachable");
+    EXPECT_EQ(x.layerFeedback().inactiveReason(3), "Bridge unreachable");
     x.target(3)->fireInactive(std::nullopt);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ringBrightness 3 normal"});
-    EXPECT_FALSE(x.state().inactiveReasons.contains(3));
+    EXPECT_FALSE(x.layerFeedback().isInactive(3));
     x.target(259)->fireInactive("Light is off");
     EXPECT_TRUE(x.calls().empty());
 }
@@ -465,7 +476,7 @@ TEST(EngineFeedback, AResyncSendsKnownRingsOfBothLayersThenEachShownControlsLigh
     EXPECT_EQ(slot3, (std::vector<std::string>{"ring 3 64 active", "ring 259 127 inactive",
                                                "switchLED 3 50", "ringBrightness 3 dimmed"}));
 
-    x.mutableState().isShifted = true;
+    x.engine->banks().setShifted(true);
     x.calls();
     x.feedback().resyncLEDs();
     EXPECT_EQ(ringsOf(x.calls()),
@@ -518,7 +529,7 @@ TEST(EngineFeedback, TheScreenDescriptionShowsTheShownLayersState) {
     EXPECT_TRUE(main.isSilenced);
     EXPECT_TRUE(main.isAlerting);
 
-    x.mutableState().isShifted = true;
+    x.engine->banks().setShifted(true);
     ControlDisplay shifted = x.engine->controlDisplay(3);
     EXPECT_EQ(shifted.mapping.id, 259);
     EXPECT_EQ(shifted.name, "Talkback");

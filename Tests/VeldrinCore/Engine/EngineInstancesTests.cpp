@@ -28,7 +28,7 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
     auto& engine = f.make();
     f.assign(3, TargetKind::obs);
     ASSERT_TRUE(engine.canUndo());
-    const auto undoDepth = engine.state().undoStack.size();
+    const auto undoDepth = engine.configChanges().undoDepth();
 
     AppConfig main;
     main.network.obsHost = "studio.local";
@@ -39,8 +39,8 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
     EXPECT_EQ(engine.config().network, main.network);
     EXPECT_NE(engine.config().knobSensitivity, main.knobSensitivity);
     EXPECT_EQ(engine.config().mapping(3).kind, TargetKind::obs);
-    EXPECT_EQ(engine.state().undoStack.size(), undoDepth);
-    EXPECT_TRUE(engine.state().recordsUndo);
+    EXPECT_EQ(engine.configChanges().undoDepth(), undoDepth);
+    EXPECT_TRUE(engine.configChanges().recordsUndo());
     // Stored (saves follow changes within 0.5 s), with the password in the secret store only.
     f.scheduler.advance(0.5);
     EXPECT_EQ(f.secrets.secrets[engine.layout().configKey + "/obsPassword"], "s3cret");

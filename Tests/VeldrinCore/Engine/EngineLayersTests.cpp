@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 
 namespace veldrin::test {
@@ -29,9 +33,20 @@ struct LayerFixture : EngineFixture {
         driver->clearCalls();
         return started;
     }
-    EngineState& state() { return engine->mutableState(); }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineLayers& layers() { return engine->layers(); }
+    EngineTurns& turns() { return engine->turns(); }
+    // The driver's calls that name layer `id`.
+    std::vector<std::string> callsFor(int id) const {
+        const std::string name = " " + std::to_string(id);
+        std::vector<std::string> found;
+        for (const auto& call : driver->calls()) {
+            if (call.find(name + " ") != std::string::npos || call.ends_with(name)) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
 };
 
 TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
@@ -57,11 +72,15 @@ TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
         LayerFixture f;
         AppConfig config = twoLayerConfig();
         config.mappings[3].isLocked = c.lockMain;
+        // A held push previews the other layer after 0.3 s.
+        config.mappings[3].pushMode = PushMode::ccHold;
+        config.mappings[3].pushTurn = PushTurnAction::alternate;
         auto& engine = f.start(config);
-        f.state().isShifted = c.latched;
-        for (int slot : {3, 4}) {
-            if (c.deviceShift) f.state().deviceShifted.insert(slot);
-            if (c.preview) f.state().momentaryShift.insert(slot);
+        engine.banks().setShifted(c.latched);
+        if (c.deviceShift) f.driver->send(ControllerEvent::DeviceShifted{{3, 4}, true});
+        if (c.preview) {
+            f.driver->send(ControllerEvent::Pushed{3, true});
+            f.scheduler.advance(0.3);
         }
         EXPECT_EQ(engine.activeID(3), c.slot3);
         EXPECT_EQ(engine.activeID(4), c.slot4);
@@ -76,16 +95,19 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     f.layerFeedback().setValueKnown(3, true);
     f.layerFeedback().setValue(259, 100);
     f.layerFeedback().setValueKnown(259, true);
-    f.state().faderCaught = {3, 259, 7};
+    f.turns().faderMoved(3, 20);  // the engine's value: caught at once
+    f.turns().faderMoved(7, 0);
+    f.scheduler.advance(1);
+    f.driver->clearCalls();
 
-    f.state().isShifted = true;
-    f.layers().layerChanged(3, 3);
-    EXPECT_EQ(f.driver->calls(),
+    engine.banks().setShifted(true);
+    EXPECT_EQ(f.callsFor(259),
               (std::vector<std::string>{"ring 259 100 active", "ringBrightness 259 normal",
                                         "switchLED 259 0"}));
-    EXPECT_EQ(f.state().faderCaught, (std::set<int>{7}));
-    ASSERT_TRUE(f.state().settling.contains(3));
-    const auto& settling = f.state().settling.at(3);
+    EXPECT_FALSE(f.turns().isFaderCaught(3));
+    EXPECT_TRUE(f.turns().isFaderCaught(7));
+    ASSERT_TRUE(f.turns().settling(3));
+    const auto settling = *f.turns().settling(3);
     EXPECT_EQ(settling.until, f.scheduler.now() + 2.0);
     // The encoder still stands at the old layer's 20 and will answer from the ring's 100.
     EncoderFrames expected(20);
@@ -95,33 +117,36 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     // The sync follows 0.08 s later and closes the window.
     f.driver->clearCalls();
     f.scheduler.advance(0.08);
-    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 100 active"}));
-    EXPECT_FALSE(f.state().settling.contains(3));
+    EXPECT_EQ(f.callsFor(259), (std::vector<std::string>{"ring 259 100 active"}));
+    EXPECT_FALSE(f.turns().settling(3));
 
     // Back again: new frames start from the Shift layer's 100; an unknown value sends the
     // ring at 0.
     f.layerFeedback().setValueKnown(3, false);
-    f.state().isShifted = false;
     f.driver->clearCalls();
-    f.layers().layerChanged(3, 259);
-    EXPECT_EQ(f.driver->calls().front(), "ring 3 0 active");
+    engine.banks().setShifted(false);
+    EXPECT_EQ(f.callsFor(3).front(), "ring 3 0 active");
     EncoderFrames back(100);
     back.moved(0);
-    EXPECT_EQ(f.state().settling.at(3).frames, back);
-    (void)engine;
+    ASSERT_TRUE(f.turns().settling(3));
+    EXPECT_EQ(f.turns().settling(3)->frames, back);
 }
 
 TEST(EngineLayers, AHeldControlKeepsItsFramesInItsHold) {
     LayerFixture f;
-    f.start();
-    f.layerFeedback().setValue(3, 20);
-    f.state().holds[3] = HoldState{.frames = EncoderFrames(30)};
-    f.state().momentaryShift.insert(3);
-    f.layers().layerChanged(3, 3);
-    EXPECT_FALSE(f.state().settling.contains(3));
+    AppConfig config = twoLayerConfig();
+    config.mappings[3].pushMode = PushMode::ccHold;
+    config.mappings[3].pushTurn = PushTurnAction::alternate;
+    f.start(config);
+    f.layerFeedback().setValue(3, 30);
+    f.driver->send(ControllerEvent::Pushed{3, true});  // the hold starts from 30
+    f.scheduler.advance(0.3);                          // and previews the Shift layer
+    ASSERT_EQ(f.engine->activeID(3), 259);
+    EXPECT_FALSE(f.turns().settling(3));
     EncoderFrames expected(30);
     expected.moved(0);
-    EXPECT_EQ(f.state().holds.at(3).frames, expected);
+    ASSERT_TRUE(f.engine->pushes().hold(3));
+    EXPECT_EQ(f.engine->pushes().hold(3)->frames, expected);
 }
 
 TEST(EngineLayers, LayerChangesThatSendNoRing) {
@@ -132,30 +157,32 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
         f.start();
         f.layers().layerChanged(5, 261);
         EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ringBrightness 5 normal"}));
-        EXPECT_TRUE(f.state().syncTasks.contains(5));
-        EXPECT_TRUE(f.state().settling.contains(5));
+        EXPECT_TRUE(f.turns().hasPendingSync(5));
+        EXPECT_TRUE(f.turns().settling(5));
     }
     // The same layer: nothing at all.
     {
         LayerFixture f;
         f.start();
-        f.state().faderCaught = {3};
+        f.turns().faderMoved(3, 0);
+        f.driver->clearCalls();
         f.layers().layerChanged(3, 3);
         EXPECT_TRUE(f.driver->calls().empty());
-        EXPECT_EQ(f.state().faderCaught, (std::set<int>{3}));
+        EXPECT_TRUE(f.turns().isFaderCaught(3));
     }
     // While the LED test runs only the faders' caught state is cleared.
     {
         LayerFixture f;
         f.start();
         f.engine->setLEDTestEnabled(true);
-        f.state().faderCaught = {3, 259};
-        f.state().isShifted = true;
-        f.layers().layerChanged(3, 3);
-        EXPECT_TRUE(f.driver->calls().empty());
-        EXPECT_TRUE(f.state().faderCaught.empty());
-        EXPECT_FALSE(f.state().settling.contains(3));
-        EXPECT_FALSE(f.state().syncTasks.contains(3));
+        f.turns().faderMoved(3, 0);
+        f.driver->clearCalls();
+        f.engine->banks().setShifted(true);
+        EXPECT_TRUE(f.callsFor(3).empty());
+        EXPECT_TRUE(f.callsFor(259).empty());
+        EXPECT_FALSE(f.turns().isFaderCaught(3));
+        EXPECT_FALSE(f.turns().settling(3));
+        EXPECT_FALSE(f.turns().hasPendingSync(3));
     }
 }
 
@@ -164,9 +191,8 @@ TEST(EngineLayers, ALayerWithAStateOrColourShowsItsIndicator) {
     AppConfig config = twoLayerConfig();
     config.shiftMappings[3].offColor = 50;
     f.start(config);
-    f.state().isShifted = true;
-    f.layers().layerChanged(3, 3);
-    EXPECT_EQ(f.driver->calls().back(), "switchLED 259 50");
+    f.engine->banks().setShifted(true);
+    EXPECT_EQ(f.callsFor(259).back(), "switchLED 259 50");
 }
 
 TEST(EngineLayers, RingBrightnessFollowsWheelsLocksSilenceAndInactivity) {
@@ -193,8 +219,9 @@ TEST(EngineLayers, RingBrightnessFollowsWheelsLocksSilenceAndInactivity) {
         EncoderMapping m = EncoderMapping::factoryDefault(6);
         m.kind = c.kind;
         m.isLocked = c.locked;
-        if (c.silenced) f.state().silencedIDs.insert(6);
-        if (c.inactive) f.state().inactiveReasons[6] = "Not connected";
+        if (c.silenced) f.engine->feedback().targetSilencedDidChange(6, true);
+        if (c.inactive) f.engine->feedback().targetInactiveDidChange(6, "Not connected");
+        f.driver->clearCalls();
         f.layers().applyRingBrightness(m);
         EXPECT_EQ(f.driver->calls(),
                   (std::vector<std::string>{"ringBrightness 6 " + c.brightness}));
@@ -220,12 +247,15 @@ TEST(EngineLayers, AnEmptyRingIsSentForEitherLayerAndResetsOnlyAnActiveUndimmedR
     EXPECT_EQ(f.driver->calls(),
               (std::vector<std::string>{"ring 3 0 active", "resetRingBrightness 3"}));
 
+    // A silenced ring keeps its dimmed brightness; without resetting neither does any.
+    engine.feedback().targetSilencedDidChange(3, true);
     f.driver->clearCalls();
-    f.state().silencedIDs.insert(3);
     f.layers().emptyRing(engine.config().mapping(3), true);
-    f.state().silencedIDs.clear();
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active"}));
+    engine.feedback().targetSilencedDidChange(3, false);
+    f.driver->clearCalls();
     f.layers().emptyRing(engine.config().mapping(3), false);
-    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active", "ring 3 0 active"}));
+    EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active"}));
 }
 
 TEST(EngineLayers, OnlyRingEncodersAreParked) {
@@ -340,7 +370,7 @@ TEST(EngineLayers, MeterSourcesFollowTheShownLayer) {
     config.shiftMappings[2].dawStrip = 2;
     f.start(config);
     EXPECT_EQ(f.layers().meterableChannels(), (std::map<int, std::string>{{2, "daw:1"}}));
-    f.state().isShifted = true;
+    f.engine->banks().setShifted(true);
     EXPECT_EQ(f.layers().meterableChannels(), (std::map<int, std::string>{{2, "daw:2"}}));
 }
 

@@ -8,6 +8,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
 
 namespace veldrin::test {
 namespace {
@@ -41,7 +42,8 @@ struct MeterViewFixture {
     }
 
     void setView(bool on) { engine->banks().setMeterView(on); }
-    const EngineState& state() const { return engine->state(); }
+    EngineTurns& turns() { return engine->turns(); }
+    EngineMeters& meters() { return engine->meters(); }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     Calls calls() { return f.driver->takeCalls(); }
     static std::string meterPath(int i) {
@@ -56,14 +58,14 @@ TEST(EngineMeterView, SwitchingOnTwiceSubscribesOnceAndOffWhenOffDoesNothing) {
     EXPECT_EQ(x.f.meterSources.calls, Calls{"subscribe obs:Mic"});
     EXPECT_EQ(x.f.uaMixer.calls,
               (Calls{"subscribe " + x.meterPath(0), "subscribe " + x.meterPath(1)}));
-    EXPECT_EQ(x.state().meteredChannels,
+    EXPECT_EQ(x.meters().meteredChannels(),
               (std::map<int, std::string>{{2, kChannel}, {3, "obs:Mic"}}));
     EXPECT_EQ(x.activities, 1);
 
     x.setView(false);
     EXPECT_EQ(x.f.meterSources.subscriberCount(), 0u);
     EXPECT_EQ(x.f.uaMixer.subscriberCount(), 0u);
-    EXPECT_TRUE(x.state().meteredChannels.empty());
+    EXPECT_TRUE(x.meters().meteredChannels().empty());
     EXPECT_EQ(x.activities, 2);
     x.f.driver->clearCalls();
     x.setView(false);
@@ -129,7 +131,7 @@ TEST(EngineMeterView, TwoLevelSourcesShowTheLargerAndRepeatsSendNothing) {
     x.calls();
     x.f.meterSources.level("obs:Mic", 0.2, 0.6);
     EXPECT_EQ(x.calls(), (Calls{"ring 3 76 active", "meterLevel 3 76"}));
-    EXPECT_EQ(x.state().meterValues[3], 76);
+    EXPECT_EQ(x.meters().meterValue(3), 76);
     x.f.meterSources.level("obs:Mic", 0.6, 0.2);
     EXPECT_EQ(x.calls(), Calls{});
 
@@ -152,17 +154,18 @@ TEST(EngineMeterView, StoppingPutsTheStoredValueBackAndSmoothsFromTheMeterValue)
     x.setView(false);
     EXPECT_EQ(x.calls(),
               (Calls{"ring 2 0 active", "meterLevel 2 -", "ring 3 100 active", "meterLevel 3 -"}));
-    EXPECT_EQ(x.state().meterValues[3], std::nullopt);
-    const auto& settling = x.state().settling.at(3);
+    EXPECT_EQ(x.meters().meterValue(3), std::nullopt);
+    ASSERT_TRUE(x.turns().settling(3));
+    const auto settling = *x.turns().settling(3);
     EXPECT_EQ(settling.frames.lastRaw, 76);
     EXPECT_EQ(settling.frames.pendingMoves, std::vector<double>{100});
     EXPECT_DOUBLE_EQ(settling.until, x.f.scheduler.now() + 2.0);
     // A slot whose source never reported gets its stored value back too.
-    EXPECT_TRUE(x.state().settling.contains(2));
+    EXPECT_TRUE(x.turns().settling(2));
 
     // A late level of the old subscription is ignored.
     for (const auto& [id, subscriber] : handlers) subscriber.second(1, 1);
-    EXPECT_EQ(x.state().meterValues[3], std::nullopt);
+    EXPECT_EQ(x.meters().meterValue(3), std::nullopt);
     x.f.scheduler.advance(0.1);
     EXPECT_EQ(x.calls(), (Calls{"ring 2 0 active", "ring 3 100 active"}));
 }
@@ -173,10 +176,10 @@ TEST(EngineMeterView, DuringTheLEDTestLevelsAreOnlyRecorded) {
     x.engine->setLEDTestEnabled(true);
     x.calls();
     x.f.meterSources.level("obs:Mic", 0.6);
-    EXPECT_EQ(x.state().meterValues[3], 76);
+    EXPECT_EQ(x.meters().meterValue(3), 76);
     x.setView(false);
-    EXPECT_EQ(x.state().meterValues[3], std::nullopt);
-    EXPECT_FALSE(x.state().settling.contains(3));
+    EXPECT_EQ(x.meters().meterValue(3), std::nullopt);
+    EXPECT_FALSE(x.turns().settling(3));
     // The LED test animates the rings itself; the meters sent nothing of their own.
     for (const auto& call : x.calls()) {
         EXPECT_EQ(call.find("meterLevel"), std::string::npos) << call;
@@ -194,7 +197,7 @@ TEST(EngineMeterView, SourceChangesRestartAnOpenView) {
     x.f.meterSources.calls.clear();
     x.engine->meters().meterSourcesChanged();
     EXPECT_EQ(x.f.meterSources.calls, (Calls{"unsubscribe obs:Mic", "subscribe obs:Mic"}));
-    EXPECT_TRUE(*x.state().isMeterView);
+    EXPECT_TRUE(x.engine->banks().isMeterView());
 }
 
 }  // namespace

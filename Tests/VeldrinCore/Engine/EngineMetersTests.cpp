@@ -31,7 +31,6 @@ struct MetersFixture {
     }
 
     EngineMeters& meters() { return engine->meters(); }
-    const EngineState& state() const { return engine->state(); }
     Calls sourceCalls() {
         Calls calls = f.meterSources.calls;
         f.meterSources.calls.clear();
@@ -222,10 +221,10 @@ TEST(EngineMeters, AnotherBankDropsTheOldSlotsToZero) {
     x.sourceCalls();
     x.f.driver->clearCalls();
 
-    x.engine->mutableState().twisterBank = 1;
+    x.f.driver->send(ControllerEvent::BankChanged{1});
     x.meters().updateScreenMeters();
-    EXPECT_EQ(x.sourceCalls(),
-              (Calls{"unsubscribe obs:Mic", "unsubscribe live:-1", "subscribe obs:Mic"}));
+    EXPECT_EQ(x.sourceCalls(), (Calls{"unsubscribe obs:Mic", "unsubscribe live:-1",
+                                      "subscribe obs:Mic", "box unwanted"}));
     EXPECT_EQ(x.f.driver->takeCalls(), (Calls{"meter 3 0 0", "meter 5 0 0"}));
     EXPECT_EQ(x.engine->meters().screenMeterChannels(),
               (std::map<int, std::string>{{19, "obs:Mic"}}));

@@ -42,7 +42,6 @@ struct PansFixture {
     }
 
     EnginePans& pans() { return engine->pans(); }
-    const EngineState& state() const { return engine->state(); }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     const PanState& pan() const { return *engine->pans().pan(2); }
     // The driver's second values only.

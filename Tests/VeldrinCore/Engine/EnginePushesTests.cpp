@@ -115,7 +115,7 @@ TEST(EnginePushes, TheShiftPreviewShowsTheOtherLayerAfterPointThreeSeconds) {
     EXPECT_EQ(engine.activity()->slot, 261);
     f.push(5, false);
     EXPECT_EQ(engine.activeID(5), 5);
-    EXPECT_TRUE(engine.state().settling.contains(5));
+    EXPECT_TRUE(engine.turns().settling(5));
     EXPECT_TRUE(f.calls(5).empty());  // held 0.3 s or more: no tap
 }
 

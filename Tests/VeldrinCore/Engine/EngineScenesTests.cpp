@@ -26,7 +26,13 @@ struct ScenesFixture : EngineFixture {
         driver->clearCalls();
         return started;
     }
-    EngineState& state() { return engine->mutableState(); }
+    // Stores `list` as an earlier run would have left it.
+    void storeScenes(const std::vector<LEDSnapshot>& list) {
+        Json json = Json::array();
+        for (const auto& scene : list) json.push_back(toJson(scene));
+        const std::string text = json.dump();
+        defaults.setData(kListKey, Bytes(text.begin(), text.end()));
+    }
     LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
     EngineScenes& scenes() { return engine->scenes(); }
     void setValue(int slot, std::uint8_t value, std::optional<bool> indicator = {}) {
@@ -37,7 +43,7 @@ struct ScenesFixture : EngineFixture {
     Json storedList() const { return Json::parse(*defaults.documentValue(kListKey)); }
     std::vector<std::string> names() {
         std::vector<std::string> result;
-        for (const auto& s : *engine->state().snapshots) result.push_back(s.name);
+        for (const auto& s : *engine->scenes().snapshots()) result.push_back(s.name);
         return result;
     }
 };
@@ -57,7 +63,7 @@ TEST(EngineScenes, SavingCapturesTheKnownMainLayerValuesAndStoresTheList) {
     EXPECT_EQ(scene.switchStates, (std::map<int, bool>{{0, true}}));
     EXPECT_TRUE(scene.recallsTargets);
     EXPECT_EQ(scene.takenAt, 800000001.0);
-    EXPECT_EQ(*engine.state().currentSnapshotID, scene.id);
+    EXPECT_EQ(*engine.scenes().currentSnapshotID(), scene.id);
 
     EXPECT_EQ(f.storedList(), Json::array({toJson(scene)}));
     EXPECT_EQ(f.defaults.stringValue(kCurrentKey), "00000000-0000-4000-8000-000000000001");
@@ -83,14 +89,14 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
     for (bool recallsTargets : {true, false}) {
         SCOPED_TRACE(recallsTargets);
         ScenesFixture f;
-        auto& engine = f.start();
         LEDSnapshot scene;
         scene.id = SequentialRandomSource::numbered(50);
         scene.rings = {{0, 127}, {1, 30}, {20, 60}, {300, 9}};
         scene.switchStates = {{0, false}, {21, true}};
         scene.banks = std::set<std::int64_t>{0};
         scene.recallsTargets = recallsTargets;
-        f.state().snapshots = std::vector<LEDSnapshot>{scene};
+        f.storeScenes({scene});
+        auto& engine = f.start();
         f.engine->setLEDTestEnabled(true);
         f.setValue(0, 5);
         auto target = f.targets.last(0);
@@ -102,7 +108,7 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
         f.scenes().restoreSnapshot(scene.id);
 
         EXPECT_FALSE(engine.isLEDTestEnabled());
-        EXPECT_EQ(*engine.state().currentSnapshotID, scene.id);
+        EXPECT_EQ(*engine.scenes().currentSnapshotID(), scene.id);
         EXPECT_EQ(engine.layerFeedback().value(1), 30);  // unassigned: always moved
         EXPECT_TRUE(engine.layerFeedback().isValueKnown(1));
         EXPECT_TRUE(f.targets.last(20)->calls().empty());  // bank 1 is not in the scene
@@ -121,12 +127,12 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
 
 TEST(EngineScenes, ASwitchStateWithoutARingReachesTheTargetAlone) {
     ScenesFixture f;
-    f.start();
     LEDSnapshot scene;
     scene.id = SequentialRandomSource::numbered(50);
     scene.switchStates = {{20, true}};
     scene.recallsTargets = true;
-    f.state().snapshots = std::vector<LEDSnapshot>{scene};
+    f.storeScenes({scene});
+    f.start();
     f.targets.last(20)->clearCalls();
     f.scenes().restoreSnapshot(scene.id);
     EXPECT_EQ(f.targets.last(20)->calls(), (std::vector<std::string>{"recall - true"}));
@@ -140,11 +146,11 @@ TEST(EngineScenes, DeletingTheCurrentSceneMakesTheLastOneCurrent) {
     const auto c = f.scenes().saveSnapshot();
     f.scenes().restoreSnapshot(a.id);
     f.scenes().deleteSnapshot(a.id);
-    EXPECT_EQ(*engine.state().currentSnapshotID, c.id);
+    EXPECT_EQ(*engine.scenes().currentSnapshotID(), c.id);
     f.scenes().deleteSnapshot(b.id);  // not current: the current one stays
-    EXPECT_EQ(*engine.state().currentSnapshotID, c.id);
+    EXPECT_EQ(*engine.scenes().currentSnapshotID(), c.id);
     f.scenes().deleteSnapshot(c.id);
-    EXPECT_FALSE(*engine.state().currentSnapshotID);
+    EXPECT_FALSE(*engine.scenes().currentSnapshotID());
     EXPECT_FALSE(f.defaults.contains(kCurrentKey));
     EXPECT_EQ(f.storedList(), Json::array());
 }
@@ -159,7 +165,7 @@ TEST(EngineScenes, LoadingTakesTheStoredCurrentSceneElseTheLast) {
         if (!current.empty()) f.defaults.setString(kCurrentKey, current);
         auto& engine = f.start();
         ASSERT_EQ(f.names(), (std::vector<std::string>{"A", "B"}));
-        EXPECT_EQ(*engine.state().currentSnapshotID,
+        EXPECT_EQ(*engine.scenes().currentSnapshotID(),
                   SequentialRandomSource::numbered(current.size() == 36 ? 10 : 11));
     }
 }
@@ -168,15 +174,15 @@ TEST(EngineScenes, TheMainTwistersEarlierSnapshotBecomesSnapshotOne) {
     ScenesFixture f;
     f.defaults.setString(kLegacyKey, R"({"rings":{"4":50,"9":200},"takenAt":123.5})");
     auto& engine = f.start();
-    ASSERT_EQ(engine.state().snapshots->size(), 1u);
-    const auto& scene = engine.state().snapshots->front();
+    ASSERT_EQ(engine.scenes().snapshots()->size(), 1u);
+    const auto& scene = engine.scenes().snapshots()->front();
     EXPECT_EQ(scene.name, "Snapshot 1");
     EXPECT_EQ(scene.rings, (std::map<int, std::uint8_t>{{4, 50}, {9, 127}}));
     EXPECT_TRUE(scene.switchStates.empty());
     EXPECT_FALSE(scene.banks);
     EXPECT_FALSE(scene.recallsTargets);
     EXPECT_EQ(scene.takenAt, 123.5);
-    EXPECT_EQ(*engine.state().currentSnapshotID, scene.id);
+    EXPECT_EQ(*engine.scenes().currentSnapshotID(), scene.id);
     EXPECT_EQ(f.storedList(), Json::array({toJson(scene)}));
     EXPECT_FALSE(f.defaults.contains(kLegacyKey));
 }
@@ -187,7 +193,7 @@ TEST(EngineScenes, TheEarlierSnapshotStaysWhereItCannotBeTakenOver) {
         ScenesFixture f;
         f.defaults.setString(kLegacyKey, R"({"rings":{"4":50},"takenAt":1})");
         auto& engine = f.start(false);
-        EXPECT_EQ(engine.state().snapshots->size(), 1u);
+        EXPECT_EQ(engine.scenes().snapshots()->size(), 1u);
         EXPECT_TRUE(f.defaults.contains(kLegacyKey));
         EXPECT_FALSE(f.defaults.contains(kListKey));
     }
@@ -196,7 +202,7 @@ TEST(EngineScenes, TheEarlierSnapshotStaysWhereItCannotBeTakenOver) {
         ScenesFixture f;
         f.defaults.setString(kLegacyKey, R"({"rings":{"4":50}})");
         auto& engine = f.start();
-        EXPECT_TRUE(engine.state().snapshots->empty());
+        EXPECT_TRUE(engine.scenes().snapshots()->empty());
         EXPECT_TRUE(f.defaults.contains(kLegacyKey));
     }
     {
@@ -205,7 +211,7 @@ TEST(EngineScenes, TheEarlierSnapshotStaysWhereItCannotBeTakenOver) {
         f.defaults.setString(kLegacyKey, R"({"rings":{"4":50},"takenAt":1})");
         const auto layout = ControllerLayout::twister().numbered(2);
         auto& engine = f.start(true, layout);
-        EXPECT_TRUE(engine.state().snapshots->empty());
+        EXPECT_TRUE(engine.scenes().snapshots()->empty());
         engine.scenes().saveSnapshot();
         EXPECT_TRUE(f.defaults.contains(layout.configKey + ".scenes"));
         EXPECT_TRUE(f.defaults.contains(layout.configKey + ".currentScene"));
@@ -218,7 +224,7 @@ TEST(EngineScenes, AnUnreadableListIsKeptAsideBeforeItIsReplaced) {
     const std::string broken = R"([{"name":"Mix","rings":{"4":"loud"}}])";
     f.defaults.setString(kListKey, broken);
     auto& engine = f.start();
-    EXPECT_TRUE(engine.state().snapshots->empty());
+    EXPECT_TRUE(engine.scenes().snapshots()->empty());
     EXPECT_EQ(f.defaults.stringValue(std::string(kListKey) + ".unreadable-backup"), broken);
 
     f.scenes().saveSnapshot();
@@ -230,7 +236,7 @@ TEST(EngineScenes, AnEngineWithoutHardwareKeepsScenesInMemory) {
     ScenesFixture f;
     auto& engine = f.start(false);
     f.scenes().saveSnapshot();
-    EXPECT_EQ(engine.state().snapshots->size(), 1u);
+    EXPECT_EQ(engine.scenes().snapshots()->size(), 1u);
     EXPECT_FALSE(f.defaults.contains(kListKey));
     EXPECT_FALSE(f.defaults.contains(kCurrentKey));
 }

@@ -21,10 +21,9 @@ struct SetupsFixture : EngineFixture {
         return started;
     }
     EngineSetups& setups() { return engine->setups(); }
-    const EngineState& state() const { return engine->state(); }
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const auto& s : *state().setups) result.push_back(s.name);
+        for (const auto& s : *engine->setups().setupList()) result.push_back(s.name);
         return result;
     }
     void rename(int slot, const std::string& name) {
@@ -45,9 +44,9 @@ TEST(EngineSetups, TheFirstSwitchKeepsTheCurrentMappingsAsMySetup) {
 
     f.setups().switchToSetup(b);
     EXPECT_EQ(f.names(), (std::vector<std::string>{"My Setup", "B"}));
-    EXPECT_EQ(f.state().setups->front().mappings[3].name, "Now");
+    EXPECT_EQ(f.setups().setupList()->front().mappings[3].name, "Now");
     EXPECT_EQ(f.slotName(3), "Before");
-    EXPECT_EQ(*f.state().activeSetupID, b);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
 
     // The report names the setup in typographic quotes on the first control of the bank.
     ASSERT_FALSE(f.activities.empty());
@@ -118,8 +117,8 @@ TEST(EngineSetups, StoredSetupsAreNormalisedToFullLayers) {
     f.defaults.setString(kKey + ".activeSetup", "00000000-0000-4000-8000-0000000000aa");
     f.defaults.setString(kKey + ".returnSetup", "00000000-0000-4000-8000-0000000000BB");
     f.start(false);
-    ASSERT_EQ(f.state().setups->size(), 1u);
-    const auto& loaded = f.state().setups->front();
+    ASSERT_EQ(f.setups().setupList()->size(), 1u);
+    const auto& loaded = f.setups().setupList()->front();
     ASSERT_EQ(loaded.mappings.size(), 256u);
     ASSERT_EQ(loaded.shiftMappings.size(), 256u);
     EXPECT_EQ(loaded.mappings[9].name, "Stored 9");
@@ -128,8 +127,8 @@ TEST(EngineSetups, StoredSetupsAreNormalisedToFullLayers) {
         EXPECT_EQ(loaded.mappings[static_cast<std::size_t>(i)].id, i);
         EXPECT_EQ(loaded.shiftMappings[static_cast<std::size_t>(i)].id, i + 256);
     }
-    EXPECT_EQ(*f.state().activeSetupID, loaded.id);
-    EXPECT_FALSE(f.state().returnSetupID);  // names no setup
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), loaded.id);
+    EXPECT_FALSE(f.setups().returnSetupID());  // names no setup
 }
 
 TEST(EngineSetups, AnUnreadableListIsKeptAsideBeforeItIsReplaced) {
@@ -138,7 +137,7 @@ TEST(EngineSetups, AnUnreadableListIsKeptAsideBeforeItIsReplaced) {
                                R"("mappings":[],"shiftMappings":[]}])";  // no bankNames
     f.defaults.setString(kKey + ".setups", broken);
     auto& engine = f.start();
-    EXPECT_TRUE(f.state().setups->empty());
+    EXPECT_TRUE(f.setups().setupList()->empty());
     EXPECT_EQ(f.defaults.stringValue(kKey + ".setups.unreadable-backup"), broken);
     f.setups().saveSetup("New");
     EXPECT_EQ(Json::parse(*f.defaults.documentValue(kKey + ".setups")).size(), 1u);
@@ -161,7 +160,7 @@ TEST(EngineSetups, UndoOfASwitchKeepsTheSwitchedToSetupIntact) {
     f.scheduler.advance(2);
     engine.undo();
     EXPECT_EQ(f.slotName(3), "A's");
-    EXPECT_EQ(*f.state().activeSetupID, a);  // the undone mappings are A's
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), a);  // the undone mappings are A's
     EXPECT_EQ(f.defaults.stringValue(kKey + ".activeSetup"), a.uuidString());
 
     // The next switch writes them back into A, not over B.
@@ -170,7 +169,7 @@ TEST(EngineSetups, UndoOfASwitchKeepsTheSwitchedToSetupIntact) {
     EXPECT_EQ(f.slotName(3), "B's");
     engine.undo();
     engine.redo();
-    EXPECT_EQ(*f.state().activeSetupID, b);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
 }
 
 TEST(EngineSetups, ASetupTiedToAnAppComesAndGoesWithIt) {
@@ -181,16 +180,16 @@ TEST(EngineSetups, ASetupTiedToAnAppComesAndGoesWithIt) {
     f.setups().setWhileRunning("org.example.Editor", b);
 
     f.workspace.launch("org.example.Editor.desktop", "Editor");  // id + "." counts
-    EXPECT_EQ(*f.state().activeSetupID, b);
-    EXPECT_EQ(f.state().returnSetupID, a);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
+    EXPECT_EQ(f.setups().returnSetupID(), a);
     EXPECT_EQ(f.defaults.stringValue(kKey + ".returnSetup"), a.uuidString());
 
     f.workspace.launch("org.example.Other", "Other");  // another app changes nothing
-    EXPECT_EQ(*f.state().activeSetupID, b);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
 
     f.workspace.terminate("org.example.Editor.desktop");
-    EXPECT_EQ(*f.state().activeSetupID, a);
-    EXPECT_FALSE(f.state().returnSetupID);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), a);
+    EXPECT_FALSE(f.setups().returnSetupID());
     EXPECT_FALSE(f.defaults.contains(kKey + ".returnSetup"));
 }
 
@@ -201,11 +200,11 @@ TEST(EngineSetups, WithNoSetupActiveTheAppsQuitBringsBackMySetup) {
     f.setups().setWhileRunning("org.example.Editor", b);
     f.workspace.launch("org.example.Editor", "Editor");
     EXPECT_EQ(f.names(), (std::vector<std::string>{"My Setup", "B"}));
-    EXPECT_EQ(*f.state().activeSetupID, b);
-    EXPECT_FALSE(f.state().returnSetupID);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
+    EXPECT_FALSE(f.setups().returnSetupID());
 
     f.workspace.terminate("org.example.Editor");
-    EXPECT_EQ(*f.state().activeSetupID, f.state().setups->front().id);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), f.setups().setupList()->front().id);
 }
 
 TEST(EngineSetups, TheFirstTiedSetupWinsAndATiedSetupWithNowhereToGoStays) {
@@ -217,17 +216,17 @@ TEST(EngineSetups, TheFirstTiedSetupWinsAndATiedSetupWithNowhereToGoStays) {
     f.setups().setWhileRunning("y.app", c);
     f.workspace.running = {{"y.app", "Y"}, {"x.app", "X"}};
     f.setups().runningAppsChanged();
-    EXPECT_EQ(*f.state().activeSetupID, b);  // earlier in the list
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);  // earlier in the list
 
     // With "My Setup" deleted there is nowhere to go back to: B stays when X quits, and
     // keeps staying, since the rule only ever leaves a tied setup for a setup to return to.
-    f.setups().deleteSetup(f.state().setups->front().id);  // an id inside the list itself
-    EXPECT_EQ(*f.state().activeSetupID, b);
+    f.setups().deleteSetup(f.setups().setupList()->front().id);  // an id inside the list itself
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
     f.workspace.terminate("x.app");
-    EXPECT_EQ(*f.state().activeSetupID, b);
-    EXPECT_FALSE(f.state().returnSetupID);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
+    EXPECT_FALSE(f.setups().returnSetupID());
     f.workspace.launch("z.app", "Z");
-    EXPECT_EQ(*f.state().activeSetupID, b);
+    EXPECT_EQ(*f.setups().publishedActiveSetupID(), b);
 }
 
 TEST(EngineSetups, AnEngineWithoutHardwareNeitherWritesNorFollowsApps) {
@@ -236,7 +235,7 @@ TEST(EngineSetups, AnEngineWithoutHardwareNeitherWritesNorFollowsApps) {
     const Uuid b = f.setups().addSetup("B", engine.config());
     f.setups().setWhileRunning("org.example.Editor", b);
     f.workspace.launch("org.example.Editor", "Editor");
-    EXPECT_FALSE(*f.state().activeSetupID);
+    EXPECT_FALSE(*f.setups().publishedActiveSetupID());
     EXPECT_FALSE(f.defaults.contains(kKey + ".setups"));
     EXPECT_EQ(f.workspace.applicationLaunched.connectionCount(), 0u);
 }
@@ -247,7 +246,7 @@ TEST(EngineSetups, DeletingTheActiveSetupKeepsTheMappings) {
     f.rename(3, "Kept");
     const Uuid a = f.setups().saveSetup("A");
     f.setups().deleteSetup(a);
-    EXPECT_FALSE(*f.state().activeSetupID);
+    EXPECT_FALSE(*f.setups().publishedActiveSetupID());
     EXPECT_FALSE(f.defaults.contains(kKey + ".activeSetup"));
     EXPECT_EQ(f.slotName(3), "Kept");
 }

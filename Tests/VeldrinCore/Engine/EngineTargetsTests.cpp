@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 
 namespace veldrin::test {
@@ -327,7 +328,6 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     ASSERT_TRUE(control.target->isStopped());
     f.scheduler.advance(0.1);  // the rebuild's own refresh
     auto& feedback = f.engine->layerFeedback();
-    const auto& state = f.engine->state();
     f.driver->clearCalls();
     int changes = 0;
     auto connection = f.engine->changed.connect([&] { ++changes; });
@@ -346,9 +346,9 @@ TEST(EngineTargets, ReportsOfAReplacedTargetOrAGoneEngineChangeNothing) {
     EXPECT_EQ(feedback.indicator(3), true);
     EXPECT_EQ(feedback.status(3), std::nullopt);
     EXPECT_EQ(feedback.valueText(3), std::nullopt);
-    EXPECT_TRUE(state.blinkingIDs.empty());
-    EXPECT_TRUE(state.silencedIDs.empty());
-    EXPECT_TRUE(state.inactiveReasons.empty());
+    EXPECT_TRUE(feedback.alertingIDs().empty());
+    EXPECT_TRUE(feedback.silencedIDs().empty());
+    EXPECT_TRUE(feedback.inactiveReasons().empty());
     EXPECT_TRUE(f.driver->calls().empty());
     EXPECT_EQ(changes, 0);
 
@@ -422,7 +422,7 @@ TEST(EngineTargets, OnlyAMainLayerShiftControlShowsTheShiftState) {
     set(config, 9, TargetKind::obs);
     f.store(config);
     auto& engine = f.make();
-    engine.mutableState().isShifted = true;
+    engine.banks().setShifted(true);
     engine.modifyConfig([](AppConfig& c) {
         set(c, 8, TargetKind::shift);
         set(c, 265, TargetKind::shift);

@@ -4,6 +4,8 @@
 
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 
 namespace veldrin::test {
@@ -43,7 +45,7 @@ TEST(EngineTurns, ADirectTurnReachesTheTargetAtOnceWithoutARingOrSync) {
     EXPECT_TRUE(engine.layerFeedback().isValueKnown(5));
     EXPECT_EQ(f.targetCalls(5), (std::vector<std::string>{"encoderChanged 0.503937"}));
     EXPECT_TRUE(f.driver->takeCalls().empty());
-    EXPECT_FALSE(engine.state().syncTasks.contains(5));
+    EXPECT_FALSE(engine.turns().hasPendingSync(5));
     ASSERT_TRUE(engine.activity());
     EXPECT_EQ(engine.activity()->kind, KnobActivity::Kind::turn);
     EXPECT_EQ(engine.activity()->slot, 5);
@@ -64,41 +66,50 @@ TEST(EngineTurns, TheTouchHighlightLastsPointSevenSecondsAfterTheLastTouch) {
 
 TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
     TurnFixture f;
-    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
+    auto& engine =
+        f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
     auto& feedback = engine.layerFeedback();
-    auto& state = engine.mutableState();
-    feedback.setValue(5, 70);
-    feedback.setValueKnown(5, true);
-    EncoderFrames frames(64);
-    frames.moved(70);
-    state.settling[5] = {frames, f.scheduler.now() + 2.0};
-    f.targetCalls(5);
+    f.turn(5, 64);  // the encoder stands at 64
+    engine.feedback().targetDidChange(261, 70.0 / 127);
+    f.scheduler.advance(1);
+    // Shift brings the ring to the Shift layer's 70 and opens the window.
+    engine.banks().setShifted(true);
+    f.targetCalls(261);
+    f.driver->clearCalls();
 
     // The encoder answers from the re-sent 70 and moved down by 6.
     f.turn(5, 64);
-    EXPECT_EQ(feedback.value(5), 64);
+    EXPECT_EQ(feedback.value(261), 64);
     EXPECT_TRUE(f.driver->takeCalls().empty());  // 64 is the raw value: no correction
     f.scheduler.advance(0.05);
     f.turn(5, 65);  // restarts the sync
     f.scheduler.advance(0.079);
     EXPECT_TRUE(f.driver->takeCalls().empty());
     f.scheduler.advance(0.002);
-    EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 5 65 active"}));
-    EXPECT_FALSE(state.settling.contains(5));
-    EXPECT_FALSE(state.syncTasks.contains(5));
+    EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 261 65 active"}));
+    EXPECT_FALSE(engine.turns().settling(5));
+    EXPECT_FALSE(engine.turns().hasPendingSync(5));
 }
 
 TEST(EngineTurns, AnExpiredSettlingWindowTakesTheRawValue) {
     TurnFixture f;
-    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
+    auto& engine =
+        f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
     auto& feedback = engine.layerFeedback();
-    auto& state = engine.mutableState();
-    feedback.setValue(5, 100);
-    state.settling[5] = {EncoderFrames(20), f.scheduler.now() + 2.0};
-    f.scheduler.advance(2.0);
+    f.turn(5, 20);
+    engine.feedback().targetDidChange(261, 100.0 / 127);
+    f.scheduler.advance(1);
+    engine.banks().setShifted(true);  // a window of 2 s
+    // Turns every 0.05 s keep postponing the sync that would close the window early.
+    for (int i = 0; i < 39; ++i) {
+        f.scheduler.advance(0.05);
+        f.turn(5, 20);
+    }
+    ASSERT_TRUE(engine.turns().settling(5));
+    f.scheduler.advance(0.06);  // past the window's end, before the sync
     f.turn(5, 30);
-    EXPECT_EQ(feedback.value(5), 30);
-    EXPECT_FALSE(state.settling.contains(5));
+    EXPECT_EQ(feedback.value(261), 30);
+    EXPECT_FALSE(engine.turns().settling(5));
 }
 
 TEST(EngineTurns, AControlThatTurnsNothingHasItsRingEmptiedAgainAfterAQuarterSecond) {
@@ -212,15 +223,13 @@ TEST(EngineTurns, AFinePushTurnMovesAQuarterAsFarAndResyncsAtTheRelease) {
                                  m.pushTurn = PushTurnAction::fine;
                              }}});
     auto& feedback = engine.layerFeedback();
-    auto& state = engine.mutableState();
     f.turn(5, 64);
     f.driver->send(ControllerEvent::Pushed{5, true});
-    state.holds[5].value = 0.5;
     f.targetCalls(5);
     f.driver->clearCalls();
 
     f.turn(5, 68);
-    const double expected = 0.5 + 4.0 / 127.0 * 0.25;
+    const double expected = 64.0 / 127.0 + 4.0 / 127.0 * 0.25;
     const auto calls = f.targetCalls(5);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NEAR(std::stod(calls[0].substr(15)), expected, 1e-5);
@@ -229,8 +238,8 @@ TEST(EngineTurns, AFinePushTurnMovesAQuarterAsFarAndResyncsAtTheRelease) {
 
     f.driver->send(ControllerEvent::Pushed{5, false});
     EXPECT_EQ(f.driver->takeCalls().front(), "ring 5 65 active");
-    ASSERT_TRUE(state.settling.contains(5));
-    EXPECT_DOUBLE_EQ(state.settling[5].until, f.scheduler.now() + 2.0);
+    ASSERT_TRUE(engine.turns().settling(5));
+    EXPECT_DOUBLE_EQ(engine.turns().settling(5)->until, f.scheduler.now() + 2.0);
     EXPECT_TRUE(f.targetCalls(5).empty());  // a turned hold is no tap
 }
 
@@ -315,18 +324,19 @@ TEST(EngineTurns, ANonFiniteStepChangesNothing) {
 
 TEST(EngineTurns, SyncsScheduledWithinTheDelayRunOnceAfterTheLast) {
     TurnFixture f;
-    auto& engine = f.start({{3, kind(TargetKind::systemVolume)}});
-    auto& feedback = engine.layerFeedback();
-    auto& state = engine.mutableState();
-    feedback.setValue(3, 40);
-    state.settling[3] = {EncoderFrames(40), f.scheduler.now() + 2.0};
-    engine.turns().scheduleSync(3);
+    auto& engine =
+        f.start({{3, kind(TargetKind::systemVolume)}, {259, kind(TargetKind::systemVolume)}});
+    f.turn(3, 40);
+    engine.feedback().targetDidChange(259, 40.0 / 127);
+    f.scheduler.advance(1);
+    engine.banks().setShifted(true);  // opens a window and schedules its sync
+    f.driver->clearCalls();
     f.scheduler.advance(0.05);
     engine.turns().scheduleSync(3);
     f.scheduler.advance(0.079);
     EXPECT_TRUE(f.driver->takeCalls().empty());
     f.scheduler.advance(0.002);
-    EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 3 40 active"}));
+    EXPECT_EQ(f.driver->takeCalls(), (std::vector<std::string>{"ring 259 40 active"}));
 }
 
 TEST(EngineTurns, UIRefreshesComeAtMostOncePerTwentiethOfASecond) {

@@ -304,7 +304,7 @@ TEST(EngineWheels, ItemListsTakeTheirLimitsAndPlaceholders) {
         for (int i = 0; i < 30; ++i) list.push_back({freshID(), "More"});
         return list;
     };
-    engine.mutableState().activeSetupID = kSetupB;
+    engine.actions().hooks().activeSetup = [] { return std::optional<Uuid>(kSetupB); };
     const auto setups = count(source(WheelSource::setups));
     ASSERT_EQ(setups.size(), 24u);
     EXPECT_TRUE(setups[2].isCurrent);

@@ -10,6 +10,8 @@
 #include "Veldrin/UI/Models/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/UAControlNames.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineScenes.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Foundation/Text.h"
 
 namespace veldrin {
@@ -318,14 +320,14 @@ std::string appLabel(const EncoderMapping& mapping, const ControlEngine* engine)
             return "Veldrin";
         case AppPress::switchSetup:
             if (engine && mapping.appSetup) {
-                for (const auto& setup : engine->state().setups.get()) {
+                for (const auto& setup : engine->setups().setupList().get()) {
                     if (setup.id == *mapping.appSetup) return "Setup: " + setup.name;
                 }
             }
             return "Switch Setup";
         case AppPress::recallScene:
             if (engine && mapping.appScene) {
-                for (const auto& scene : engine->state().snapshots.get()) {
+                for (const auto& scene : engine->scenes().snapshots().get()) {
                     if (scene.id == *mapping.appScene) return "Scene: " + scene.name;
                 }
             }

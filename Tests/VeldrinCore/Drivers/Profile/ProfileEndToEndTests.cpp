@@ -93,7 +93,7 @@ class ProfileEndToEndTest : public ::testing::Test {
 
 TEST_F(ProfileEndToEndTest, ABuiltInControllerIsBoundAndDrivesItsTargets) {
     bind("nanoKONTROL2", "nanoKONTROL2 SLIDER/KNOB");
-    ASSERT_TRUE(engine->state().connection->isConnected());
+    ASSERT_TRUE(engine->connection()->isConnected());
     EXPECT_EQ(defaults.integerValue("VeldrinCore.device.nanoKONTROL2.midiDevice"), 4242);
     auto knob = targets.last(0);
     ASSERT_NE(knob, nullptr);
@@ -105,7 +105,7 @@ TEST_F(ProfileEndToEndTest, ABuiltInControllerIsBoundAndDrivesItsTargets) {
 
 TEST_F(ProfileEndToEndTest, AUserControllerGetsItsFeedbackBytes) {
     bind("Lit Pads", "LitPads USB");
-    ASSERT_TRUE(engine->state().connection->isConnected());
+    ASSERT_TRUE(engine->connection()->isConnected());
     auto knob = targets.last(0);
     ASSERT_NE(knob, nullptr);
     device->takeReceived();

@@ -53,7 +53,7 @@ class TwisterEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(TwisterEndToEndTest, TheTwisterIsBoundAndATargetReportComesBackAsItsRing) {
-    EXPECT_TRUE(engine->state().connection->isConnected());
+    EXPECT_TRUE(engine->connection()->isConnected());
     auto target = targets.last(5);
     ASSERT_NE(target, nullptr);
     twister.takeReceived();
