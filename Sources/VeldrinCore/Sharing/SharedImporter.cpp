@@ -69,7 +69,7 @@ std::optional<Uuid> SharedImporter::importSetup(const SharedFile& file, const Fi
 }
 
 std::string SharedImporter::uniqueSetupName(const std::string& base) const {
-    const auto& setups = engine_.state().setups.get();
+    const auto& setups = engine_.setups().setupList().get();
     const auto taken = [&](const std::string& name) {
         return std::any_of(setups.begin(), setups.end(),
                            [&](const DeviceSetup& setup) { return text::equal(setup.name, name); });

@@ -9,6 +9,7 @@
 #include "Support/FakeWorkspace.h"
 #include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 #include "VeldrinCore/Drivers/SLMkIII/SLMkIIIDriver.h"
+#include "VeldrinCore/Engine/EngineEvents.h"
 
 namespace veldrin::test {
 namespace {
@@ -76,11 +77,11 @@ class KeyboardDriversEndToEndTest : public ::testing::Test, public DeviceManager
 TEST_F(KeyboardDriversEndToEndTest, BothKeyboardsGetEnginesAndAreBoundToTheirPorts) {
     EXPECT_EQ(engineNames(), (std::vector<std::string>{"Twister", "Komplete Kontrol", "SL MkIII"}));
     for (const char* name : {"Komplete Kontrol", "SL MkIII"}) {
-        const auto& connection = *engine(name).state().connection;
+        const auto& connection = *engine(name).connection();
         EXPECT_TRUE(connection.isConnected()) << name;
     }
-    EXPECT_EQ(engine("Komplete Kontrol").state().connection->connection()->output, kKKDAW);
-    EXPECT_EQ(engine("SL MkIII").state().connection->connection()->input, kInControl);
+    EXPECT_EQ(engine("Komplete Kontrol").connection()->connection()->output, kKKDAW);
+    EXPECT_EQ(engine("SL MkIII").connection()->connection()->input, kInControl);
     EXPECT_TRUE(manager->isAnyControllerConnected());
 }
 
@@ -116,13 +117,13 @@ TEST_F(KeyboardDriversEndToEndTest, ARunningDAWTakesBothKeyboards) {
     EXPECT_EQ(kkDAW->takeReceivedHex(), "BF 02 00");
     EXPECT_EQ(slPort->takeReceivedHex(), "F0 00 20 29 02 0A 01 01 00 F7");
     for (const char* name : {"Komplete Kontrol", "SL MkIII"}) {
-        EXPECT_FALSE(engine(name).state().connection->isConnected()) << name;
-        EXPECT_EQ(*engine(name).state().deviceNote, "In use by Bitwig Studio") << name;
+        EXPECT_FALSE(engine(name).isConnected()) << name;
+        EXPECT_EQ(*engine(name).events().deviceNote(), "In use by Bitwig Studio") << name;
     }
     workspace.terminate("com.bitwig.BitwigStudio.desktop");
     scheduler.runDue();
     EXPECT_EQ(kkDAW->takeReceivedHex(), "BF 01 03");
-    EXPECT_TRUE(engine("SL MkIII").state().connection->isConnected());
+    EXPECT_TRUE(engine("SL MkIII").isConnected());
 }
 
 }  // namespace

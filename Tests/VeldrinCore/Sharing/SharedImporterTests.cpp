@@ -282,7 +282,7 @@ TEST_F(SharedImporterTest, ImportsANewSetupWithThisControllersNumbersOverEveryBa
     const auto id = importer().importSetup(file, noHue);
     ASSERT_TRUE(id);
     EXPECT_EQ(engine->config(), before);
-    EXPECT_EQ(engine->state().activeSetupID.get(), std::nullopt);
+    EXPECT_EQ(engine->setups().activeSetupID(), std::nullopt);
     const DeviceSetup* setup = engine->setups().setup(*id);
     ASSERT_TRUE(setup);
     EXPECT_EQ(setup->name, "Gig");
@@ -338,7 +338,7 @@ TEST_F(SharedImporterTest, ImportsNothingFromAControllerFile) {
     SharedFile file = setupFile({control(0, 0, mappingOf(TargetKind::keyboard))});
     file.kind = SharedFile::Kind::controller;
     EXPECT_EQ(importer().importSetup(file, noHue), std::nullopt);
-    EXPECT_TRUE(engine->state().setups.get().empty());
+    EXPECT_TRUE(engine->setups().setupList().get().empty());
 }
 
 TEST_F(SharedImporterTest, NamesEachImportedSetupApart) {

@@ -4,18 +4,18 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EngineTwisterSettings.h"
 
 namespace veldrin {
 
 KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id, Reading reading) {
-    const EngineState& state = engine.state();
     const LayerFeedback& feedback = engine.layerFeedback();
     const ControllerLayout& layout = engine.layout();
     const int slot = id % 256;
 
     KnobCardInputs in;
     in.mapping = engine.config().mapping(id);
-    const std::optional<std::uint8_t> meterValue = state.meterValues[id];
+    const std::optional<std::uint8_t> meterValue = engine.meters().meterValue(id);
     in.value = meterValue ? *meterValue : feedback.value(id);
     in.isValueKnown = meterValue || feedback.isValueKnown(id);
     in.indicator = feedback.indicator(id);
@@ -23,10 +23,9 @@ KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id, Reading
     in.status = feedback.status(id);
     if (reading.takesValueText) in.valueText = feedback.valueText(id);
     in.hasShiftLayer = engine.config().hasShiftLayer(slot);
-    in.isBlinkDark = state.blinkingIDs.contains(id) && !*engine.blinking().blinkIsLit();
-    in.isSilenced = state.silencedIDs.contains(id);
-    if (const auto reason = state.inactiveReasons.find(id); reason != state.inactiveReasons.end())
-        in.inactiveReason = reason->second;
+    in.isBlinkDark = feedback.isAlerting(id) && !*engine.blinking().blinkIsLit();
+    in.isSilenced = feedback.isSilenced(id);
+    in.inactiveReason = feedback.inactiveReason(id);
 
     const ControlKind kind = layout.kind(id);
     in.isFader = enumEntry(kind).isFader;
@@ -50,7 +49,7 @@ KnobCardInputs KnobCardInputs::read(const ControlEngine& engine, int id, Reading
         in.screen = std::move(screen);
     }
 
-    if (const auto& settings = *state.twisterSettings;
+    if (const auto& settings = *engine.twister().settings();
         settings && slot < static_cast<int>(settings->knobs.size())) {
         if (const auto& knob = settings->knobs[static_cast<std::size_t>(slot)])
             in.twisterColors = StoredColors{knob->inactiveColor, knob->activeColor};

@@ -33,8 +33,8 @@ WelcomeModel::WelcomeModel(DeviceManager& devices, KeyValueStore& defaults, Sche
             std::erase_if(pending_, [](const Task& task) { return !task.isActive(); });
             pending_.push_back(scheduler_.after(0, [this] { refresh(); }));
         };
-        connectionChanged(*engine->state().connection);
-        subscriptions_.push_back(engine->state().connection.changed.connect(connectionChanged));
+        connectionChanged(*engine->connection());
+        subscriptions_.push_back(engine->connection().changed.connect(connectionChanged));
     }
 }
 
@@ -58,7 +58,7 @@ bool WelcomeModel::isListed(const ControlEngine& engine) {
 void WelcomeModel::refresh() {
     std::vector<std::string> names;
     for (ControlEngine* engine : *devices_.engines()) {
-        if (isListed(*engine) && engine->state().connection->isConnected()) {
+        if (isListed(*engine) && engine->isConnected()) {
             names.push_back(engine->layout().deviceName);
         }
     }

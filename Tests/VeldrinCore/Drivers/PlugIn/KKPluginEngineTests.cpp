@@ -49,7 +49,7 @@ TEST(KKPluginEngine, APlugInDrivesTheTargetOfItsParametersControlAndSeesItsName)
     ASSERT_EQ(answer.size(), 97u);
     EXPECT_EQ(answer[27], "name 9 Mute key");
     EXPECT_EQ(answer[0], "name 0 —");
-    EXPECT_TRUE(engine.state().connection->isConnected());
+    EXPECT_TRUE(engine.isConnected());
 
     const auto target = f.targets.last(17);
     ASSERT_NE(target, nullptr);
@@ -60,7 +60,7 @@ TEST(KKPluginEngine, APlugInDrivesTheTargetOfItsParametersControlAndSeesItsName)
         << ::testing::PrintToString(calls);
 
     plugin.peerShutsDownWrite();
-    EXPECT_FALSE(engine.state().connection->isConnected());
+    EXPECT_FALSE(engine.isConnected());
 }
 
 }  // namespace
