@@ -1,6 +1,7 @@
 #include "VeldrinCore/Drivers/LPD8/LPD8Hardware.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "VeldrinCore/Platform/Scheduler.h"
@@ -46,8 +47,13 @@ std::vector<std::uint8_t> LPD8Hardware::readRequest(int number) {
 }
 
 std::vector<std::uint8_t> LPD8Hardware::writeRequest(std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> payload{kAkai, kAnyDevice, kLPD8, kWriteCommand, 0x00, kDumpLength};
-    payload.insert(payload.end(), data.begin(), data.end());
+    // Sized once and filled in place: growing a vector from a list and then inserting the data
+    // makes GCC 12's optimiser warn about bounds it cannot prove.
+    constexpr std::array<std::uint8_t, 6> header{kAkai,         kAnyDevice, kLPD8,
+                                                 kWriteCommand, 0x00,       kDumpLength};
+    std::vector<std::uint8_t> payload(header.size() + data.size());
+    std::copy(header.begin(), header.end(), payload.begin());
+    std::copy(data.begin(), data.end(), payload.begin() + header.size());
     return payload;
 }
 
