@@ -556,33 +556,10 @@ std::array<std::uint8_t, 3> ProfileDriver::rgb(std::optional<double> hue, double
         const auto level = static_cast<std::uint8_t>(scale);
         return {level, level, level};
     }
-    const double h6 = (*hue - std::trunc(*hue)) * 6;
-    const int sector = static_cast<int>(std::trunc(h6));
-    const double x = 1 - std::abs(std::fmod(h6, 2) - 1);
-    std::array<double, 3> c{};
-    switch (sector) {
-        case 0:
-            c = {1, x, 0};
-            break;
-        case 1:
-            c = {x, 1, 0};
-            break;
-        case 2:
-            c = {0, 1, x};
-            break;
-        case 3:
-            c = {0, x, 1};
-            break;
-        case 4:
-            c = {x, 0, 1};
-            break;
-        default:
-            c = {1, 0, x};
-            break;
-    }
-    return {static_cast<std::uint8_t>(std::lround(c[0] * scale)),
-            static_cast<std::uint8_t>(std::lround(c[1] * scale)),
-            static_cast<std::uint8_t>(std::lround(c[2] * scale))};
+    const auto c = TwisterColorWheel::fromHSV(*hue, 1, 1);
+    return {static_cast<std::uint8_t>(std::lround(c.red * scale)),
+            static_cast<std::uint8_t>(std::lround(c.green * scale)),
+            static_cast<std::uint8_t>(std::lround(c.blue * scale))};
 }
 
 std::uint8_t ProfileDriver::midiFighterColor(std::optional<double> hue, bool bright) {

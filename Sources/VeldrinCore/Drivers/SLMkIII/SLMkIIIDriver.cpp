@@ -125,33 +125,9 @@ Place place(double x, double y, double width, double height,
 // MARK: Colours
 
 SLMkIIIDriver::RGB SLMkIIIDriver::RGB::fromHue(double hue) {
-    const double fraction = hue - std::floor(hue);
-    const double h = 6 * fraction;
-    const double x = 1 - std::abs(std::fmod(h, 2) - 1);
-    // Red, green and blue of each sixth of the wheel.
-    std::array<double, 3> c{};
-    switch (std::clamp(static_cast<int>(h), 0, 5)) {
-        case 0:
-            c = {1, x, 0};
-            break;
-        case 1:
-            c = {x, 1, 0};
-            break;
-        case 2:
-            c = {0, 1, x};
-            break;
-        case 3:
-            c = {0, x, 1};
-            break;
-        case 4:
-            c = {x, 0, 1};
-            break;
-        default:
-            c = {1, 0, x};
-            break;
-    }
-    return {static_cast<int>(c[0] * 127), static_cast<int>(c[1] * 127),
-            static_cast<int>(c[2] * 127)};
+    const auto c = TwisterColorWheel::fromHSV(hue, 1, 1);
+    return {static_cast<int>(c.red * 127), static_cast<int>(c.green * 127),
+            static_cast<int>(c.blue * 127)};
 }
 
 SLMkIIIDriver::RGB SLMkIIIDriver::RGB::scaled(double factor) const {

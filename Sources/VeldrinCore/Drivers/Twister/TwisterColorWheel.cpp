@@ -53,16 +53,21 @@ namespace {
 
 constexpr double kScreenSaturation = 0.85;
 
-// The standard hexcone conversion of a hue (0…1), saturation and value to red, green, blue.
-RGB fromHSV(double hueFraction, double saturation, double brightness) {
-    const double sector = std::fmod(hueFraction * 6.0, 6.0);
+}  // namespace
+
+// The standard hexcone conversion; the hue wraps around the wheel.
+RGB fromHSV(double hue, double saturation, double brightness) {
+    double fraction = std::fmod(hue, 1.0);
+    if (!std::isfinite(fraction)) fraction = 0;
+    if (fraction < 0) fraction += 1;
+    const double sector = fraction * 6.0;
     const double chroma = brightness * saturation;
     const double second = chroma * (1.0 - std::fabs(std::fmod(sector, 2.0) - 1.0));
     const double base = brightness - chroma;
     double red = 0;
     double green = 0;
     double blue = 0;
-    switch (static_cast<int>(sector)) {
+    switch (static_cast<int>(sector) % 6) {
         case 0:
             red = chroma, green = second;
             break;
@@ -84,8 +89,6 @@ RGB fromHSV(double hueFraction, double saturation, double brightness) {
     }
     return {red + base, green + base, blue + base};
 }
-
-}  // namespace
 
 RGB color(int value) {
     return fromHSV(hue(value), kScreenSaturation, 1.0);

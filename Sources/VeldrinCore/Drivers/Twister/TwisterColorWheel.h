@@ -69,6 +69,10 @@ struct RGB {
     bool operator==(const RGB&) const = default;
 };
 
+// An opaque colour from a hue (a fraction of a turn, wrapped onto 0…1), saturation and
+// brightness, each 0…1.
+RGB fromHSV(double hue, double saturation, double brightness);
+
 // How a Twister colour looks on screen: the hue of the value clamped to 1…126 at saturation
 // 0.85 and full brightness.
 RGB color(int value);
