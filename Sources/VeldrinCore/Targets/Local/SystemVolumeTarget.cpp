@@ -32,9 +32,9 @@ void SystemVolumeTarget::encoderChanged(double level) {
 }
 
 void SystemVolumeTarget::pushChanged(bool isPressed) {
-    // Without a known mute state (no mute on the device) a press does nothing. Without a
-    // device the write is dropped by the drain.
-    if (!isPressed || !isMuted_) return;
+    // Without a device, or without a known mute state (no mute on the device), a press does
+    // nothing: flipping the remembered mute would light the LED for a write never made.
+    if (!isPressed || device_.empty() || !isMuted_) return;
     isMuted_ = !*isMuted_;
     if (onIndicatorChange) onIndicatorChange(*isMuted_);
     pendingMute_ = *isMuted_;

@@ -136,6 +136,29 @@ TEST_F(SystemVolumeTargetTest, PressTogglesAKnownMuteAndDoesNothingWithoutOne) {
     EXPECT_TRUE(leds.empty());
 }
 
+// A press while no output is attached would otherwise flip the remembered mute and the LED
+// without anything being written.
+TEST_F(SystemVolumeTargetTest, APressWithoutAnOutputDeviceChangesNothing) {
+    startMuted();
+    sound.defaultID = "unplugged";
+    sound.defaultOutputChanged();
+    sound.answerAll();
+    sound.calls.clear();
+    leds.clear();
+    target->pushChanged(true);
+    target->pushChanged(false);
+    sound.answerAll();
+    EXPECT_TRUE(sound.calls.empty());
+    EXPECT_TRUE(leds.empty());
+
+    sound.defaultID = "speakers";  // back: it is still muted, and a press unmutes it
+    sound.defaultOutputChanged();
+    sound.answerAll();
+    leds.clear();
+    target->pushChanged(true);
+    EXPECT_EQ(leds, std::vector<bool>{false});
+}
+
 TEST_F(SystemVolumeTargetTest, ADefaultOutputChangeMovesTheTargetAndDropsWhatWasMeantForTheOld) {
     startMuted();
     target->encoderChanged(0.1);  // in flight
