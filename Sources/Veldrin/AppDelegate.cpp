@@ -1,5 +1,6 @@
 #include "Veldrin/AppDelegate.h"
 
+#include <algorithm>
 #include <QSysInfo>
 #include <QTimer>
 #include <QtGlobal>
@@ -226,7 +227,12 @@ void AppDelegate::makeEngines() {
             uaCatalog_.loadIfNeeded();
         }
         uaLearnWriter_ = std::make_unique<UALearnWriter>(
-            uaLearn_, uaCatalog_, [this] { return devices_ ? &devices_->current() : nullptr; });
+            uaLearn_, uaCatalog_, [this] { return devices_ ? &devices_->current() : nullptr; },
+            [this](const ControlEngine* engine) {
+                if (!devices_) return false;
+                const auto& engines = *devices_->engines();
+                return std::find(engines.begin(), engines.end(), engine) != engines.end();
+            });
         enginesChanged_ = devices_->engines().changed.connect(
             [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
     } else {

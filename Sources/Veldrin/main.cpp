@@ -2,7 +2,9 @@
 
 #include "Platform/PortalColorScheme.h"
 #include "Veldrin/AppDelegate.h"
+#include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/SingleInstance.h"
 #include "Veldrin/UI/AppearanceApplier.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
@@ -15,6 +17,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // One Veldrin per user: a later start hands its files to the running one and ends.
+    const QStringList files = veldrin::SingleInstance::openableFiles(app.arguments().mid(1));
+    if (veldrin::SingleInstance::forwardToRunning(files)) return 0;
+
     veldrin::PlatformServices services;
     veldrin::UnixSignalQuitter quitter;
     // The stored light, dark or automatic look, before any window exists.
@@ -23,6 +29,7 @@ int main(int argc, char* argv[]) {
     appearance.apply(veldrin::AppAppearanceSetting::current(services.defaults()));
     services.logger().notice("Veldrin started");
     veldrin::AppDelegate delegate(services);
+    veldrin::AppShell shell(services, files);
 
     const int status = QApplication::exec();
     services.logger().notice("Veldrin quit");

@@ -6,8 +6,12 @@
 namespace veldrin {
 
 UALearnWriter::UALearnWriter(UALearnSession& session, const UAMixerCatalog& catalog,
-                             std::function<ControlEngine*()> currentEngine)
-    : session_(session), catalog_(catalog), currentEngine_(std::move(currentEngine)) {
+                             std::function<ControlEngine*()> currentEngine,
+                             std::function<bool(const ControlEngine*)> stillExists)
+    : session_(session),
+      catalog_(catalog),
+      currentEngine_(std::move(currentEngine)),
+      stillExists_(std::move(stillExists)) {
     sessionStarted_ =
         session_.slot().changed.connect([this](const std::optional<std::int64_t>& slot) {
             if (slot) engine_ = currentEngine_();
@@ -21,6 +25,10 @@ UALearnWriter::~UALearnWriter() {
 
 void UALearnWriter::write(const UALearned& learned) {
     if (!engine_ || learned.slot < 0 || learned.slot >= 2 * AppConfig::slotCount) return;
+    if (stillExists_ && !stillExists_(engine_)) {
+        engine_ = nullptr;
+        return;
+    }
     engine_->modifyConfig([&](AppConfig& config) {
         EncoderMapping mapping = config.mapping(learned.slot);
         applyLearned(mapping, learned, catalog_);

@@ -16,9 +16,12 @@ struct UALearned;
 // started, so switching controllers during a session never writes into another controller.
 class UALearnWriter {
   public:
-    // `currentEngine` gives the engine the user works with, or none.
+    // `currentEngine` gives the engine the user works with, or none. `stillExists`, when
+    // given, says whether an engine taken at a session's start is still alive when the session
+    // learns; one that is gone gets nothing.
     UALearnWriter(UALearnSession& session, const UAMixerCatalog& catalog,
-                  std::function<ControlEngine*()> currentEngine);
+                  std::function<ControlEngine*()> currentEngine,
+                  std::function<bool(const ControlEngine*)> stillExists = nullptr);
     ~UALearnWriter();
     UALearnWriter(const UALearnWriter&) = delete;
     UALearnWriter& operator=(const UALearnWriter&) = delete;
@@ -29,6 +32,7 @@ class UALearnWriter {
     UALearnSession& session_;
     const UAMixerCatalog& catalog_;
     std::function<ControlEngine*()> currentEngine_;
+    std::function<bool(const ControlEngine*)> stillExists_;
     ControlEngine* engine_ = nullptr;
     Connection sessionStarted_;
 };

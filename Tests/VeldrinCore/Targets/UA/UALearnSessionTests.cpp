@@ -331,5 +331,38 @@ TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
     EXPECT_TRUE(twister.canUndo()) << "one undoable configuration change";
 }
 
+TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
+    DeviceManagerFixture devices;
+    DeviceManager& manager = devices.make();
+    FakeSocketFactory sockets{devices.scheduler};
+    SequentialRandomSource random;
+    FakeUAMixerEngine engine{sockets, devices.scheduler};
+    UAMixerClient client{sockets, devices.scheduler, random};
+    UAMixerCatalog catalog{client, devices.defaults};
+    UALearnSession session{
+        devices.scheduler,
+        [&] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
+    const ControlEngine* gone = nullptr;
+    UALearnWriter writer{session, catalog, [&] { return &manager.current(); },
+                         [&](const ControlEngine* e) { return e != gone; }};
+    const auto settle = [&] {
+        for (int i = 0; i < 5; ++i) devices.scheduler.runDue();
+    };
+
+    ControlEngine& twister = devices.engine("Twister");
+    manager.setCurrent(twister);
+    session.start(2, {input(kInput)});
+    settle();
+    engine.setValue(kInput + "/Mute", false);
+    settle();
+    devices.scheduler.advance(UALearnSession::kReadyDelay);
+    gone = &twister;  // the engine went away while learning
+    engine.setValue(kInput + "/Mute", true);
+    settle();
+
+    EXPECT_NE(twister.config().mapping(2).kind, TargetKind::uaConsole);
+    EXPECT_FALSE(twister.canUndo());
+}
+
 }  // namespace
 }  // namespace veldrin::test
