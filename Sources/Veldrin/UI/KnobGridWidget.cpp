@@ -114,8 +114,7 @@ QSize KnobGridWidget::sizeHint() const {
 }
 
 void KnobGridWidget::recordFrames() {
-    const ControllerLayout& layout = s_.engine.layout();
-    s_.hover.showing(layout.shortName, s_.model.bank(), 1.0);
+    s_.model.announceShown(s_.hover);
     for (const auto& placed : placedCards()) {
         const QPointF origin = mapTo(window(), placed.rect.topLeft().toPoint());
         s_.hover.recordFrame(placed.knob,

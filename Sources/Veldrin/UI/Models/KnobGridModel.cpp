@@ -181,6 +181,11 @@ void KnobGridModel::edit(int knob) {
     if (openInspector) openInspector();
 }
 
+void KnobGridModel::announceShown(GridHover& hover) const {
+    const std::string& name = o_.engine.layout().shortName;
+    hover.showing(name, bank_, o_.zoom.zoom(name));
+}
+
 bool KnobGridModel::install(GridHover& hover) {
     hover.onCardClick = [this](int knob, int clickCount, GridHover::CardArea area) {
         cardClicked(knob, clickCount, area);

@@ -110,6 +110,9 @@ class KnobGridModel {
 
     // --- Clicks and keys ---
 
+    // Tells `hover` which controller, bank and zoom the grid draws before frames are
+    // recorded, so frames of an earlier layout are dropped.
+    void announceShown(GridHover& hover) const;
     // Installs this grid's click handler into `hover` (replacing an earlier one). True the
     // first time for `hover`: the caller then starts the window's click monitor.
     bool install(GridHover& hover);

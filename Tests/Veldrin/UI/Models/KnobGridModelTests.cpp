@@ -176,6 +176,17 @@ TEST(KnobGridModel, AFaceDrawsItsPlacesScreensAndBankButtons) {
     EXPECT_EQ(grid.zoom->drawn.at("FaceBox"), (FaceZoom::Size{1100, 480}));
 }
 
+TEST(KnobGridModel, FramesOfAnEarlierZoomAreDroppedWhenTheGridShowsAgain) {
+    Grid grid({}, 0, faceLayout());
+    grid.model->announceShown(grid.hover);
+    grid.hover.recordFrame(0, {0, 0, 10, 10});
+    grid.model->announceShown(grid.hover);  // the same face: frames stay
+    EXPECT_EQ(grid.hover.cardFrames().size(), 1u);
+    grid.zoom->change("FaceBox", FaceZoom::kBigger);
+    grid.model->announceShown(grid.hover);
+    EXPECT_TRUE(grid.hover.cardFrames().empty());
+}
+
 TEST(KnobGridModel, AFaceOfNoUsableSizeIsDrawnAsAGrid) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
