@@ -1,9 +1,9 @@
 #include "Veldrin/AppDelegate.h"
 
-#include <algorithm>
 #include <QSysInfo>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "Platform/JsonFileStore.h"
 #include "Veldrin/BuiltInModels.h"
