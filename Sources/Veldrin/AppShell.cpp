@@ -10,7 +10,10 @@
 
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
+#include "Veldrin/UI/AboutDialog.h"
+#include "Veldrin/UI/Models/MenuBarIcon.h"
 #include "Veldrin/UI/Models/Shell/AppMenu.h"
+#include "Veldrin/UI/TrayIconRenderer.h"
 
 namespace veldrin {
 
@@ -73,8 +76,12 @@ AppShell::AppShell(PlatformServices& services, const QStringList& launchFiles)
 
     menu_ = std::make_unique<QMenu>();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray_ = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("audio-card")));
-        tray_->setToolTip(QStringLiteral("Veldrin"));
+        // The chosen style, drawn as not connected until a controller's state reaches the shell.
+        const auto drawing =
+            MenuBarIcon::drawing(false, MenuBarIcon::currentStyle(services_.defaults()));
+        tray_ = std::make_unique<QSystemTrayIcon>(
+            TrayIconRenderer::icon(drawing, QApplication::palette().color(QPalette::WindowText)));
+        tray_->setToolTip(QString::fromStdString(drawing.description));
         tray_->setContextMenu(menu_.get());
         connect(menu_.get(), &QMenu::aboutToShow, this, &AppShell::showAppMenu);
         connect(tray_.get(), &QSystemTrayIcon::activated, this,
@@ -117,6 +124,8 @@ void AppShell::showAppMenu() {
         const QString title = QString::fromStdString(entry.title);
         if (entry.action == AppMenu::Action::quit) {
             connect(action, &QAction::triggered, qApp, &QApplication::quit);
+        } else if (entry.action == AppMenu::Action::showAbout) {
+            connect(action, &QAction::triggered, this, [] { AboutDialog::showAbout(); });
         } else {
             connect(action, &QAction::triggered, this, [this, title] { notAvailable(title); });
         }

@@ -17,9 +17,9 @@ class SingleInstance;
 
 // The running app's shell: one instance per user (later starts forward their files), files
 // opened with the app imported (those given at launch 3.0 s after start-up, in order), the
-// tray item with the app menu, and quitting. Screens that are not in this build (the
-// dashboard, settings, welcome, About, the diagnostic report and the shared-file import) answer
-// that they are not available.
+// tray item (drawn in the chosen icon style) with the app menu, About, and quitting. Screens
+// that are not in this build yet (the dashboard, settings, welcome, the diagnostic report and
+// the shared-file import) answer that they are not available.
 class AppShell : public QObject {
     Q_OBJECT
   public:
