@@ -80,6 +80,18 @@ class ConduoProviderTest : public ::testing::Test {
         scheduler.runDue();
         return socket;
     }
+    // Connects a peer and tells whether the provider turned it away: closed it, or dropped the
+    // socket outright (it is not touched then).
+    bool turnedAway() {
+        auto gone = std::make_shared<bool>(false);
+        sockets.lastListener->beforeAccept = [gone](FakeStreamSocket& socket) {
+            socket.onDestroyed = [gone] { *gone = true; };
+        };
+        FakeStreamSocket* socket = sockets.lastListener->connectPeer({"127.0.0.1", 40000, {}});
+        sockets.lastListener->beforeAccept = nullptr;
+        scheduler.runDue();
+        return *gone || socket->closedLocally;
+    }
     // A consumer that said hello with the announced key; its first lines are taken.
     FakeStreamSocket* greet(const std::string& app = "veldrin.desktop") {
         FakeStreamSocket* socket = connect();
@@ -171,8 +183,7 @@ TEST_F(ConduoProviderTest, KeepsAtMostSixteenConnectionsWaitingForHelloAndSixtyF
     provider.start();
     std::vector<FakeStreamSocket*> waiting;
     for (int i = 0; i < 16; ++i) waiting.push_back(connect());
-    FakeStreamSocket* refused = connect();
-    EXPECT_TRUE(refused->closedLocally);
+    EXPECT_TRUE(turnedAway());
     say(*waiting[0], Message{Hello{"a", "A", std::nullopt, 3, currentKey()}});
     waiting[0] = connect();
     EXPECT_FALSE(waiting[0]->closedLocally);
@@ -181,8 +192,7 @@ TEST_F(ConduoProviderTest, KeepsAtMostSixteenConnectionsWaitingForHelloAndSixtyF
         say(*socket, Message{Hello{"a", "A", std::nullopt, 3, currentKey()}});
     }
     for (int i = 0; i < 47; ++i) EXPECT_FALSE(greet()->closedLocally) << i;  // 64 in all
-    FakeStreamSocket* full = connect();
-    EXPECT_TRUE(full->closedLocally);
+    EXPECT_TRUE(turnedAway());
 }
 
 TEST_F(ConduoProviderTest, HandsOnOnlyTheTurnsAndPressesAControlCanTake) {

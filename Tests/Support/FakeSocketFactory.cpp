@@ -45,6 +45,7 @@ FakeListener::~FakeListener() {
 FakeStreamSocket* FakeListener::connectPeer(const StreamPeer& peer) {
     auto socket = std::make_unique<FakeStreamSocket>(peer.address, peer.port, true);
     FakeStreamSocket* raw = socket.get();
+    if (beforeAccept) beforeAccept(*raw);
     onAccept_(std::move(socket), peer);
     return raw;
 }

@@ -70,6 +70,9 @@ class FakeListener : public Listener {
     FakeStreamSocket* connectPeer(const StreamPeer& peer);
 
     bool* destroyed = nullptr;
+    // Called with each new peer's socket before the code under test gets it (which may drop it
+    // at once).
+    std::function<void(FakeStreamSocket&)> beforeAccept;
 
   private:
     int port_;

@@ -1,5 +1,7 @@
 #include "VeldrinCore/Targets/Mackie/MackiePort.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <utility>
 
@@ -58,10 +60,31 @@ void MackiePort::deliver() {
     }
 }
 
+// The surface's observers may remove this port, parser included: a list is parsed whole first,
+// then its messages are handed on while the port still exists.
 void MackiePort::received(std::span<const std::uint8_t> bytes) {
+    struct Message {
+        bool isSysEx;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Message> messages;
     parser_.parse(
-        bytes, [this](std::span<const std::uint8_t> message) { surface_.received(message); },
-        [this](std::span<const std::uint8_t> body) { surface_.receivedSysEx(body); });
+        bytes,
+        [&messages](std::span<const std::uint8_t> message) {
+            messages.push_back({false, {message.begin(), message.end()}});
+        },
+        [&messages](std::span<const std::uint8_t> body) {
+            messages.push_back({true, {body.begin(), body.end()}});
+        });
+    const std::weak_ptr<char> alive = alive_;
+    for (const Message& message : messages) {
+        if (alive.expired()) return;
+        if (message.isSysEx) {
+            surface_.receivedSysEx(message.bytes);
+        } else {
+            surface_.received(message.bytes);
+        }
+    }
 }
 
 }  // namespace veldrin

@@ -39,7 +39,8 @@ std::int32_t VirtualMIDIPort::uniqueID(const std::string& role) {
         stored && *stored >= kFirstID && *stored <= kLastID) {
         return static_cast<std::int32_t>(*stored);
     }
-    const auto& bytes = random_.uuid().bytes();
+    const Uuid drawnUuid = random_.uuid();
+    const auto& bytes = drawnUuid.bytes();
     std::uint32_t drawn = 0;
     for (std::size_t i = 12; i < 16; ++i) drawn = (drawn << 8) | bytes[i];
     const std::int64_t id = kFirstID + static_cast<std::int64_t>(drawn % (kLastID - kFirstID + 1));
