@@ -31,7 +31,9 @@ DeviceProfile decode(std::string_view document) {
     try {
         // Strict RFC 8259: no comments; nlohmann never accepts trailing commas.
         json = Json::parse(document, nullptr, true, false);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Syntax errors, and numbers too large for a double (an out-of-range error, not a
+        // parse error), both mean the file is not usable JSON.
         throw DecodingError(DecodingError::Kind::dataCorrupted, "",
                             std::string("The given data was not valid JSON. ") + error.what());
     }

@@ -88,6 +88,8 @@ TEST(DeviceProfileCoding, FailuresCarryTheKeyPathAndTheKind) {
         {"comment", "{\"name\": \"X\", // c\n \"match\": []}", "", Kind::dataCorrupted},
         {"trailing comma", R"({"name": "X", "match": [],})", "", Kind::dataCorrupted},
         {"not JSON", "name: X", "", Kind::dataCorrupted},
+        {"a number too large for a double", R"({"name": "X", "match": [], "v": 1e999})", "",
+         Kind::dataCorrupted},
     };
     for (const auto& c : cases) {
         try {
