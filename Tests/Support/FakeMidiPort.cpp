@@ -53,26 +53,8 @@ std::vector<FakeMidiPort::Bytes> FakeMidiPort::takeReceived() {
     const auto& sent = midi_.sent();
     for (; read_ < sent.size(); ++read_) {
         if (sent[read_].destination != destination_) continue;
-        const auto& words = sent[read_].words;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::uint32_t word = words[i];
-            if (word >> 28 == 0x2) {
-                messages.push_back({static_cast<std::uint8_t>(word >> 16),
-                                    static_cast<std::uint8_t>(word >> 8),
-                                    static_cast<std::uint8_t>(word)});
-            } else if (word >> 28 == 0x3 && i + 1 < words.size()) {
-                const SysExChunk chunk = decodeSysExWords(word, words[++i]);
-                if (chunk.status == SysExChunk::complete || chunk.status == SysExChunk::start) {
-                    sysEx_ = {0xF0};
-                }
-                const auto data = chunk.data();
-                sysEx_.insert(sysEx_.end(), data.begin(), data.end());
-                if (chunk.status == SysExChunk::complete || chunk.status == SysExChunk::end) {
-                    sysEx_.push_back(0xF7);
-                    messages.push_back(sysEx_);
-                }
-            }
-        }
+        bytes_.read(sent[read_].words,
+                    [&messages](const Bytes& message) { messages.push_back(message); });
     }
     return messages;
 }

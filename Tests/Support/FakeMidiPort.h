@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/FakeMidiSystem.h"
+#include "Support/MidiBytesReader.h"
 
 namespace veldrin::test {
 
@@ -39,7 +40,7 @@ class FakeMidiPort {
     MidiObjectRef source_ = 0;
     MidiObjectRef destination_ = 0;
     std::size_t read_ = 0;  // entries of the system's send record already decoded
-    Bytes sysEx_;
+    MidiBytesReader bytes_;
 };
 
 }  // namespace veldrin::test

@@ -82,26 +82,10 @@ void FakeTwister::sysEx(const Bytes& body) {
 }
 
 void FakeTwister::heard(std::span<const std::uint32_t> words) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::uint32_t word = words[i];
-        if (word >> 28 == 0x2) {
-            received_.push_back({static_cast<std::uint8_t>(word >> 16),
-                                 static_cast<std::uint8_t>(word >> 8),
-                                 static_cast<std::uint8_t>(word)});
-        } else if (word >> 28 == 0x3 && i + 1 < words.size()) {
-            const SysExChunk chunk = decodeSysExWords(word, words[++i]);
-            if (chunk.status == SysExChunk::complete || chunk.status == SysExChunk::start) {
-                sysExBuffer_ = {0xF0};
-            }
-            const auto data = chunk.data();
-            sysExBuffer_.insert(sysExBuffer_.end(), data.begin(), data.end());
-            if (chunk.status == SysExChunk::complete || chunk.status == SysExChunk::end) {
-                sysExBuffer_.push_back(0xF7);
-                received_.push_back(sysExBuffer_);
-                answer(sysExBuffer_);
-            }
-        }
-    }
+    bytes_.read(words, [this](const Bytes& message) {
+        received_.push_back(message);
+        if (message.front() == 0xF0) answer(message);
+    });
 }
 
 void FakeTwister::answer(const Bytes& request) {

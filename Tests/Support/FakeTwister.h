@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Support/FakeMidiSystem.h"
+#include "Support/MidiBytesReader.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Platform/Task.h"
 
@@ -71,7 +72,7 @@ class FakeTwister {
     MidiObjectRef device_;
     std::vector<Bytes> received_;
     std::size_t taken_ = 0;
-    Bytes sysExBuffer_;
+    MidiBytesReader bytes_;
     std::vector<Task> replies_;
 };
 
