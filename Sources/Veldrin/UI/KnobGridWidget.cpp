@@ -1,15 +1,25 @@
 #include "Veldrin/UI/KnobGridWidget.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
 
 #include "Veldrin/UI/ControlPainter.h"
+#include "Veldrin/UI/KnobGridAccessibility.h"
+#include "Veldrin/UI/Models/FaceOutline.h"
+#include "Veldrin/UI/Models/IconAvailability.h"
 #include "Veldrin/UI/Models/KnobCard.h"
 #include "Veldrin/UI/Models/KnobClipboard.h"
 #include "Veldrin/UI/Models/KnobIcons.h"
+#include "Veldrin/UI/Models/MutedIcon.h"
+#include "Veldrin/UI/Models/SymbolIcons.h"
 #include "Veldrin/UI/Models/TargetVisibility.h"
 #include "Veldrin/UI/Models/TwisterSwatch.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -21,15 +31,28 @@ namespace {
 constexpr double kSpacing = 8;
 constexpr double kCardWidth = 112;
 constexpr double kRingSize = 64;
+constexpr double kCardPadding = 6;
+constexpr double kInfoBarHeight = 32;
+constexpr double kInfoBarMargin = 10;
+constexpr double kMenuHeight = 18;
+constexpr double kLabelMaxWidth = 100;
+constexpr double kIconSize = 13;
+constexpr double kCornerGlyph = 16;
+
+// The system's orange: the touch border.
+const DrawColor kOrange = DrawColor::sRGB(1.0, 0.584, 0.0);
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A drawn stand-in for the corner icon's symbol.
+// A drawn stand-in for a symbol the painter shows as text.
 QString glyph(const std::string& symbol) {
     if (symbol == "lock.fill") return QStringLiteral("\U0001F512");
     if (symbol == "lock.open") return QStringLiteral("\U0001F513");
+    if (symbol == "shift") return QStringLiteral("\u21E7");
+    if (symbol == "shift.fill") return QStringLiteral("\u2B06");
+    if (symbol == "chevron.down") return QStringLiteral("\u25BE");
     return QStringLiteral("\u26A0");
 }
 
@@ -38,19 +61,103 @@ QRectF cornerRect(const QRectF& card) {
             GridHover::kCornerSize};
 }
 
-GridHover::CardArea areaOf(const QRectF& card, QPointF p) {
-    return GridHover::area({card.x(), card.y(), card.width(), card.height()}, {p.x(), p.y()});
+QRectF toQt(const GridRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+QFont sized(const QFont& base, int pixels, QFont::Weight weight) {
+    QFont font(base);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The text styles of the cards: caption, caption 2, callout and the face badge's 7.5 pt.
+QFont caption(const QFont& base, QFont::Weight weight = QFont::Normal) {
+    return sized(base, 11, weight);
+}
+QFont caption2(const QFont& base, QFont::Weight weight = QFont::Normal) {
+    return sized(base, 10, weight);
+}
+QFont callout(const QFont& base) {
+    return sized(base, 12, QFont::Normal);
+}
+
+QColor withAlpha(QColor color, double factor) {
+    color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * factor, 0.0, 1.0)));
+    return color;
+}
+
+// Symbols this desktop draws from its icon theme; applications' icons are not looked up.
+class ThemeIconAvailability : public IconAvailability {
+  public:
+    bool hasSymbol(std::string_view symbol) const override {
+        const auto name = SymbolIcons::themeIconName(symbol);
+        return name && QIcon::hasThemeIcon(
+                           QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
+    }
+    bool hasApp(std::string_view) const override { return false; }
+};
+
+// The theme's icon for a knob icon string; a null icon when the desktop has none.
+QIcon themeIcon(const std::string& icon) {
+    const auto name = SymbolIcons::themeIconName(icon);
+    if (!name) return {};
+    return QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
 }
 
 }  // namespace
 
+struct KnobGridWidget::Icons {
+    ThemeIconAvailability availability;
+    MutedIcon muted{availability};
+};
+
 KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
-    : QWidget(parent), s_(std::move(services)) {
+    : QWidget(parent), s_(std::move(services)), icons_(std::make_unique<Icons>()) {
+    installKnobGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    elapsed_.start();
+    clock_ = [this] { return static_cast<double>(elapsed_.nsecsElapsed()) / 1e9; };
+    fadeTimer_.setInterval(16);
+    connect(&fadeTimer_, &QTimer::timeout, this, [this] {
+        const double now = clock_();
+        update();
+        if (std::all_of(fades_.begin(), fades_.end(),
+                        [now](const auto& entry) { return entry.second.isSettled(now); }))
+            fadeTimer_.stop();
+    });
     configConnection_ =
         s_.engine.publishedConfig().changed.connect([this](const AppConfig&) { watchTargets(); });
+    touchConnection_ = s_.engine.touchedSlot().changed.connect(
+        [this](const std::optional<int>& slot) { touchMoved(slot); });
+    // A control touched before the grid was made shows its border at once.
+    if (const auto slot = *s_.engine.touchedSlot()) {
+        touchedSlot_ = slot;
+        fades_[*slot].set(true, clock_() - TouchFade::kOnSeconds);
+    }
     watchTargets();
+}
+
+KnobGridWidget::~KnobGridWidget() = default;
+
+void KnobGridWidget::setClock(std::function<double()> secondsNow) {
+    clock_ = std::move(secondsNow);
+}
+
+void KnobGridWidget::touchMoved(std::optional<int> slot) {
+    const double now = clock_();
+    if (touchedSlot_) fades_[*touchedSlot_].set(false, now);
+    if (slot) fades_[*slot].set(true, now);
+    touchedSlot_ = slot;
+    fadeTimer_.start();
+    update();
+}
+
+double KnobGridWidget::touchStrength(int knob) const {
+    const auto fade = fades_.find(s_.model.slot(knob));
+    return fade == fades_.end() ? 0.0 : fade->second.strength(clock_());
 }
 
 std::vector<KnobGridWidget::Placed> KnobGridWidget::placedCards() const {
@@ -61,10 +168,7 @@ std::vector<KnobGridWidget::Placed> KnobGridWidget::placedCards() const {
             spec.face = KnobCardInputs::Size{control.frame.width, control.frame.height};
             spec.isHorizontal = control.isHorizontal;
             spec.segments = control.segments;
-            placed.push_back({control.knob,
-                              QRectF(control.frame.x, control.frame.y, control.frame.width,
-                                     control.frame.height),
-                              spec});
+            placed.push_back({control.knob, toQt(control.frame), spec});
         }
         return placed;
     }
@@ -89,10 +193,41 @@ std::optional<QRectF> KnobGridWidget::cardRect(int knob) const {
     return std::nullopt;
 }
 
+std::vector<int> KnobGridWidget::shownKnobs() const {
+    std::vector<int> knobs;
+    for (const auto& placed : placedCards()) knobs.push_back(placed.knob);
+    return knobs;
+}
+
+KnobCardModel KnobGridWidget::cardModel(int knob) const {
+    for (const auto& placed : placedCards())
+        if (placed.knob == knob) return s_.model.card(knob, placed.spec);
+    return s_.model.card(knob);
+}
+
+std::vector<KnobCardModel::AccessibilityAction> KnobGridWidget::accessibilityActions(
+    int knob) const {
+    return cardModel(knob).accessibilityActions(s_.clipboard);
+}
+
+void KnobGridWidget::runCommand(int knob, KnobCardModel::Command command) {
+    KnobCardModel::perform(command, s_.engine, cardModel(knob).mapping().id, s_.clipboard,
+                           [this, knob] { s_.model.edit(knob); });
+    update();
+}
+
 std::optional<QRectF> KnobGridWidget::infoBarRect() const {
     const auto face = s_.model.faceLayout();
     if (!face) return std::nullopt;
-    return QRectF(0, face->height + kSpacing, face->width, 32);
+    return QRectF(0, face->height + kSpacing, face->width, kInfoBarHeight);
+}
+
+std::optional<QRectF> KnobGridWidget::bankButtonRect(int bank) const {
+    const auto face = s_.model.faceLayout();
+    if (!face) return std::nullopt;
+    for (const auto& button : face->bankButtons)
+        if (button.bank == bank) return toQt(button.frame);
+    return std::nullopt;
 }
 
 std::optional<KnobGridWidget::Placed> KnobGridWidget::cardAt(QPointF point) const {
@@ -110,8 +245,145 @@ QSize KnobGridWidget::sizeHint() const {
     QRectF bounds;
     for (const auto& placed : placedCards()) bounds = bounds.united(placed.rect);
     if (const auto bar = infoBarRect()) bounds = bounds.united(*bar);
+    if (const auto face = s_.model.faceLayout())
+        bounds = bounds.united(QRectF(0, 0, face->width, face->height));
     return bounds.size().toSize().expandedTo(QSize(kCardWidth, 94));
 }
+
+// --- Layout of the parts ---
+
+KnobGridWidget::CardParts KnobGridWidget::cardParts(const KnobCardModel& card,
+                                                    const QRectF& rect) const {
+    CardParts parts;
+    const QRectF content = rect.adjusted(kCardPadding, kCardPadding, -kCardPadding, 0);
+    const KnobCard drawing(card.inputs());
+    const auto body = drawing.cardContent();
+    parts.control =
+        body.showsScreen
+            ? QRectF(content.left() + body.horizontalPadding, content.top(),
+                     content.width() - 2 * body.horizontalPadding, body.height)
+            : QRectF(rect.center().x() - kRingSize / 2, content.top(), kRingSize, kRingSize);
+    const QFontMetricsF tagMetrics(caption2(font(), QFont::DemiBold));
+    const QString tagText = qs(drawing.numberTag().text);
+    const double tagWidth = std::max(16.0, tagMetrics.horizontalAdvance(tagText) + 8);
+    parts.numberTag = QRectF(content.left(), content.top(), tagWidth, 14);
+    if (body.showsShiftMark)
+        parts.shiftMark = QRectF(parts.numberTag.right() + 3, content.top(), 12, 14);
+    parts.corner = cornerRect(rect);
+    parts.labelRow = QRectF(rect.left(), rect.bottom() - GridHover::kLabelRowHeight, rect.width(),
+                            GridHover::kLabelRowHeight);
+    return parts;
+}
+
+KnobGridWidget::InfoBarParts KnobGridWidget::infoBarParts(const KnobCardModel& card,
+                                                          const QRectF& bar) const {
+    InfoBarParts parts;
+    const auto info = card.infoBar();
+    const double middle = bar.center().y();
+    double x = bar.left() + kInfoBarMargin;
+    const QFontMetricsF nameMetrics(caption(font(), QFont::DemiBold));
+    const double nameWidth = nameMetrics.horizontalAdvance(qs(info.name));
+    parts.name = QRectF(x, bar.top(), nameWidth, bar.height());
+    if (nameWidth > 0) x += nameWidth + kInfoBarMargin;
+
+    const auto row = card.labelRow();
+    const QFontMetricsF labelMetrics(
+        caption(font(), row.isEmphasized ? QFont::Medium : QFont::Normal));
+    double menuWidth = labelMetrics.horizontalAdvance(qs(row.text));
+    if (row.icon) menuWidth += kIconSize + labelMetrics.horizontalAdvance(QStringLiteral(" "));
+    if (row.showsChevron) menuWidth += 3 + 8;
+    parts.menu = QRectF(x, middle - kMenuHeight / 2, menuWidth, kMenuHeight);
+    x += menuWidth + kInfoBarMargin;
+
+    if (info.showsShiftMark) {
+        parts.shiftMark = QRectF(x, middle - 7, 12, 14);
+        x += 12 + kInfoBarMargin;
+    }
+    if (info.valueText) {
+        const double width = QFontMetricsF(callout(font())).horizontalAdvance(qs(*info.valueText));
+        parts.value = QRectF(x, bar.top(), width, bar.height());
+    }
+    parts.corner =
+        QRectF(bar.right() - kInfoBarMargin - GridHover::kCornerSize,
+               middle - GridHover::kCornerSize / 2, GridHover::kCornerSize, GridHover::kCornerSize);
+    return parts;
+}
+
+bool KnobGridWidget::isRoomy(const KnobCardModel& card, const QRectF& rect) const {
+    return KnobCard(card.inputs()).faceControl(rect.width(), rect.height()).body ==
+           KnobCard::FaceControl::Body::roomy;
+}
+
+std::optional<QRectF> KnobGridWidget::targetMenuRect(int knob) const {
+    if (knob < 0) {
+        const auto bar = infoBarRect();
+        if (!bar) return std::nullopt;
+        return infoBarParts(s_.model.infoBar(), *bar).menu;
+    }
+    for (const auto& placed : placedCards()) {
+        if (placed.knob != knob) continue;
+        const KnobCardModel card = s_.model.card(knob, placed.spec);
+        if (!placed.spec.face) return cardParts(card, placed.rect).labelRow;
+        if (!isRoomy(card, placed.rect)) return std::nullopt;
+        return QRectF(placed.rect.left(), placed.rect.bottom() - 2 - kMenuHeight,
+                      placed.rect.width(), kMenuHeight);
+    }
+    return std::nullopt;
+}
+
+QString KnobGridWidget::targetMenuToolTip(const KnobCardModel& card) const {
+    return qs(card.targetMenu(s_.defaults, s_.defaults.stringValue(TargetVisibility::kHiddenKey))
+                  .tooltip);
+}
+
+std::optional<KnobCardModel::CornerIcon> KnobGridWidget::cornerIconOf(
+    const KnobCardModel& card) const {
+    return card.cornerIcon(hoveredID_ == card.mapping().id);
+}
+
+QString KnobGridWidget::toolTipAt(QPointF point) const {
+    if (const auto face = s_.model.faceLayout()) {
+        for (const auto& button : face->bankButtons)
+            if (toQt(button.frame).contains(point)) return qs(button.tooltip);
+    }
+    if (const auto bar = infoBarRect(); bar && bar->contains(point)) {
+        const KnobCardModel card = s_.model.infoBar();
+        const InfoBarParts parts = infoBarParts(card, *bar);
+        if (parts.corner.contains(point)) {
+            if (const auto icon = cornerIconOf(card)) return qs(icon->tooltip);
+        }
+        if (parts.menu.contains(point)) return targetMenuToolTip(card);
+        if (parts.shiftMark && parts.shiftMark->contains(point))
+            return qs(KnobCard(card.inputs()).shiftMark().tooltip);
+        return {};
+    }
+    for (const auto& placed : placedCards()) {
+        if (!placed.rect.contains(point)) continue;
+        const KnobCardModel card = s_.model.card(placed.knob, placed.spec);
+        const KnobCard drawing(card.inputs());
+        if (placed.spec.face) {
+            if (const auto menu = targetMenuRect(placed.knob); menu && menu->contains(point))
+                return targetMenuToolTip(card);
+            return qs(drawing.faceControl(placed.rect.width(), placed.rect.height()).tooltip);
+        }
+        const CardParts parts = cardParts(card, placed.rect);
+        if (parts.corner.contains(point)) {
+            if (const auto icon = cornerIconOf(card)) return qs(icon->tooltip);
+        }
+        if (parts.labelRow.contains(point)) return targetMenuToolTip(card);
+        const bool showsTags = !drawing.cardContent().showsScreen;
+        if (showsTags && parts.numberTag.contains(point)) {
+            if (const auto tip = drawing.numberTag().tooltip) return qs(*tip);
+        }
+        if (showsTags && parts.shiftMark && parts.shiftMark->contains(point))
+            return qs(drawing.shiftMark().tooltip);
+        if (parts.control.contains(point)) return qs(drawing.cardContent().tooltip);
+        return {};
+    }
+    return {};
+}
+
+// --- Painting ---
 
 void KnobGridWidget::recordFrames() {
     s_.model.announceShown(s_.hover);
@@ -141,19 +413,14 @@ void KnobGridWidget::paintEvent(QPaintEvent*) {
 
 void KnobGridWidget::paintFace(QPainter& painter, const KnobGridModel::FaceLayout& face) const {
     const DrawingPalette palette = DrawingPalette::from(this->palette());
-    QPainterPath body;
-    body.addRoundedRect(QRectF(0.5, 0.5, face.width - 1, face.height - 1), face.cornerRadius,
-                        face.cornerRadius);
-    painter.fillPath(body, palette.resolve(face.bodyFill));
-    painter.strokePath(body, QPen(palette.resolve(face.bodyStroke), 1));
-    for (const auto& button : face.bankButtons) {
-        QPainterPath path;
-        path.addRoundedRect(
-            QRectF(button.frame.x, button.frame.y, button.frame.width, button.frame.height),
-            button.cornerRadius, button.cornerRadius);
-        painter.fillPath(path, palette.resolve(button.fill));
-        painter.strokePath(path, QPen(palette.resolve(button.stroke), 1));
-    }
+    ControlPainter draw(painter, palette);
+    Mark body;
+    body.shape = Shape::roundedRect({0, 0, face.width, face.height}, face.cornerRadius);
+    body.fill = face.bodyFill;
+    body.stroke = face.bodyStroke;
+    body.lineWidth = 1;
+    body.strokesInside = true;
+    draw.paint(body);
     for (std::size_t i = 0; i < face.screens.size(); ++i) {
         const GridRect& r = face.screens[i];
         if (r.width <= 0 || r.height <= 0) continue;
@@ -163,83 +430,389 @@ void KnobGridWidget::paintFace(QPainter& painter, const KnobGridModel::FaceLayou
             .paint(s_.model.faceScreen(static_cast<int>(i)), QSizeF(r.width, r.height));
         painter.restore();
     }
+    for (const auto& button : face.bankButtons) {
+        Mark mark;
+        mark.shape = Shape::roundedRect(
+            {button.frame.x, button.frame.y, button.frame.width, button.frame.height},
+            button.cornerRadius);
+        mark.fill = button.fill;
+        mark.stroke = button.stroke;
+        mark.lineWidth = 1;
+        mark.strokesInside = true;
+        if (button.shadow) mark.glow = Glow{*button.shadow, 4, 0, 0};
+        draw.paint(mark);
+    }
+}
+
+void KnobGridWidget::paintFrame(QPainter& painter, const KnobCardModel& card, const QRectF& rect,
+                                bool isFace, double touch) const {
+    const DrawingPalette palette = DrawingPalette::from(this->palette());
+    ControlPainter draw(painter, palette);
+    const KnobCardModel::Frame resting = card.frame(false);
+    const KnobCardInputs& in = card.inputs();
+    const Rect r{rect.x(), rect.y(), rect.width(), rect.height()};
+    if (isFace) {
+        // A face control's outline, 3 outside its place: the selection's, with the touch's
+        // orange over it while it shows.
+        Mark outline;
+        outline.shape = FaceOutline{in.padShape, in.isPad, in.isFader}.path(r.insetBy(-3));
+        outline.lineWidth = 2;
+        if (resting.border) {
+            outline.stroke = *resting.border;
+            draw.paint(outline);
+        }
+        if (touch > 0) {
+            outline.stroke = kOrange.times(touch);
+            draw.paint(outline);
+        }
+        return;
+    }
+    Mark shape;
+    shape.shape = Shape::roundedRect(r, resting.cornerRadius);
+    shape.fill = resting.fill;
+    if (resting.border) {
+        shape.stroke = *resting.border;
+        shape.lineWidth = resting.borderWidth;
+        shape.strokesInside = true;
+    }
+    draw.paint(shape);
+    if (touch > 0) {
+        Mark border;
+        border.shape = shape.shape;
+        border.stroke = kOrange.times(touch);
+        border.lineWidth = 2;
+        border.strokesInside = true;
+        draw.paint(border);
+    }
 }
 
 void KnobGridWidget::paintCard(QPainter& painter, const Placed& placed) const {
-    const DrawingPalette palette = DrawingPalette::from(this->palette());
     const KnobCardModel card = s_.model.card(placed.knob, placed.spec);
-    const KnobCardModel::Frame frame = card.frame();
-    const QRectF rect = placed.rect;
-    QPainterPath shape;
-    shape.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), frame.cornerRadius,
-                         frame.cornerRadius);
-    if (frame.fill) painter.fillPath(shape, palette.resolve(*frame.fill));
-
-    const bool isInfoBar = placed.spec.isInfoBar;
-    if (!isInfoBar) {
-        // The control itself: its ring, in the card's upper part (or the whole face place).
-        const double size = placed.spec.face ? std::min(rect.width(), rect.height()) : kRingSize;
-        painter.save();
-        painter.translate(rect.center().x() - size / 2,
-                          placed.spec.face ? rect.center().y() - size / 2 : rect.top() + 6);
-        ControlPainter(painter, palette)
-            .paint(KnobCard(card.inputs()).ringView(), QSizeF(size, size));
-        painter.restore();
+    const double touch = touchStrength(placed.knob);
+    paintFrame(painter, card, placed.rect, placed.spec.face.has_value(), touch);
+    if (placed.spec.isInfoBar) {
+        paintInfoBar(painter, card, placed.rect);
+    } else if (placed.spec.face) {
+        paintFaceControl(painter, card, placed.rect);
+    } else {
+        paintGridCard(painter, card, placed.rect);
     }
+}
 
-    const auto row = card.labelRow();
-    QFont font = this->font();
-    font.setPointSizeF(10);
-    font.setWeight(row.isEmphasized ? QFont::Medium : QFont::Normal);
+void KnobGridWidget::paintLabelRow(QPainter& painter, const KnobCardModel& card, const QRectF& rect,
+                                   double maxWidth) const {
+    const DrawingPalette palette = DrawingPalette::from(this->palette());
+    const auto row = card.labelRow(&icons_->muted);
+    const QFont font = caption(this->font(), row.isEmphasized ? QFont::Medium : QFont::Normal);
+    const QFontMetricsF metrics(font);
+    const QIcon icon = row.icon ? themeIcon(*row.icon) : QIcon();
+    const double iconWidth =
+        icon.isNull() ? 0 : kIconSize + metrics.horizontalAdvance(QStringLiteral(" "));
+    const double chevronWidth = row.showsChevron ? 3 + 8 : 0;
+    const double available = std::min(maxWidth, rect.width()) - iconWidth - chevronWidth;
+    const QString text = metrics.elidedText(qs(row.text), Qt::ElideRight, std::max(0.0, available));
+    const double width = iconWidth + metrics.horizontalAdvance(text) + chevronWidth;
+    double x = rect.center().x() - width / 2;
+    const double middle = rect.center().y();
+    painter.save();
+    if (!icon.isNull()) {
+        icon.paint(&painter, QRectF(x, middle - kIconSize / 2, kIconSize, kIconSize).toRect());
+        x += iconWidth;
+    }
     painter.setFont(font);
     painter.setPen(
         palette.resolve(row.isEmphasized ? DrawColor::primary() : DrawColor::secondary()));
-    QString label = qs(row.text);
-    if (row.showsChevron) label += QStringLiteral(" \u25BE");
-    if (isInfoBar) {
-        const auto bar = card.infoBar();
-        QString line = qs(bar.name) + QStringLiteral("   ") + label;
-        if (bar.valueText) line += QStringLiteral("   ") + qs(*bar.valueText);
-        painter.drawText(rect.adjusted(10, 0, -GridHover::kCornerSize, 0),
-                         Qt::AlignVCenter | Qt::AlignLeft, line);
-    } else if (!placed.spec.face) {
-        const QRectF labelRect(rect.left(), rect.bottom() - GridHover::kLabelRowHeight,
-                               rect.width(), GridHover::kLabelRowHeight);
-        painter.drawText(labelRect.adjusted(6, 0, -6, -4), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(label, Qt::ElideRight, 100));
+    painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(text) + 1, rect.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
+    if (row.showsChevron) {
+        painter.setFont(sized(this->font(), 7, QFont::Bold));
+        painter.drawText(
+            QRectF(x + metrics.horizontalAdvance(text) + 3, rect.top(), 8, rect.height()),
+            Qt::AlignCenter, glyph("chevron.down"));
+    }
+    painter.restore();
+}
+
+void KnobGridWidget::paintGridCard(QPainter& painter, const KnobCardModel& card,
+                                   const QRectF& rect) const {
+    const DrawingPalette palette = DrawingPalette::from(this->palette());
+    const KnobCard drawing(card.inputs());
+    const auto content = drawing.cardContent();
+    const CardParts parts = cardParts(card, rect);
+
+    painter.save();
+    painter.setOpacity(content.opacity);
+    if (content.showsScreen && card.inputs().screen) {
+        // The switch bar, the screen and the knob cap, stacked 5 apart.
+        const auto screen = drawing.screenView(*card.inputs().screen);
+        const QRectF area = parts.control;
+        ControlPainter draw(painter, palette);
+        Mark bar;
+        bar.shape = Shape::roundedRect({area.left() + 12, area.top(), area.width() - 24, 5}, 2.5);
+        bar.fill = screen.switchBar;
+        draw.paint(bar);
+        const double screenHeight = area.height() - 5 - 5 - 5 - KnobCapView::size;
+        painter.save();
+        painter.translate(area.left(), area.top() + 10);
+        draw.paint(screen.screen, QSizeF(area.width(), screenHeight));
+        painter.restore();
+        painter.save();
+        painter.translate(area.center().x() - KnobCapView::size / 2,
+                          area.top() + 10 + screenHeight + 5);
+        draw.paint(screen.cap);
+        painter.restore();
+    } else {
+        painter.save();
+        painter.translate(parts.control.topLeft());
+        ControlPainter(painter, palette).paint(drawing.ringView(), QSizeF(kRingSize, kRingSize));
+        painter.restore();
+    }
+    painter.restore();
+
+    // The number tag and the Shift mark (kept in place but hidden on a card with a screen).
+    if (content.tagRowOpacity > 0) {
+        painter.save();
+        painter.setOpacity(content.tagRowOpacity);
+        const auto tag = drawing.numberTag();
+        painter.setOpacity(content.tagRowOpacity * tag.opacity);
+        if (tag.shape != KnobCard::NumberTag::Shape::none) {
+            Mark capsule;
+            capsule.shape = Shape::roundedRect({parts.numberTag.x(), parts.numberTag.y(),
+                                                parts.numberTag.width(), parts.numberTag.height()},
+                                               parts.numberTag.height() / 2);
+            if (tag.shape == KnobCard::NumberTag::Shape::capsule) {
+                capsule.fill = tag.shapeColor;
+            } else {
+                capsule.stroke = tag.shapeColor;
+                capsule.lineWidth = 1;
+                capsule.strokesInside = true;
+            }
+            ControlPainter(painter, palette).paint(capsule);
+        }
+        painter.setFont(caption2(font(), QFont::DemiBold));
+        painter.setPen(palette.resolve(tag.textColor));
+        painter.drawText(parts.numberTag, Qt::AlignCenter, qs(tag.text));
+        if (parts.shiftMark) {
+            const auto mark = drawing.shiftMark();
+            painter.setOpacity(content.tagRowOpacity);
+            painter.setFont(sized(font(), 9, QFont::DemiBold));
+            painter.setPen(palette.resolve(mark.color));
+            painter.drawText(*parts.shiftMark, Qt::AlignCenter, glyph(mark.symbol));
+        }
+        painter.restore();
     }
 
-    const bool hovered = hoveredID_ == card.mapping().id;
-    if (const auto icon = card.cornerIcon(hovered)) {
+    if (const auto icon = cornerIconOf(card)) {
+        painter.save();
+        painter.setFont(icon->isCaption2 ? caption2(font()) : caption(font()));
         painter.setPen(palette.resolve(icon->color));
-        painter.drawText(cornerRect(rect), Qt::AlignCenter, glyph(icon->symbol));
+        painter.drawText(QRectF(parts.corner.right() - kCardPadding - kCornerGlyph,
+                                parts.corner.top() + kCardPadding, kCornerGlyph, kCornerGlyph),
+                         Qt::AlignCenter, glyph(icon->symbol));
+        painter.restore();
     }
 
-    if (frame.border) {
-        const double inset = placed.spec.face ? -3 : frame.borderWidth / 2;
-        QPainterPath border;
-        border.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), frame.cornerRadius,
-                              frame.cornerRadius);
-        painter.strokePath(border, QPen(palette.resolve(*frame.border), frame.borderWidth));
+    paintLabelRow(painter, card, parts.labelRow.adjusted(kCardPadding, 0, -kCardPadding, -4),
+                  kLabelMaxWidth);
+}
+
+void KnobGridWidget::paintFaceControl(QPainter& painter, const KnobCardModel& card,
+                                      const QRectF& rect) const {
+    const DrawingPalette palette = DrawingPalette::from(this->palette());
+    const KnobCard drawing(card.inputs());
+    const double w = rect.width();
+    const double h = rect.height();
+    const auto face = drawing.faceControl(w, h);
+
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setOpacity(face.opacity);
+    ControlPainter draw(painter, palette);
+    using Body = KnobCard::FaceControl::Body;
+    switch (face.body) {
+        case Body::roomy: {
+            // The control over its Controls menu.
+            const double controlHeight = std::max(0.0, h - 2 - kMenuHeight - 2);
+            draw.paint(drawing.ringView(), QSizeF(w, controlHeight));
+            painter.restore();
+            painter.save();
+            painter.setOpacity(face.opacity);
+            paintLabelRow(painter, card,
+                          QRectF(rect.left(), rect.bottom() - 2 - kMenuHeight, w, kMenuHeight), w);
+            painter.translate(rect.topLeft());
+            break;
+        }
+        case Body::fader:
+            if (face.fader) draw.paint(*face.fader, QSizeF(w, h));
+            break;
+        case Body::control:
+            draw.paint(drawing.ringView(), QSizeF(w, h));
+            break;
     }
+
+    if (face.label) {
+        using Placement = KnobCard::FaceLabel::Placement;
+        const auto& label = *face.label;
+        TextMark text;
+        text.text = label.text;
+        text.size = label.size;
+        text.weight = TextMark::Weight::semibold;
+        text.color = label.color;
+        text.maxLines = label.lines;
+        text.minimumScale = label.minimumScale;
+        const double lineHeight = label.size * 1.3;
+        switch (label.placement) {
+            case Placement::alongFader:
+                text.frame = {8, 0, w - 16, h};
+                break;
+            case Placement::turnedFader:
+                text.frame = {w / 2 - (h - 16) / 2, h / 2 - w / 2, h - 16, w};
+                text.rotationDegrees = -90;
+                break;
+            case Placement::squarePad: {
+                const double valueHeight = face.padValue ? face.padValue->size * 1.3 + 2 : 0;
+                text.frame = {6, 6, w - 12, h - 12 - valueHeight};
+                break;
+            }
+            case Placement::widePad:
+                text.frame = {4, 0, w - 8, h};
+                break;
+            case Placement::underKnob:
+                text.frame = {-0.05 * w, h + 2 - lineHeight, 1.1 * w, lineHeight};
+                break;
+        }
+        draw.paint(text);
+    }
+    if (face.padValue) {
+        TextMark value;
+        value.text = face.padValue->text;
+        value.size = face.padValue->size;
+        value.monospacedDigits = true;
+        value.color = face.padValue->color;
+        const double valueHeight = face.padValue->size * 1.3;
+        value.frame = {6, h - 6 - valueHeight, w - 12, valueHeight};
+        draw.paint(value);
+    }
+    painter.restore();
+
+    if (face.badge) {
+        // The state badge: its symbols in a capsule, 5 right of and 5 above the top trailing
+        // corner.
+        painter.save();
+        const QFont font = sized(this->font(), 8, QFont::Bold);
+        const QFontMetricsF metrics(font);
+        double width = 6;
+        QString symbols;
+        for (std::size_t i = 0; i < face.badge->symbols.size(); ++i) {
+            symbols += glyph(face.badge->symbols[i]);
+            if (i + 1 < face.badge->symbols.size()) symbols += QStringLiteral(" ");
+        }
+        width += metrics.horizontalAdvance(symbols);
+        const double height = metrics.height() + 4;
+        const QRectF badge(rect.right() + 5 - width, rect.top() - 5, width, height);
+        QPainterPath capsule;
+        capsule.addRoundedRect(badge, height / 2, height / 2);
+        painter.fillPath(capsule, withAlpha(this->palette().color(QPalette::Window), 0.85));
+        painter.setFont(font);
+        double x = badge.left() + 3;
+        for (const auto& symbol : face.badge->symbols) {
+            const QString text = glyph(symbol);
+            const bool isWarning = symbol == "exclamationmark.triangle.fill";
+            painter.setPen(palette.resolve(isWarning ? kOrange : DrawColor::secondary()));
+            const double advance = metrics.horizontalAdvance(text);
+            painter.drawText(QRectF(x, badge.top(), advance, height), Qt::AlignCenter, text);
+            x += advance + metrics.horizontalAdvance(QStringLiteral(" "));
+        }
+        painter.restore();
+    }
+}
+
+void KnobGridWidget::paintInfoBar(QPainter& painter, const KnobCardModel& card,
+                                  const QRectF& rect) const {
+    const DrawingPalette palette = DrawingPalette::from(this->palette());
+    const auto info = card.infoBar();
+    const InfoBarParts parts = infoBarParts(card, rect);
+    painter.save();
+    painter.setFont(caption(font(), QFont::DemiBold));
+    painter.setPen(palette.resolve(DrawColor::secondary()));
+    painter.drawText(parts.name, Qt::AlignVCenter | Qt::AlignLeft, qs(info.name));
+    painter.restore();
+    paintLabelRow(painter, card, parts.menu, parts.menu.width());
+    if (parts.shiftMark) {
+        const auto mark = KnobCard(card.inputs()).shiftMark();
+        painter.save();
+        painter.setFont(sized(font(), 9, QFont::DemiBold));
+        painter.setPen(palette.resolve(mark.color));
+        painter.drawText(*parts.shiftMark, Qt::AlignCenter, glyph(mark.symbol));
+        painter.restore();
+    }
+    if (parts.value && info.valueText) {
+        painter.save();
+        painter.setFont(callout(font()));
+        painter.setPen(palette.resolve(DrawColor::secondary()));
+        painter.drawText(*parts.value, Qt::AlignVCenter | Qt::AlignLeft, qs(*info.valueText));
+        painter.restore();
+    }
+    if (const auto icon = cornerIconOf(card)) {
+        painter.save();
+        painter.setFont(icon->isCaption2 ? caption2(font()) : caption(font()));
+        painter.setPen(palette.resolve(icon->color));
+        painter.drawText(parts.corner, Qt::AlignCenter, glyph(icon->symbol));
+        painter.restore();
+    }
+}
+
+// --- Pointer and keys ---
+
+bool KnobGridWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void KnobGridWidget::mousePressEvent(QMouseEvent* event) {
     const QPointF point = event->position();
-    const auto placed = cardAt(point);
-    if (!placed || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    const KnobCardModel card = s_.model.card(placed->knob, placed->spec);
-    const std::int64_t id = card.mapping().id;
-    if (cornerRect(placed->rect).contains(point)) {
-        // The corner icon is a button of its own.
-        if (const auto icon = card.cornerIcon(hoveredID_ == id)) {
-            KnobCardModel::perform(icon->command, s_.engine, id, s_.clipboard,
-                                   [this, knob = placed->knob] { s_.model.edit(knob); });
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (const auto face = s_.model.faceLayout()) {
+        for (const auto& button : face->bankButtons) {
+            if (!toQt(button.frame).contains(point)) continue;
+            s_.model.selectBank(button.bank);
             update();
             return;
         }
     }
-    if (!placed->spec.face && areaOf(placed->rect, point) == GridHover::CardArea::labelRow) {
+    const auto placed = cardAt(point);
+    if (!placed) return QWidget::mousePressEvent(event);
+    const KnobCardModel card = s_.model.card(placed->knob, placed->spec);
+    const std::int64_t id = card.mapping().id;
+    const auto runCorner = [&](const QRectF& corner) {
+        if (!corner.contains(point)) return false;
+        const auto icon = cornerIconOf(card);
+        if (!icon) return false;
+        KnobCardModel::perform(icon->command, s_.engine, id, s_.clipboard,
+                               [this, knob = placed->knob] { s_.model.edit(knob); });
+        update();
+        return true;
+    };
+    if (placed->spec.isInfoBar) {
+        const InfoBarParts parts = infoBarParts(card, placed->rect);
+        if (runCorner(parts.corner)) return;
+        if (parts.menu.contains(point))
+            showTargetMenu(placed->knob, event->globalPosition().toPoint());
+        return;
+    }
+    // A grid card's corner icon is a button of its own; a face control shows none.
+    if (!placed->spec.face && runCorner(cornerRect(placed->rect))) return;
+    if (const auto menu = targetMenuRect(placed->knob); menu && menu->contains(point)) {
         showTargetMenu(placed->knob, event->globalPosition().toPoint());
         return;
     }
@@ -253,6 +826,7 @@ void KnobGridWidget::showTargetMenu(int knob, QPoint globalPos) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("controlsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
     const std::int64_t id = card.mapping().id;
     connect(menu, &QMenu::aboutToShow, menu, [this, menu, knob, id] {
         menu->clear();

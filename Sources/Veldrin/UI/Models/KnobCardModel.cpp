@@ -88,11 +88,15 @@ int KnobCardModel::percent(std::uint8_t value) {
 }
 
 KnobCardModel::Frame KnobCardModel::frame() const {
+    return frame(in_.isTouched);
+}
+
+KnobCardModel::Frame KnobCardModel::frame(bool touched) const {
     Frame frame;
     if (in_.faceSize) {
         frame.cornerRadius = 7;
         frame.borderWidth = 2;
-        if (in_.isTouched) {
+        if (touched) {
             frame.border = kOrange;
         } else if (context_.isSelected) {
             frame.border = DrawColor::accent();
@@ -106,7 +110,7 @@ KnobCardModel::Frame KnobCardModel::frame() const {
         frame.height = in_.screen ? 158 : 94;
     }
     frame.fill = DrawColor::primary(context_.isSelected ? 0.1 : 0.04);
-    if (in_.isTouched) {
+    if (touched) {
         frame.border = kOrange;
         frame.borderWidth = 2;
     } else if (context_.isSelected) {

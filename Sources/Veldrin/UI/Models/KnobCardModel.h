@@ -65,6 +65,9 @@ class KnobCardModel {
         double borderWidth = 1;
     };
     Frame frame() const;
+    // The frame as it stands with the touch emphasis on or off, whatever the inputs say: the
+    // grid blends the two while the touch border fades.
+    Frame frame(bool touched) const;
     // Seconds the emphasis takes to follow a touch: quick on, slow off.
     static double touchAnimation(bool touched) { return touched ? 0.05 : 0.5; }
 

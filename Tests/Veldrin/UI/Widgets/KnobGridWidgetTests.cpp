@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -12,6 +15,7 @@
 #include "Veldrin/UI/Models/KnobSelection.h"
 #include "Veldrin/UI/Models/LabelSources.h"
 #include "Veldrin/UI/Models/PanelState.h"
+#include "VeldrinCore/Drivers/ControllerEvent.h"
 
 namespace veldrin {
 namespace {
@@ -19,7 +23,7 @@ namespace {
 // A Twister's first bank in a widget on screen (offscreen), with the window's objects.
 struct Shown {
     test::EngineFixture f;
-    ControlEngine& engine = f.make();
+    ControlEngine& engine;
     PanelState panel{f.defaults, std::nullopt};
     KnobSelection selection{f.defaults, std::nullopt};
     FaceZoom zoom{f.defaults};
@@ -33,7 +37,9 @@ struct Shown {
                                flagged.push_back(id);
                            }}};
 
-    Shown() {
+    explicit Shown(const AppConfig& config = {},
+                   ControllerLayout layout = ControllerLayout::twister())
+        : engine(f.make(config, true, std::move(layout))) {
         model.openInspector = [this] { ++openings; };
         widget.resize(widget.sizeHint());
         widget.show();
@@ -93,6 +99,308 @@ TEST(KnobGridWidget, TheLabelRowOpensTheControlsMenuAndANewTargetOpensItsSetting
     KnobCardModel::perform(KnobCardModel::Command::lock, x.engine, 3, x.clipboard, {});
     QTest::mouseClick(&x.widget, Qt::LeftButton, {}, x.labelRow(3));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+EncoderMapping mappingOf(std::int64_t id, TargetKind kind, bool locked = false,
+                         std::string name = {}) {
+    EncoderMapping mapping = AppConfig().mapping(id);
+    mapping.kind = kind;
+    mapping.isLocked = locked;
+    mapping.name = std::move(name);
+    return mapping;
+}
+
+AppConfig configOf(const std::vector<EncoderMapping>& mappings) {
+    AppConfig config;
+    for (const auto& mapping : mappings) config.setMapping(mapping);
+    return config;
+}
+
+Place place(double x, double y, double width, double height, std::string orientation = "vertical",
+            std::optional<int> segments = std::nullopt) {
+    Place p;
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
+    p.orientation = std::move(orientation);
+    p.segments = segments;
+    return p;
+}
+
+// A controller face of 4 controls per bank: a roomy knob, a small knob, a pad and a fader of
+// light segments, a screen and two bank buttons.
+ControllerLayout faceLayout() {
+    ControllerLayout layout;
+    layout.deviceName = "Face Box";
+    layout.shortName = "FaceBox";
+    layout.bankCount = 2;
+    layout.controlsPerBank = 4;
+    layout.columns = 4;
+    layout.controlKinds = {ControlKind::knobWithRing, ControlKind::knobWithRing, ControlKind::pad,
+                           ControlKind::fader};
+    layout.configKey = "VeldrinCore.config.facebox.v1";
+    layout.face = Face{500, 200, 10, {place(300, 20, 100, 40, "horizontal")}};
+    layout.places =
+        std::vector<Place>{place(10, 20, 60, 60), place(100, 30, 25, 25), place(150, 110, 30, 30),
+                           place(420, 20, 20, 150, "vertical", 8)};
+    layout.bankButtonPlaces = std::vector<Place>{place(10, 170, 30, 15), place(50, 170, 30, 15)};
+    return layout;
+}
+
+std::string text(QAccessibleInterface* card, QAccessible::Text which) {
+    return card->text(which).toStdString();
+}
+
+TEST(KnobGridWidget, EveryCardIsAnAccessibleButtonNamedByBankAndKnob) {
+    Shown x(
+        configOf({mappingOf(3, TargetKind::none, true, "Mixer"),
+                  mappingOf(4, TargetKind::none, true), mappingOf(2, TargetKind::systemVolume)}));
+    x.f.driver->send(ControllerEvent::Turned{2, 64});
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&x.widget);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 16);
+
+    struct Case {
+        int knob;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {0, "Bank 1, knob 1", "Unassigned"},
+        {3, "Bank 1, knob 4", "Locked, used by Mixer"},
+        {4, "Bank 1, knob 5", "Locked"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* card = grid->child(c.knob);
+        ASSERT_NE(card, nullptr) << c.name;
+        EXPECT_EQ(card->role(), QAccessible::Button) << c.name;
+        EXPECT_EQ(text(card, QAccessible::Name), c.name);
+        EXPECT_EQ(text(card, QAccessible::Value), c.value) << c.name;
+        EXPECT_EQ(card->parent(), grid) << c.name;
+        EXPECT_EQ(grid->indexOfChild(card), c.knob) << c.name;
+    }
+    const std::string value = text(grid->child(2), QAccessible::Value);
+    EXPECT_NE(value.find("50 percent"), std::string::npos) << value;
+    EXPECT_EQ(value.find(", , "), std::string::npos) << value;
+
+    // The card under a point, and the selected one.
+    const QRectF rect = *x.widget.cardRect(5);
+    EXPECT_EQ(grid->childAt(x.widget.mapToGlobal(rect.center().toPoint()).x(),
+                            x.widget.mapToGlobal(rect.center().toPoint()).y()),
+              grid->child(5));
+    x.selection.setKnob(5);
+    EXPECT_TRUE(grid->child(5)->state().selected);
+    EXPECT_FALSE(grid->child(6)->state().selected);
+
+    // With the inspector editing the Shift layer, the selected card is knob 6's Shift layer
+    // (id 261), which names the same bank and knob.
+    x.panel.setInspector(true);
+    x.selection.setEditsShift(true);
+    EXPECT_EQ(x.widget.cardModel(5).mapping().id, 261);
+    EXPECT_EQ(text(grid->child(5), QAccessible::Name), "Bank 1, knob 6");
+}
+
+TEST(KnobGridWidget, AccessibilityActionsDoOnlyWhatApplies) {
+    Shown x(
+        configOf({mappingOf(2, TargetKind::systemVolume), mappingOf(3, TargetKind::none, true)}));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&x.widget);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleActionInterface* assigned = grid->child(2)->actionInterface();
+    ASSERT_NE(assigned, nullptr);
+    EXPECT_EQ(assigned->actionNames(),
+              (QStringList{"Edit settings", "Lock", "Copy settings", "Paste settings"}));
+
+    // "Lock" on an assigned knob changes nothing; "Paste settings" with nothing copied neither.
+    const AppConfig before = x.engine.config();
+    assigned->doAction("Lock");
+    assigned->doAction("Paste settings");
+    EXPECT_EQ(x.engine.config(), before);
+
+    // On a free knob it locks; on a locked knob the action is "Unlock".
+    grid->child(1)->actionInterface()->doAction("Lock");
+    EXPECT_TRUE(x.engine.config().mapping(1).isLocked);
+    QAccessibleActionInterface* locked = grid->child(3)->actionInterface();
+    EXPECT_EQ(locked->actionNames().at(1).toStdString(), "Unlock");
+    locked->doAction("Unlock");
+    EXPECT_FALSE(x.engine.config().mapping(3).isLocked);
+
+    // Copy, then paste onto another knob; "Edit settings" selects and opens.
+    assigned->doAction("Copy settings");
+    grid->child(6)->actionInterface()->doAction("Paste settings");
+    EXPECT_EQ(x.engine.config().mapping(6).kind, TargetKind::systemVolume);
+    grid->child(7)->actionInterface()->doAction("Edit settings");
+    EXPECT_EQ(x.selection.knob().get(), 7);
+    EXPECT_EQ(x.openings, 1);
+}
+
+TEST(KnobGridWidget, TheTouchBorderSnapsOnAndFadesOff) {
+    Shown x;
+    double now = 100;
+    x.widget.setClock([&now] { return now; });
+    EXPECT_EQ(x.widget.touchStrength(3), 0);
+
+    x.f.driver->send(ControllerEvent::Turned{3, 10});
+    ASSERT_EQ(*x.engine.touchedSlot(), 3);
+    EXPECT_EQ(x.widget.touchStrength(3), 0);
+    now += 0.025;
+    EXPECT_GT(x.widget.touchStrength(3), 0.5);
+    now += 0.025;
+    EXPECT_EQ(x.widget.touchStrength(3), 1);
+
+    // The engine ends the touch; the border fades over half a second.
+    x.f.scheduler.advance(1);
+    ASSERT_EQ(*x.engine.touchedSlot(), std::nullopt);
+    EXPECT_EQ(x.widget.touchStrength(3), 1);
+    now += 0.25;
+    EXPECT_GT(x.widget.touchStrength(3), 0);
+    EXPECT_LT(x.widget.touchStrength(3), 0.5);
+    now += 0.25;
+    EXPECT_EQ(x.widget.touchStrength(3), 0);
+
+    // Touching another control moves the border at once.
+    x.f.driver->send(ControllerEvent::Turned{3, 11});
+    now += 0.05;
+    x.f.driver->send(ControllerEvent::Turned{4, 11});
+    EXPECT_EQ(x.widget.touchStrength(3), 1);
+    now += 0.5;
+    EXPECT_EQ(x.widget.touchStrength(3), 0);
+    EXPECT_EQ(x.widget.touchStrength(4), 1);
+}
+
+TEST(KnobGridWidget, TooltipsNameTheControlsMenuAndTheCornerIcon) {
+    Shown x(
+        configOf({mappingOf(3, TargetKind::none, true, "Mixer"),
+                  mappingOf(4, TargetKind::none, true), mappingOf(2, TargetKind::systemVolume)}));
+    const auto tip = [&x](QPoint p) { return x.widget.toolTipAt(p).toStdString(); };
+    EXPECT_EQ(tip(x.labelRow(3)), "Locked for Mixer");
+    EXPECT_EQ(tip(x.labelRow(4)), "Locked: reserved for another app");
+    const std::string assigned = tip(x.labelRow(2));
+    EXPECT_TRUE(assigned.starts_with(x.widget.cardModel(2).inputs().displayedLabel + " ("))
+        << assigned;
+    EXPECT_TRUE(assigned.ends_with(") · click to change what it controls")) << assigned;
+
+    x.selection.setKnob(1);
+    EXPECT_EQ(tip(x.corner(1)), "Lock: reserve this knob for another app");
+    x.selection.setKnob(4);
+    EXPECT_EQ(tip(x.corner(4)), "Locked: reserved for another app. Click to unlock.");
+    const QRectF ring = *x.widget.cardRect(2);
+    EXPECT_TRUE(tip(QPoint(static_cast<int>(ring.center().x()), static_cast<int>(ring.top() + 30)))
+                    .starts_with("CC "));
+
+    // The Controls menu lists the kinds as the model gives them, the current one ticked.
+    QTest::mouseClick(&x.widget, Qt::LeftButton, {}, x.labelRow(2));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const KnobCardModel card = x.widget.cardModel(2);
+    const TargetMenu model = card.targetMenu(x.f.defaults, std::nullopt);
+    ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(model.rows.size()));
+    for (std::size_t i = 0; i < model.rows.size(); ++i) {
+        QAction* action = menu->actions().at(static_cast<qsizetype>(i));
+        EXPECT_EQ(action->text().toStdString(), model.rows[i].title);
+        EXPECT_EQ(action->isChecked(), model.rows[i].kind == TargetKind::systemVolume)
+            << model.rows[i].title;
+    }
+    menu->close();
+}
+
+TEST(KnobGridWidget, AFaceHasBankButtonsAndAnInfoBarWithItsControlsMenu) {
+    AppConfig config = configOf({mappingOf(1, TargetKind::systemVolume)});
+    config.bankNames = {"Mix", "", "", ""};
+    Shown x(config, faceLayout());
+    ASSERT_TRUE(x.model.isFace());
+    EXPECT_EQ(x.widget.shownKnobs(), (std::vector<int>{0, 1, 2, 3}));
+
+    const QRectF second = *x.widget.bankButtonRect(1);
+    EXPECT_EQ(x.widget.toolTipAt(x.widget.bankButtonRect(0)->center()).toStdString(), "Mix");
+    EXPECT_EQ(x.widget.toolTipAt(second.center()).toStdString(), "Bank 2");
+    QTest::mouseClick(&x.widget, Qt::LeftButton, {}, second.center().toPoint());
+    EXPECT_EQ(x.selection.bank().get(), 1);
+    x.selection.setBank(0);
+
+    // The info bar under the face is not a card the click monitor finds.
+    x.widget.repaint();
+    const QRectF bar = *x.widget.infoBarRect();
+    EXPECT_EQ(x.hover.cardFrames().size(), 4u);
+    for (const auto& [knob, frame] : x.hover.cardFrames())
+        EXPECT_LT(frame.maxY(), x.widget.mapTo(x.widget.window(), bar.topLeft().toPoint()).y())
+            << knob;
+
+    // Its Controls menu belongs to the selected control.
+    x.selection.setKnob(1);
+    const QRectF menuRect = *x.widget.targetMenuRect(-1);
+    EXPECT_TRUE(
+        x.widget.toolTipAt(menuRect.center()).endsWith(") · click to change what it controls"));
+    QTest::mouseClick(&x.widget, Qt::LeftButton, {}, menuRect.center().toPoint());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "controlsMenu");
+    menu->close();
+
+    // Only the roomy knob has room for a Controls menu on the face.
+    EXPECT_TRUE(x.widget.targetMenuRect(0).has_value());
+    EXPECT_FALSE(x.widget.targetMenuRect(1).has_value());
+    EXPECT_EQ(x.widget.toolTipAt(x.widget.cardRect(2)->center()).toStdString(),
+              "Not assigned · double-click to set it up");
+}
+
+// --- Pictures for a look by eye ---
+
+QImage picture(QWidget& widget, const char* name) {
+    widget.resize(widget.sizeHint() + QSize(12, 12));
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(widget.palette().color(QPalette::Window));
+    widget.render(&image);
+    QDir().mkpath(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR));
+    EXPECT_TRUE(image.save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + name));
+    return image;
+}
+
+bool isOrange(QColor c) {
+    return c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 80;
+}
+
+TEST(KnobGridWidget, PicturesOfATwisterBankAndAFace) {
+    // Knob 1 selected, knob 5 touched, knob 3 locked, knobs 6 and 7 sharing a MIDI number,
+    // knob 9 with a Shift layer.
+    EncoderMapping clash = mappingOf(7, TargetKind::systemVolume);
+    clash.encoderCC = AppConfig().mapping(6).encoderCC;
+    EncoderMapping named = mappingOf(0, TargetKind::systemVolume);
+    named.name = "Main";
+    named.onColor = 40;
+    Shown x(
+        configOf({named, mappingOf(3, TargetKind::none, true, "Mixer"),
+                  mappingOf(6, TargetKind::command), clash, mappingOf(9, TargetKind::systemVolume),
+                  mappingOf(256 + 9, TargetKind::spotifyVolume),
+                  mappingOf(256 + 1, TargetKind::systemVolume)}));
+    double now = 0;
+    x.widget.setClock([&now] { return now; });
+    x.selection.setKnob(1);
+    x.panel.setInspector(true);
+    x.selection.setEditsShift(true);
+    x.f.driver->send(ControllerEvent::Turned{0, 64});
+    x.f.driver->send(ControllerEvent::Turned{5, 90});
+    now += 1;
+    const QImage bank = picture(x.widget, "knob-grid-twister.png");
+    const QRectF touched = *x.widget.cardRect(5);
+    EXPECT_TRUE(isOrange(bank.pixelColor(static_cast<int>(touched.left()) + 1,
+                                         static_cast<int>(touched.center().y()))));
+    const QRectF untouched = *x.widget.cardRect(4);
+    EXPECT_FALSE(isOrange(bank.pixelColor(static_cast<int>(untouched.left()) + 1,
+                                          static_cast<int>(untouched.center().y()))));
+
+    EncoderMapping faceKnob = mappingOf(0, TargetKind::systemVolume);
+    faceKnob.name = "Volume";
+    Shown face(configOf({faceKnob, mappingOf(2, TargetKind::none, true),
+                         mappingOf(3, TargetKind::systemVolume)}),
+               faceLayout());
+    face.selection.setKnob(0);
+    face.f.driver->send(ControllerEvent::Turned{0, 64});
+    face.f.driver->send(ControllerEvent::Turned{3, 100});
+    picture(face.widget, "knob-grid-face.png");
+    EXPECT_EQ(face.model.infoBar().infoBar().valueText, "50%");
+    face.selection.setKnob(3);
+    EXPECT_EQ(face.model.infoBar().infoBar().valueText, "79%");
 }
 
 }  // namespace
