@@ -37,7 +37,6 @@ constexpr double kInfoBarMargin = 10;
 constexpr double kMenuHeight = 18;
 constexpr double kLabelMaxWidth = 100;
 constexpr double kIconSize = 13;
-constexpr double kCornerGlyph = 16;
 
 // The system's orange: the touch border.
 const DrawColor kOrange = DrawColor::sRGB(1.0, 0.584, 0.0);
@@ -46,14 +45,73 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A drawn stand-in for a symbol the painter shows as text.
-QString glyph(const std::string& symbol) {
-    if (symbol == "lock.fill") return QStringLiteral("\U0001F512");
-    if (symbol == "lock.open") return QStringLiteral("\U0001F513");
-    if (symbol == "shift") return QStringLiteral("\u21E7");
-    if (symbol == "shift.fill") return QStringLiteral("\u2B06");
-    if (symbol == "chevron.down") return QStringLiteral("\u25BE");
-    return QStringLiteral("\u26A0");
+// Draws the marks the cards name by symbol ("lock.fill", "lock.open", "shift", "shift.fill",
+// "exclamationmark.triangle.fill", "chevron.down") as small vector shapes centred in `box`,
+// so they look the same whatever fonts the desktop has.
+void paintSymbol(QPainter& painter, const std::string& symbol, const QRectF& box,
+                 const QColor& color) {
+    const double side = std::min(box.width(), box.height());
+    const QRectF r(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    const auto at = [&r](double x, double y) {
+        return QPointF(r.left() + x * r.width(), r.top() + y * r.height());
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, std::max(1.0, side * 0.12));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (symbol == "lock.fill" || symbol == "lock.open") {
+        const QRectF body(at(0.18, 0.45), at(0.82, 0.95));
+        QPainterPath shackle;
+        const double left = symbol == "lock.open" ? 0.5 : 0.3;
+        const QRectF arc(at(left, 0.08), at(left + 0.4, 0.6));
+        shackle.moveTo(at(left, 0.46));
+        shackle.lineTo(at(left, 0.3));
+        shackle.arcTo(arc, 180, -180);
+        shackle.lineTo(at(left + 0.4, symbol == "lock.open" ? 0.3 : 0.46));
+        painter.strokePath(shackle, pen);
+        QPainterPath lock;
+        lock.addRoundedRect(body, side * 0.08, side * 0.08);
+        painter.fillPath(lock, color);
+    } else if (symbol == "shift" || symbol == "shift.fill") {
+        QPainterPath arrow;
+        arrow.moveTo(at(0.5, 0.08));
+        arrow.lineTo(at(0.94, 0.52));
+        arrow.lineTo(at(0.7, 0.52));
+        arrow.lineTo(at(0.7, 0.92));
+        arrow.lineTo(at(0.3, 0.92));
+        arrow.lineTo(at(0.3, 0.52));
+        arrow.lineTo(at(0.06, 0.52));
+        arrow.closeSubpath();
+        if (symbol == "shift.fill") {
+            painter.fillPath(arrow, color);
+        } else {
+            pen.setWidthF(std::max(1.0, side * 0.09));
+            painter.strokePath(arrow, pen);
+        }
+    } else if (symbol == "chevron.down") {
+        QPainterPath chevron;
+        chevron.moveTo(at(0.15, 0.32));
+        chevron.lineTo(at(0.5, 0.68));
+        chevron.lineTo(at(0.85, 0.32));
+        pen.setWidthF(std::max(1.2, side * 0.18));
+        painter.strokePath(chevron, pen);
+    } else {
+        QPainterPath triangle;
+        triangle.moveTo(at(0.5, 0.06));
+        triangle.lineTo(at(0.97, 0.92));
+        triangle.lineTo(at(0.03, 0.92));
+        triangle.closeSubpath();
+        painter.fillPath(triangle, color);
+        // The exclamation mark is cut out of the triangle.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        QPen cut(Qt::black, std::max(1.0, side * 0.12));
+        cut.setCapStyle(Qt::RoundCap);
+        painter.setPen(cut);
+        painter.drawLine(at(0.5, 0.36), at(0.5, 0.62));
+        painter.drawPoint(at(0.5, 0.78));
+    }
+    painter.restore();
 }
 
 QRectF cornerRect(const QRectF& card) {
@@ -132,6 +190,7 @@ KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
         s_.engine.publishedConfig().changed.connect([this](const AppConfig&) { watchTargets(); });
     touchConnection_ = s_.engine.touchedSlot().changed.connect(
         [this](const std::optional<int>& slot) { touchMoved(slot); });
+    redraws_ = s_.model.observe([this] { update(); });
     // A control touched before the grid was made shows its border at once.
     if (const auto slot = *s_.engine.touchedSlot()) {
         touchedSlot_ = slot;
@@ -525,10 +584,10 @@ void KnobGridWidget::paintLabelRow(QPainter& painter, const KnobCardModel& card,
     painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(text) + 1, rect.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text);
     if (row.showsChevron) {
-        painter.setFont(sized(this->font(), 7, QFont::Bold));
-        painter.drawText(
-            QRectF(x + metrics.horizontalAdvance(text) + 3, rect.top(), 8, rect.height()),
-            Qt::AlignCenter, glyph("chevron.down"));
+        const double left = x + metrics.horizontalAdvance(text) + 3;
+        paintSymbol(
+            painter, "chevron.down", QRectF(left, rect.center().y() - 4, 7, 8),
+            palette.resolve(row.isEmphasized ? DrawColor::primary() : DrawColor::secondary()));
     }
     painter.restore();
 }
@@ -595,21 +654,18 @@ void KnobGridWidget::paintGridCard(QPainter& painter, const KnobCardModel& card,
         if (parts.shiftMark) {
             const auto mark = drawing.shiftMark();
             painter.setOpacity(content.tagRowOpacity);
-            painter.setFont(sized(font(), 9, QFont::DemiBold));
-            painter.setPen(palette.resolve(mark.color));
-            painter.drawText(*parts.shiftMark, Qt::AlignCenter, glyph(mark.symbol));
+            paintSymbol(painter, mark.symbol, parts.shiftMark->adjusted(1.5, 2.5, -1.5, -2.5),
+                        palette.resolve(mark.color));
         }
         painter.restore();
     }
 
     if (const auto icon = cornerIconOf(card)) {
-        painter.save();
-        painter.setFont(icon->isCaption2 ? caption2(font()) : caption(font()));
-        painter.setPen(palette.resolve(icon->color));
-        painter.drawText(QRectF(parts.corner.right() - kCardPadding - kCornerGlyph,
-                                parts.corner.top() + kCardPadding, kCornerGlyph, kCornerGlyph),
-                         Qt::AlignCenter, glyph(icon->symbol));
-        painter.restore();
+        const double size = icon->isCaption2 ? 10 : 12;
+        paintSymbol(painter, icon->symbol,
+                    QRectF(parts.corner.right() - kCardPadding - size,
+                           parts.corner.top() + kCardPadding, size, size),
+                    palette.resolve(icon->color));
     }
 
     paintLabelRow(painter, card, parts.labelRow.adjusted(kCardPadding, 0, -kCardPadding, -4),
@@ -698,32 +754,21 @@ void KnobGridWidget::paintFaceControl(QPainter& painter, const KnobCardModel& ca
     if (face.badge) {
         // The state badge: its symbols in a capsule, 5 right of and 5 above the top trailing
         // corner.
-        painter.save();
-        const QFont font = sized(this->font(), 8, QFont::Bold);
-        const QFontMetricsF metrics(font);
-        double width = 6;
-        QString symbols;
-        for (std::size_t i = 0; i < face.badge->symbols.size(); ++i) {
-            symbols += glyph(face.badge->symbols[i]);
-            if (i + 1 < face.badge->symbols.size()) symbols += QStringLiteral(" ");
-        }
-        width += metrics.horizontalAdvance(symbols);
-        const double height = metrics.height() + 4;
+        constexpr double kSymbol = 7.5;
+        const auto count = static_cast<double>(face.badge->symbols.size());
+        const double width = 3 + count * kSymbol + (count - 1) * 2 + 3;
+        const double height = kSymbol + 4;
         const QRectF badge(rect.right() + 5 - width, rect.top() - 5, width, height);
         QPainterPath capsule;
         capsule.addRoundedRect(badge, height / 2, height / 2);
         painter.fillPath(capsule, withAlpha(this->palette().color(QPalette::Window), 0.85));
-        painter.setFont(font);
         double x = badge.left() + 3;
         for (const auto& symbol : face.badge->symbols) {
-            const QString text = glyph(symbol);
             const bool isWarning = symbol == "exclamationmark.triangle.fill";
-            painter.setPen(palette.resolve(isWarning ? kOrange : DrawColor::secondary()));
-            const double advance = metrics.horizontalAdvance(text);
-            painter.drawText(QRectF(x, badge.top(), advance, height), Qt::AlignCenter, text);
-            x += advance + metrics.horizontalAdvance(QStringLiteral(" "));
+            paintSymbol(painter, symbol, QRectF(x, badge.top() + 2, kSymbol, kSymbol),
+                        palette.resolve(isWarning ? kOrange : DrawColor::secondary()));
+            x += kSymbol + 2;
         }
-        painter.restore();
     }
 }
 
@@ -740,11 +785,8 @@ void KnobGridWidget::paintInfoBar(QPainter& painter, const KnobCardModel& card,
     paintLabelRow(painter, card, parts.menu, parts.menu.width());
     if (parts.shiftMark) {
         const auto mark = KnobCard(card.inputs()).shiftMark();
-        painter.save();
-        painter.setFont(sized(font(), 9, QFont::DemiBold));
-        painter.setPen(palette.resolve(mark.color));
-        painter.drawText(*parts.shiftMark, Qt::AlignCenter, glyph(mark.symbol));
-        painter.restore();
+        paintSymbol(painter, mark.symbol, parts.shiftMark->adjusted(1.5, 2.5, -1.5, -2.5),
+                    palette.resolve(mark.color));
     }
     if (parts.value && info.valueText) {
         painter.save();
@@ -754,11 +796,11 @@ void KnobGridWidget::paintInfoBar(QPainter& painter, const KnobCardModel& card,
         painter.restore();
     }
     if (const auto icon = cornerIconOf(card)) {
-        painter.save();
-        painter.setFont(icon->isCaption2 ? caption2(font()) : caption(font()));
-        painter.setPen(palette.resolve(icon->color));
-        painter.drawText(parts.corner, Qt::AlignCenter, glyph(icon->symbol));
-        painter.restore();
+        const double size = icon->isCaption2 ? 10 : 12;
+        paintSymbol(painter, icon->symbol,
+                    QRectF(parts.corner.center().x() - size / 2,
+                           parts.corner.center().y() - size / 2, size, size),
+                    palette.resolve(icon->color));
     }
 }
 

@@ -130,6 +130,7 @@ class KnobGridWidget : public QWidget {
     Services s_;
     Connection configConnection_;
     Connection touchConnection_;
+    std::vector<Connection> redraws_;
     std::map<int, TargetChangeWatcher> watchers_;
     std::optional<int> hoveredID_;
     std::unique_ptr<Icons> icons_;

@@ -33,6 +33,21 @@ GridRect scaled(const Place& place, double scale) {
 
 KnobGridModel::KnobGridModel(Objects objects, int bank) : o_(objects), bank_(bank) {}
 
+std::vector<Connection> KnobGridModel::observe(const std::function<void()>& redraw) const {
+    std::vector<Connection> connections;
+    connections.push_back(o_.engine.changed.connect(redraw));
+    connections.push_back(
+        o_.engine.touchedSlot().changed.connect([redraw](const auto&) { redraw(); }));
+    connections.push_back(o_.selection.bank().changed.connect([redraw](const auto&) { redraw(); }));
+    connections.push_back(o_.selection.knob().changed.connect([redraw](const auto&) { redraw(); }));
+    connections.push_back(
+        o_.selection.editsShift().changed.connect([redraw](const auto&) { redraw(); }));
+    connections.push_back(
+        o_.panel.showInspector.changed.connect([redraw](const auto&) { redraw(); }));
+    connections.push_back(o_.zoom.zooms.changed.connect([redraw](const auto&) { redraw(); }));
+    return connections;
+}
+
 int KnobGridModel::selectedKnob() const {
     return static_cast<int>(o_.selection.knob().get());
 }

@@ -9,6 +9,7 @@
 #include "Veldrin/UI/Models/GridHover.h"
 #include "Veldrin/UI/Models/KnobCardModel.h"
 #include "Veldrin/UI/Models/KnobScreenView.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -40,6 +41,12 @@ class KnobGridModel {
     bool showsScreenMeters = true;
 
     int bank() const { return bank_; }
+    // Shows bank `bank` from now on (the dashboard's shown bank changed).
+    void setBank(int bank) { bank_ = bank; }
+    // Calls `redraw` whenever something the grid draws from publishes a change: the engine's
+    // per-control state, its touched control, the selection, the inspector's visibility and the
+    // face zoom. The calls last as long as the returned connections.
+    std::vector<Connection> observe(const std::function<void()>& redraw) const;
     int selectedKnob() const;
     // The slot of knob index `knob` in the shown bank.
     int slot(int knob) const;

@@ -381,6 +381,7 @@ TEST(KnobGridWidget, PicturesOfATwisterBankAndAFace) {
     x.f.driver->send(ControllerEvent::Turned{0, 64});
     x.f.driver->send(ControllerEvent::Turned{5, 90});
     now += 1;
+    QTest::mouseMove(&x.widget, x.widget.cardRect(3)->center().toPoint());  // shows its lock
     const QImage bank = picture(x.widget, "knob-grid-twister.png");
     const QRectF touched = *x.widget.cardRect(5);
     EXPECT_TRUE(isOrange(bank.pixelColor(static_cast<int>(touched.left()) + 1,
@@ -394,9 +395,11 @@ TEST(KnobGridWidget, PicturesOfATwisterBankAndAFace) {
     Shown face(configOf({faceKnob, mappingOf(2, TargetKind::none, true),
                          mappingOf(3, TargetKind::systemVolume)}),
                faceLayout());
+    face.widget.setClock([&now] { return now; });
     face.selection.setKnob(0);
     face.f.driver->send(ControllerEvent::Turned{0, 64});
     face.f.driver->send(ControllerEvent::Turned{3, 100});
+    now += 1;
     picture(face.widget, "knob-grid-face.png");
     EXPECT_EQ(face.model.infoBar().infoBar().valueText, "50%");
     face.selection.setKnob(3);
