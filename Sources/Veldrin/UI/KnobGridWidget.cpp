@@ -1,5 +1,6 @@
 #include "Veldrin/UI/KnobGridWidget.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -190,7 +191,11 @@ KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
         s_.engine.publishedConfig().changed.connect([this](const AppConfig&) { watchTargets(); });
     touchConnection_ = s_.engine.touchedSlot().changed.connect(
         [this](const std::optional<int>& slot) { touchMoved(slot); });
-    redraws_ = s_.model.observe([this] { update(); });
+    redraws_ = s_.model.observe([this] {
+        update();
+        announceSelection();
+    });
+    announcedKnob_ = s_.model.selectedKnob();
     // A control touched before the grid was made shows its border at once.
     if (const auto slot = *s_.engine.touchedSlot()) {
         touchedSlot_ = slot;
@@ -212,6 +217,18 @@ void KnobGridWidget::touchMoved(std::optional<int> slot) {
     touchedSlot_ = slot;
     fadeTimer_.start();
     update();
+}
+
+void KnobGridWidget::announceSelection() {
+    const int knob = s_.model.selectedKnob();
+    if (knob == std::exchange(announcedKnob_, knob) || !hasFocus()) return;
+    // Assistive technology follows the selected card while the grid has the keyboard focus.
+    const auto knobs = shownKnobs();
+    const auto at = std::find(knobs.begin(), knobs.end(), knob);
+    if (at == knobs.end()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(static_cast<int>(at - knobs.begin()));
+    QAccessible::updateAccessibility(&event);
 }
 
 double KnobGridWidget::touchStrength(int knob) const {

@@ -124,6 +124,7 @@ class KnobGridWidget : public QWidget {
     void recordFrames();
     void watchTargets();
     void touchMoved(std::optional<int> slot);
+    void announceSelection();
     void showTargetMenu(int knob, QPoint globalPos);
     QMenu* contextMenuFor(int knob);
 
@@ -131,6 +132,7 @@ class KnobGridWidget : public QWidget {
     Connection configConnection_;
     Connection touchConnection_;
     std::vector<Connection> redraws_;
+    int announcedKnob_ = -1;
     std::map<int, TargetChangeWatcher> watchers_;
     std::optional<int> hoveredID_;
     std::unique_ptr<Icons> icons_;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
+#include <limits>
 
 #include "Support/EngineFixture.h"
 #include "Veldrin/UI/Models/FaceZoom.h"
@@ -342,6 +343,48 @@ TEST(KnobGridWidget, AFaceHasBankButtonsAndAnInfoBarWithItsControlsMenu) {
     EXPECT_FALSE(x.widget.targetMenuRect(1).has_value());
     EXPECT_EQ(x.widget.toolTipAt(x.widget.cardRect(2)->center()).toStdString(),
               "Not assigned · double-click to set it up");
+}
+
+TEST(KnobGridWidget, KeysMoveOpenAndLockOnlyOnTheFirstPress) {
+    Shown x(configOf({mappingOf(2, TargetKind::systemVolume)}));
+    x.widget.setFocus();
+    QTest::keyClick(&x.widget, Qt::Key_Right);
+    EXPECT_EQ(x.selection.knob().get(), 1);
+    QTest::keyClick(&x.widget, Qt::Key_Down);
+    EXPECT_EQ(x.selection.knob().get(), 5);
+    QTest::keyClick(&x.widget, Qt::Key_Return);
+    EXPECT_EQ(x.openings, 1);
+
+    QTest::keyClick(&x.widget, Qt::Key_L);
+    EXPECT_TRUE(x.engine.config().mapping(5).isLocked);
+    // Holding the key repeats nothing: the knob stays locked.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"), true);
+    QApplication::sendEvent(&x.widget, &repeat);
+    EXPECT_TRUE(x.engine.config().mapping(5).isLocked);
+    QTest::keyClick(&x.widget, Qt::Key_L);
+    EXPECT_FALSE(x.engine.config().mapping(5).isLocked);
+
+    // A knob with a target ignores the key.
+    x.selection.setKnob(2);
+    const AppConfig before = x.engine.config();
+    QTest::keyClick(&x.widget, Qt::Key_L);
+    EXPECT_EQ(x.engine.config(), before);
+}
+
+TEST(KnobGridWidget, AFaceOfNoUsableSizeIsDrawnAsAGridAndBrokenPlacesAreLeftOut) {
+    ControllerLayout flat = faceLayout();
+    flat.face->height = 0;
+    Shown grid({}, flat);
+    EXPECT_FALSE(grid.widget.infoBarRect().has_value());
+    EXPECT_EQ(grid.widget.shownKnobs(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(grid.widget.cardRect(3)->size(), QSizeF(112, 94));
+
+    ControllerLayout broken = faceLayout();
+    (*broken.places)[1].width = std::numeric_limits<double>::quiet_NaN();
+    Shown face({}, broken);
+    EXPECT_TRUE(face.widget.infoBarRect().has_value());
+    EXPECT_EQ(face.widget.shownKnobs(), (std::vector<int>{0, 2, 3}));
+    face.widget.repaint();  // draws without the broken place
 }
 
 // --- Pictures for a look by eye ---
