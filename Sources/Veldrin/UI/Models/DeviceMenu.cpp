@@ -10,7 +10,9 @@
 namespace veldrin {
 namespace {
 
-bool isDisconnected(const ControlEngine& engine) { return !engine.connection()->isConnected(); }
+bool isDisconnected(const ControlEngine& engine) {
+    return !engine.connection()->isConnected();
+}
 
 // The first engine with this short name: the menu keeps names, never engines.
 ControlEngine* engineNamed(const DeviceManager& devices, const std::string& shortName) {
@@ -82,10 +84,9 @@ std::vector<MenuEntry> DeviceMenu::entries() const {
     std::vector<MenuEntry> rows;
     // Each choice runs its action once with the entry's name, whatever its mark.
     const auto controllerToggle = [](const Entry& entry, const auto& action) {
-        return MenuEntry::toggle(menuLiteral(entry.title), entry.isOn,
-                                 [action, name = entry.name] {
-                                     if (action) action(name);
-                                 });
+        return MenuEntry::toggle(menuLiteral(entry.title), entry.isOn, [action, name = entry.name] {
+            if (action) action(name);
+        });
     };
 
     rows.push_back(MenuEntry::section("Show Here"));
@@ -98,9 +99,8 @@ std::vector<MenuEntry> DeviceMenu::entries() const {
     if (!others.empty()) {
         std::vector<MenuEntry> notConnected;
         for (const Entry& entry : others) {
-            notConnected.push_back(
-                MenuEntry::button(menuLiteral(entry.title), [action = actions.toggleWindow,
-                                                             name = entry.name] {
+            notConnected.push_back(MenuEntry::button(
+                menuLiteral(entry.title), [action = actions.toggleWindow, name = entry.name] {
                     if (action) action(name);
                 }));
         }

@@ -55,8 +55,7 @@ constexpr const char* kLogFailedDetail = "Veldrin couldn't make a new file for i
 }  // namespace
 
 MoreMenu::MoreMenu(Objects objects, std::int64_t selectedBank, DashboardMenuCallbacks callbacks)
-    : MoreMenu(objects, selectedBank,
-               snapshot(objects, clampedBank(selectedBank, objects.engine)),
+    : MoreMenu(objects, selectedBank, snapshot(objects, clampedBank(selectedBank, objects.engine)),
                std::move(callbacks)) {}
 
 MoreMenu::MoreMenu(Objects objects, std::int64_t selectedBank, Shown shown,
@@ -98,51 +97,44 @@ std::vector<MenuEntry> MoreMenu::entries() const {
     const Shown& s = shown_;
     std::vector<MenuEntry> rows;
 
-    rows.push_back(MenuEntry::button(menuLiteral(s.undoTitle), [engine] { engine->undo(); })
-                       .enabled(s.canUndo));
-    rows.push_back(MenuEntry::button(menuLiteral(s.redoTitle), [engine] { engine->redo(); })
-                       .enabled(s.canRedo));
+    rows.push_back(MenuEntry::button(menuLiteral(s.undoTitle), [engine] {
+                       engine->undo();
+                   }).enabled(s.canUndo));
+    rows.push_back(MenuEntry::button(menuLiteral(s.redoTitle), [engine] {
+                       engine->redo();
+                   }).enabled(s.canRedo));
     rows.push_back(MenuEntry::separator());
 
     rows.push_back(MenuEntry::button("Settings…", calls.openSettings));
-    rows.push_back(MenuEntry::button("Auto Map Controls…",
-                                     [engine, panel] {
-                                         // Whether Hue is paired is read at the click.
-                                         panel->openAutoMap(
-                                             isHuePaired(engine->config().network));
-                                     })
-                       .withToolTip(kAutoMapHelp));
-    rows.push_back(MenuEntry::button("Cheat Sheet…",
-                                     [alert = calls.showAlert] {
-                                         DashboardMenuCallbacks::call(
-                                             alert, kCheatSheetMissing, std::nullopt);
-                                     })
-                       .withToolTip(kCheatSheetHelp));
-    rows.push_back(MenuEntry::button(menuLiteral("Clear “" + s.bankName + "”"),
-                                     [engine, bank = bank_] {
-                                         // A layout without banks has no slot to clear.
-                                         if (bank >= engine->layout().bankCount) return;
-                                         engine->autoMap().clearControls({bank}, {});
-                                     })
-                       .withToolTip(kClearHelp));
+    rows.push_back(MenuEntry::button("Auto Map Controls…", [engine, panel] {
+                       // Whether Hue is paired is read at the click.
+                       panel->openAutoMap(isHuePaired(engine->config().network));
+                   }).withToolTip(kAutoMapHelp));
+    rows.push_back(MenuEntry::button("Cheat Sheet…", [alert = calls.showAlert] {
+                       DashboardMenuCallbacks::call(alert, kCheatSheetMissing, std::nullopt);
+                   }).withToolTip(kCheatSheetHelp));
+    rows.push_back(
+        MenuEntry::button(menuLiteral("Clear “" + s.bankName + "”"), [engine, bank = bank_] {
+            // A layout without banks has no slot to clear.
+            if (bank >= engine->layout().bankCount) return;
+            engine->autoMap().clearControls({bank}, {});
+        }).withToolTip(kClearHelp));
     rows.push_back(MenuEntry::separator());
 
-    rows.push_back(
-        MenuEntry::button("Resync LEDs", [engine] { engine->feedback().resyncLEDs(); })
-            .withToolTip(kResyncHelp));
-    rows.push_back(MenuEntry::toggle("LED Test", s.ledTest, [engine, on = !s.ledTest] {
-        engine->setLEDTestEnabled(on);
-    }));
+    rows.push_back(MenuEntry::button("Resync LEDs", [engine] {
+                       engine->feedback().resyncLEDs();
+                   }).withToolTip(kResyncHelp));
+    rows.push_back(MenuEntry::toggle("LED Test", s.ledTest,
+                                     [engine, on = !s.ledTest] { engine->setLEDTestEnabled(on); }));
     if (s.hasFace) rows.push_back(sizeMenu());
     if (s.isDeviceWindow) {
-        rows.push_back(MenuEntry::toggle("Keep on Top", s.keepsOnTop,
-                                         [panel, on = !s.keepsOnTop] { panel->setKeepsOnTop(on); })
-                           .withToolTip(kKeepOnTopHelp));
+        rows.push_back(MenuEntry::toggle("Keep on Top", s.keepsOnTop, [panel, on = !s.keepsOnTop] {
+                           panel->setKeepsOnTop(on);
+                       }).withToolTip(kKeepOnTopHelp));
     }
     rows.push_back(MenuEntry::button("Rescan MIDI Devices", calls.rescanMIDI));
-    rows.push_back(
-        MenuEntry::button("Save Diagnostic Report", calls.saveDiagnosticReport)
-            .withToolTip(kReportHelp));
+    rows.push_back(MenuEntry::button("Save Diagnostic Report", calls.saveDiagnosticReport)
+                       .withToolTip(kReportHelp));
     rows.push_back(MenuEntry::separator());
 
     if (s.hasEndlessKnobs) {
@@ -153,10 +145,9 @@ std::vector<MenuEntry> MoreMenu::entries() const {
     rows.push_back(midiLogToggle());
     rows.push_back(MenuEntry::separator());
 
-    rows.push_back(MenuEntry::toggle("Launch at Login", s.launchAtLogin,
-                                     [login = &objects_.loginItem, on = !s.launchAtLogin] {
-                                         login->setEnabled(on);
-                                     }));
+    rows.push_back(MenuEntry::toggle(
+        "Launch at Login", s.launchAtLogin,
+        [login = &objects_.loginItem, on = !s.launchAtLogin] { login->setEnabled(on); }));
     rows.push_back(MenuEntry::button("About Veldrin", calls.showAbout));
     if (s.canCheckForUpdates) {
         rows.push_back(MenuEntry::button("Check for Updates…", calls.checkForUpdates)
@@ -199,8 +190,7 @@ MenuEntry MoreMenu::midiLogToggle() const {
     const bool isLogging = shown_.isLoggingMIDI;
     return MenuEntry::toggle(
                "Record MIDI Log", isLogging,
-               [devices, isLogging, reveal = callbacks_.revealFile,
-                alert = callbacks_.showAlert] {
+               [devices, isLogging, reveal = callbacks_.revealFile, alert = callbacks_.showAlert] {
                    if (isLogging) {
                        // Stopping shows the finished file.
                        if (auto path = devices->stopMIDILog()) {

@@ -54,27 +54,24 @@ std::vector<MenuEntry> entries(ControlEngine& engine, std::int64_t selectedBank,
         for (auto scene = list.rbegin(); scene != list.rend(); ++scene) {
             const std::string label = scene->name + " · " + scopeDescription(*scene, config);
             const bool isCurrent = current && current->id == scene->id;
-            rows.push_back(MenuEntry::toggle(menuLiteral(label), isCurrent,
-                                             [scenes, id = scene->id] {
-                                                 scenes->restoreSnapshot(id);
-                                             }));
+            rows.push_back(
+                MenuEntry::toggle(menuLiteral(label), isCurrent,
+                                  [scenes, id = scene->id] { scenes->restoreSnapshot(id); }));
         }
     }
 
     const std::int64_t bank = clampedBank(selectedBank, engine);
     rows.push_back(MenuEntry::section("New scene"));
-    rows.push_back(MenuEntry::button(menuLiteral("From “" + config.bankName(bank) + "”"),
-                                     [scenes, bank] {
-                                         scenes->saveSnapshot(std::nullopt,
-                                                              std::set<std::int64_t>{bank}, true);
-                                     }));
-    rows.push_back(MenuEntry::button("From All Banks", [scenes] {
-        scenes->saveSnapshot(std::nullopt, std::nullopt, true);
-    }));
+    rows.push_back(
+        MenuEntry::button(menuLiteral("From “" + config.bankName(bank) + "”"), [scenes, bank] {
+            scenes->saveSnapshot(std::nullopt, std::set<std::int64_t>{bank}, true);
+        }));
+    rows.push_back(MenuEntry::button(
+        "From All Banks", [scenes] { scenes->saveSnapshot(std::nullopt, std::nullopt, true); }));
     if (current) {
-        rows.push_back(MenuEntry::button(
-            menuLiteral("Update “" + current->name + "” from the Knobs"),
-            [scenes, id = current->id] { scenes->updateSnapshot(id); }));
+        rows.push_back(
+            MenuEntry::button(menuLiteral("Update “" + current->name + "” from the Knobs"),
+                              [scenes, id = current->id] { scenes->updateSnapshot(id); }));
     }
     rows.push_back(MenuEntry::separator());
     rows.push_back(MenuEntry::button("Manage Scenes…", std::move(manageScenes)));
