@@ -23,9 +23,11 @@ struct DashboardMenuCallbacks {
     std::function<void()> saveDiagnosticReport;
     // Shows a file selected in the file manager.
     std::function<void(const std::string& path)> revealFile;
-    // An alert with a title and, when there is one, a line of detail.
+    // A failure's alert: its title and, when known, a line of detail.
     std::function<void(const std::string& title, const std::optional<std::string>& detail)>
         showAlert;
+    // A short note, such as a feature this version does not have.
+    std::function<void(const std::string& text)> showNote;
     std::function<void()> showAbout;
     // Brings the app forward and asks the updater to check (only offered with an updater).
     std::function<void()> checkForUpdates;

@@ -110,8 +110,8 @@ std::vector<MenuEntry> MoreMenu::entries() const {
                        // Whether Hue is paired is read at the click.
                        panel->openAutoMap(isHuePaired(engine->config().network));
                    }).withToolTip(kAutoMapHelp));
-    rows.push_back(MenuEntry::button("Cheat Sheet…", [alert = calls.showAlert] {
-                       DashboardMenuCallbacks::call(alert, kCheatSheetMissing, std::nullopt);
+    rows.push_back(MenuEntry::button("Cheat Sheet…", [note = calls.showNote] {
+                       DashboardMenuCallbacks::call(note, kCheatSheetMissing);
                    }).withToolTip(kCheatSheetHelp));
     rows.push_back(
         MenuEntry::button(menuLiteral("Clear “" + s.bankName + "”"), [engine, bank = bank_] {

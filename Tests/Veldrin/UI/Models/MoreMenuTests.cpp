@@ -70,6 +70,7 @@ struct MoreMenuFixture : DeviceManagerFixture {
         c.showAbout = record("about");
         c.checkForUpdates = record("updates");
         c.quit = record("quit");
+        c.showNote = [this](const std::string& text) { calls.push_back("note " + text); };
         c.revealFile = [this](const std::string& path) { calls.push_back("reveal " + path); };
         c.showAlert = [this](const std::string& title, const std::optional<std::string>& detail) {
             calls.push_back("alert " + title + (detail ? " / " + *detail : ""));
@@ -387,7 +388,7 @@ TEST(MoreMenu, AppEntriesGoThroughTheCallbacks) {
     EXPECT_EQ(fixture.calls,
               (std::vector<std::string>{
                   "settings", "rescan", "report", "about", "updates", "quit",
-                  "alert The cheat sheet isn't available in this version of Veldrin."}));
+                  "note The cheat sheet isn't available in this version of Veldrin."}));
 
     choose(entries, "Auto Map Controls…");
     EXPECT_EQ(fixture.panel->autoMap().get(), AutoMapKind::uaConsole);
