@@ -1,8 +1,11 @@
 #include "Veldrin/UI/MenuFiller.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QString>
+#include <QStyle>
+#include <algorithm>
 
 namespace veldrin {
 namespace {
@@ -22,6 +25,24 @@ void clearFilled(QMenu& menu) {
     }
 }
 
+// The style sizes a menu by its items and leaves section titles out; a long title would be cut.
+void fitSectionTitles(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    const QFontMetrics metrics(menu.font());
+    const int margins = 2 * (menu.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu) +
+                             menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu));
+    int widest = 0;
+    for (const MenuEntry& entry : entries) {
+        if (entry.kind == MenuEntry::Kind::section) {
+            widest = std::max(widest, metrics.horizontalAdvance(qs(entry.title)));
+        }
+    }
+    // Room for the line the style draws after a title.
+    constexpr int kTitleGap = 24;
+    menu.setMinimumWidth(widest > 0 ? widest + margins + kTitleGap : 0);
+}
+
+void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries);
+
 void addEntry(QMenu& menu, const MenuEntry& entry) {
     switch (entry.kind) {
         case MenuEntry::Kind::separator:
@@ -33,10 +54,9 @@ void addEntry(QMenu& menu, const MenuEntry& entry) {
         case MenuEntry::Kind::submenu: {
             QMenu* submenu = menu.addMenu(qs(entry.title));
             submenu->setProperty(kFilledSubmenu, true);
-            submenu->setToolTipsVisible(true);
             submenu->setEnabled(entry.isEnabled);
             if (!entry.toolTip.empty()) submenu->menuAction()->setToolTip(qs(entry.toolTip));
-            for (const MenuEntry& inner : entry.submenu) addEntry(*submenu, inner);
+            addEntries(*submenu, entry.submenu);
             return;
         }
         case MenuEntry::Kind::action: {
@@ -54,12 +74,20 @@ void addEntry(QMenu& menu, const MenuEntry& entry) {
     }
 }
 
+void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    // A section without rows keeps its title: sections are separators to Qt, and collapsing
+    // separators would hide a title that directly follows another.
+    menu.setSeparatorsCollapsible(false);
+    menu.setToolTipsVisible(true);
+    for (const MenuEntry& entry : entries) addEntry(menu, entry);
+    fitSectionTitles(menu, entries);
+}
+
 }  // namespace
 
 void fillMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
     clearFilled(menu);
-    menu.setToolTipsVisible(true);
-    for (const MenuEntry& entry : entries) addEntry(menu, entry);
+    addEntries(menu, entries);
 }
 
 }  // namespace veldrin

@@ -143,6 +143,21 @@ TEST(DashboardMenus, TheDeviceMenuHasItsSectionsSubmenuAndChecks) {
     marked->trigger();
     actionTitled(menu, QStringLiteral("Web controller"))->trigger();
     EXPECT_EQ(fixture.toggled, (std::vector<std::string>{"Web"}));
+
+    // With every connected controller in its own window, "Show Here" is empty and keeps its
+    // title: sections are separators to Qt, which must not collapse them.
+    for (const char* name : {"Twister", "KK"}) {
+        fixture.windows.setOpen(name, true);
+        fixture.manager->setWindowVisible(fixture.engine(name), true);
+    }
+    DashboardMenus::devicePopulator(fixture.objects(), fixture.callbacks())(menu);
+    EXPECT_EQ(describe(menu),
+              (std::vector<std::string>{"# Show Here", "# Own Window", "[x] Twister controller",
+                                        "[x] KK controller", "> Not Connected", "  Web controller",
+                                        "# Twister Setups", "[x] Live && Loud", "Manage Setups…"}));
+    EXPECT_FALSE(menu.separatorsCollapsible());
+    menu.adjustSize();
+    snapshot(menu.grab().toImage(), "dashboard-menu-device-windows");
 }
 
 TEST(DashboardMenus, TheScenesAndMoreMenusShowTheirModelsEntries) {

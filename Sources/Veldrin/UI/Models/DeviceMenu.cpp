@@ -107,7 +107,7 @@ std::vector<MenuEntry> DeviceMenu::entries() const {
         rows.push_back(MenuEntry::menu("Not Connected", std::move(notConnected)));
     }
 
-    rows.push_back(MenuEntry::section(menuLiteral(setupsTitle)));
+    rows.push_back(MenuEntry::section(setupsTitle));
     for (const Setup& setup : setups) {
         rows.push_back(MenuEntry::toggle(menuLiteral(setup.name), setup.isActive,
                                          [action = actions.switchSetup, id = setup.id] {

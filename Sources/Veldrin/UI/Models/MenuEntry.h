@@ -8,10 +8,11 @@
 namespace veldrin {
 
 // One row of a menu the app builds from a model: a button or check-marked toggle, a separator,
-// a section title or a submenu. Titles are ready to show: outside names in them (controllers,
-// setups, scenes, banks) already have each "&" doubled, so a menu never takes one for a
-// keyboard mnemonic. A toggle takes its mark only from the model; choosing it, marked or not,
-// runs `action` once.
+// a section title or a submenu. Titles are ready to show: outside names (controllers, setups,
+// scenes, banks) in the titles of buttons, toggles and submenus already have each "&" doubled,
+// so a menu never takes one for a keyboard mnemonic; section titles are drawn as they stand
+// and keep their text unchanged. A toggle takes its mark only from the model; choosing it,
+// marked or not, runs `action` once.
 struct MenuEntry {
     enum class Kind { action, separator, section, submenu };
 

@@ -1,12 +1,12 @@
 #include "Veldrin/UI/Models/MoreMenu.h"
 
-#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "Veldrin/UI/Models/FaceZoom.h"
 #include "Veldrin/UI/Models/LoginItem.h"
 #include "Veldrin/UI/Models/PanelState.h"
+#include "Veldrin/UI/Models/ShownBank.h"
 #include "Veldrin/UI/Models/Updater.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -16,11 +16,6 @@
 
 namespace veldrin {
 namespace {
-
-std::int64_t clampedBank(std::int64_t bank, const ControlEngine& engine) {
-    const std::int64_t last = engine.layout().bankCount - 1;
-    return std::max<std::int64_t>(0, std::min(bank, last));
-}
 
 std::string changeTitle(const char* verb, const std::optional<std::string>& actionName) {
     if (!actionName) return verb;
@@ -55,14 +50,15 @@ constexpr const char* kLogFailedDetail = "Veldrin couldn't make a new file for i
 }  // namespace
 
 MoreMenu::MoreMenu(Objects objects, std::int64_t selectedBank, DashboardMenuCallbacks callbacks)
-    : MoreMenu(objects, selectedBank, snapshot(objects, clampedBank(selectedBank, objects.engine)),
+    : MoreMenu(objects, selectedBank,
+               snapshot(objects, shownBank(selectedBank, objects.engine.layout())),
                std::move(callbacks)) {}
 
 MoreMenu::MoreMenu(Objects objects, std::int64_t selectedBank, Shown shown,
                    DashboardMenuCallbacks callbacks)
     : objects_(objects),
       callbacks_(std::move(callbacks)),
-      bank_(clampedBank(selectedBank, objects.engine)),
+      bank_(shownBank(selectedBank, objects.engine.layout())),
       shown_(std::move(shown)) {}
 
 MoreMenu::Shown MoreMenu::snapshot(const Objects& objects, std::int64_t bank) {

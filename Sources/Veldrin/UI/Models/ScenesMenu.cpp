@@ -1,10 +1,10 @@
 #include "Veldrin/UI/Models/ScenesMenu.h"
 
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
 
+#include "Veldrin/UI/Models/ShownBank.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Model/AppConfig.h"
@@ -15,11 +15,6 @@ namespace {
 
 // More than three banks reads as every bank, whatever the controller's bank count.
 constexpr std::size_t kMostBanksNamed = 3;
-
-std::int64_t clampedBank(std::int64_t bank, const ControlEngine& engine) {
-    const std::int64_t last = engine.layout().bankCount - 1;
-    return std::max<std::int64_t>(0, std::min(bank, last));
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ std::vector<MenuEntry> entries(ControlEngine& engine, std::int64_t selectedBank,
         }
     }
 
-    const std::int64_t bank = clampedBank(selectedBank, engine);
+    const std::int64_t bank = shownBank(selectedBank, engine.layout());
     rows.push_back(MenuEntry::section("New scene"));
     rows.push_back(
         MenuEntry::button(menuLiteral("From “" + config.bankName(bank) + "”"), [scenes, bank] {
