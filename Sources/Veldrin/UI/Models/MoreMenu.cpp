@@ -32,7 +32,9 @@ constexpr const char* kClearHelp =
 constexpr const char* kResyncHelp =
     "Re-read UA Console's values and repaint every assigned knob's ring and switch LED (nothing "
     "is sent to Console)";
-constexpr const char* kSizeHelp = "How big the device is drawn here (⌘+, ⌘− and ⌘0 work too)";
+// The zoom shortcuts are Ctrl with +, − and 0 here.
+constexpr const char* kSizeHelp =
+    "How big the device is drawn here (Ctrl++, Ctrl+− and Ctrl+0 work too)";
 constexpr const char* kKeepOnTopHelp =
     "Keep this window above other apps' windows. Off, it's an ordinary window: bring it back "
     "with the menu bar icon.";

@@ -158,7 +158,7 @@ TEST(MoreMenu, HelpTexts) {
         {"Resync LEDs",
          "Re-read UA Console's values and repaint every assigned knob's ring and switch LED "
          "(nothing is sent to Console)"},
-        {"Size", "How big the device is drawn here (⌘+, ⌘− and ⌘0 work too)"},
+        {"Size", "How big the device is drawn here (Ctrl++, Ctrl+− and Ctrl+0 work too)"},
         {"Keep on Top",
          "Keep this window above other apps' windows. Off, it's an ordinary window: bring it "
          "back with the menu bar icon."},
