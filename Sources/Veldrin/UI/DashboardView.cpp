@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "Veldrin/UI/GridClickMonitor.h"
 #include "Veldrin/UI/KnobGridWidget.h"
@@ -303,14 +304,12 @@ class DashboardView::BankPill : public QAbstractButton {
 DashboardView::DashboardView(Setup setup, QWidget* parent)
     : QWidget(parent),
       s_(std::move(setup)),
-      model_(DashboardModel::Objects{s_.engine, s_.panel, s_.selection, s_.faceZoom,
-                                     [devices = s_.devices]() -> std::size_t {
-                                         return devices ? devices->available().size() : 1;
-                                     }}),
+      engine_(&s_.engine),
       hover_(s_.hover ? s_.hover : std::make_shared<GridHover>()) {
     if (!s_.flagAttention) s_.flagAttention = [](int) {};
     if (!s_.reloadShortcuts) s_.reloadShortcuts = [] {};
     setObjectName("dashboard");
+    makeModel();
 
     auto* background = new RoundedBackground(this);
     background->pinOnDrag(s_.panel);
@@ -323,7 +322,7 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
     buildHeader(column);
     if (s_.newControllers) {
         banner_ = new NewControllerBanner(
-            *s_.newControllers, [this] { return s_.engine.layout().configKey; },
+            *s_.newControllers, [this] { return engine_->layout().configKey; },
             [this] {
                 if (s_.openAddController) s_.openAddController();
             });
@@ -339,11 +338,36 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
     outline_->raise();
     buildShortcuts();
     observe();
+    observeEngine();
+    refresh();
+}
+
+void DashboardView::makeModel() {
+    model_ = std::make_unique<DashboardModel>(DashboardModel::Objects{
+        *engine_, s_.panel, s_.selection, s_.faceZoom, [devices = s_.devices]() -> std::size_t {
+            return devices ? devices->available().size() : 1;
+        }});
+}
+
+void DashboardView::setEngine(ControlEngine& engine) {
+    if (&engine == engine_) return;
+    engineSubscriptions_.clear();
+    model_->endBankNameEdit();
+    engine_ = &engine;
+    makeModel();
+    observeEngine();
+    // The grid of the earlier controller goes (with its model) and the zoom keys are set anew.
+    delete grid_;
+    grid_ = nullptr;
+    gridModel_.reset();
+    buildShortcuts();
+    if (isVisible()) model_->appear();
     refresh();
 }
 
 DashboardView::~DashboardView() {
     subscriptions_.clear();
+    engineSubscriptions_.clear();
     // Going away is no dismissal: the request stays for the next dashboard.
     if (autoMapPopover_) {
         autoMapPopover_->removeEventFilter(this);
@@ -417,7 +441,7 @@ void DashboardView::buildHeader(QVBoxLayout* column) {
     stopLEDTest_->setFont(captionFont(this));
     stopLEDTest_->setFocusPolicy(Qt::NoFocus);
     connect(stopLEDTest_, &QPushButton::clicked, this, [this] {
-        model_.stopLEDTest();
+        model_->stopLEDTest();
         refresh();
     });
     row->addWidget(stopLEDTest_);
@@ -431,7 +455,7 @@ void DashboardView::buildHeader(QVBoxLayout* column) {
         auto* button = new HeaderButton("");
         button->setObjectName(name);
         connect(button, &QToolButton::clicked, this, [this, which = which] {
-            model_.press(which);
+            model_->press(which);
             refresh();
         });
         iconButtons_.push_back(button);
@@ -465,9 +489,9 @@ void DashboardView::buildBankBar(QVBoxLayout* column) {
     bankName_->setStyleSheet("QLineEdit { background: transparent; }");
     bankName_->installEventFilter(this);
     connect(bankName_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.editBankName(text.toStdString()); });
+            [this](const QString& text) { model_->editBankName(text.toStdString()); });
     connect(bankName_, &QLineEdit::editingFinished, this, [this] {
-        model_.endBankNameEdit();
+        model_->endBankNameEdit();
         scheduleRefresh();
     });
     row->addWidget(bankName_, 1, Qt::AlignVCenter);
@@ -486,40 +510,54 @@ void DashboardView::buildShortcuts() {
         shortcut->setObjectName(name);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(action));
+        return shortcut;
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), "Settings", [this] {
-        if (s_.showSettings) s_.showSettings();
-    });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Q), "Quit", [this] {
-        if (s_.quit) {
-            s_.quit();
-        } else {
-            QCoreApplication::quit();
-        }
-    });
-    if (!model_.hasZoomShortcuts()) return;
+    if (!findChild<QShortcut*>("Settings", Qt::FindDirectChildrenOnly)) {
+        add(QKeySequence(Qt::CTRL | Qt::Key_Comma), "Settings", [this] {
+            if (s_.showSettings) s_.showSettings();
+        });
+        add(QKeySequence(Qt::CTRL | Qt::Key_Q), "Quit", [this] {
+            if (s_.quit) {
+                s_.quit();
+            } else {
+                QCoreApplication::quit();
+            }
+        });
+    }
+    // Only a controller drawn as its face has a zoom.
+    for (QObject* shortcut : zoomShortcuts_) delete shortcut;
+    zoomShortcuts_.clear();
+    if (!model_->hasZoomShortcuts()) return;
     using Zoom = DashboardModel::Zoom;
-    add(QKeySequence(Qt::CTRL | Qt::Key_Plus), "Bigger", [this] { model_.zoom(Zoom::bigger); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), "Bigger", [this] { model_.zoom(Zoom::bigger); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Minus), "Smaller", [this] { model_.zoom(Zoom::smaller); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_0), "Actual Size",
-        [this] { model_.zoom(Zoom::actualSize); });
+    const std::tuple<QKeySequence, const char*, Zoom> zooms[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), "Bigger", Zoom::bigger},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), "Bigger", Zoom::bigger},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), "Smaller", Zoom::smaller},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), "Actual Size", Zoom::actualSize}};
+    for (const auto& [keys, name, zoom] : zooms) {
+        zoomShortcuts_.push_back(add(keys, name, [this, zoom = zoom] { model_->zoom(zoom); }));
+    }
 }
 
 // --- Following the objects ---
 
+void DashboardView::observeEngine() {
+    auto later = [this](const auto&) { scheduleRefresh(); };
+    ControlEngine& engine = *engine_;
+    auto& to = engineSubscriptions_;
+    to.push_back(engine.publishedConfig().changed.connect(later));
+    to.push_back(engine.banks().shifted().changed.connect(later));
+    to.push_back(engine.banks().meterView().changed.connect(later));
+    to.push_back(engine.banks().twisterBank().changed.connect(later));
+    to.push_back(engine.connection().changed.connect(later));
+    to.push_back(engine.events().deviceNote().changed.connect(later));
+    to.push_back(engine.midiError().changed.connect(later));
+    // Values, texts and the LED test: the grid repaints, the header checks the test button.
+    to.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
+}
+
 void DashboardView::observe() {
     auto later = [this](const auto&) { scheduleRefresh(); };
-    ControlEngine& engine = s_.engine;
-    subscriptions_.push_back(engine.publishedConfig().changed.connect(later));
-    subscriptions_.push_back(engine.banks().shifted().changed.connect(later));
-    subscriptions_.push_back(engine.banks().meterView().changed.connect(later));
-    subscriptions_.push_back(engine.banks().twisterBank().changed.connect(later));
-    subscriptions_.push_back(engine.connection().changed.connect(later));
-    subscriptions_.push_back(engine.events().deviceNote().changed.connect(later));
-    subscriptions_.push_back(engine.midiError().changed.connect(later));
-    // Values, texts and the LED test: the grid repaints, the header checks the test button.
-    subscriptions_.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
     subscriptions_.push_back(s_.panel.showInspector.changed.connect(later));
     subscriptions_.push_back(s_.panel.isPinned().changed.connect(later));
     subscriptions_.push_back(s_.panel.autoMap().changed.connect(later));
@@ -551,14 +589,14 @@ void DashboardView::refresh() {
 
 void DashboardView::refreshHeader() {
     using Title = DashboardModel::Title;
-    const auto header = model_.header();
+    const auto header = model_->header();
     title_->setVisible(header.title != Title::deviceMenu);
     title_->setText(qs(header.titleText));
     deviceMenu_->setVisible(header.title == Title::deviceMenu);
     deviceMenu_->setTitle(header.titleText);
     titleColumn_->layout()->setContentsMargins(static_cast<int>(header.titleIndent), 0, 0, 0);
 
-    const auto line = model_.connectionLine();
+    const auto line = model_->connectionLine();
     static_cast<Dot*>(connectionDot_)
         ->setColor(line.isConnected ? QColor(52, 199, 89) : withAlpha(secondary(this), 0.5));
     connectionText_->setText(qs(line.text));
@@ -580,7 +618,7 @@ void DashboardView::refreshHeader() {
 }
 
 void DashboardView::refreshBankBar() {
-    const auto bar = model_.bankBar();
+    const auto bar = model_->bankBar();
     while (pills_.size() > bar.pills.size()) {
         delete pills_.back();
         pills_.pop_back();
@@ -590,7 +628,7 @@ void DashboardView::refreshBankBar() {
         const int bank = static_cast<int>(pills_.size());
         pill->setObjectName(QStringLiteral("bank%1").arg(bank + 1));
         connect(pill, &QAbstractButton::clicked, this, [this, bank] {
-            model_.selectBank(bank);
+            model_->selectBank(bank);
             refresh();
         });
         pillRow_->addWidget(pill);
@@ -609,24 +647,20 @@ void DashboardView::refreshBankBar() {
 }
 
 void DashboardView::refreshGrid() {
-    const int bank = model_.shownBank();
+    const int bank = model_->shownBank();
     if (!gridModel_ || gridModel_->bank() != bank) {
         // The grid shows one bank; another bank gets a grid of its own.
         delete grid_;
         grid_ = nullptr;
         gridModel_ = std::make_unique<KnobGridModel>(
-            KnobGridModel::Objects{s_.engine, s_.panel, s_.selection, s_.faceZoom, s_.labels},
-            bank);
+            KnobGridModel::Objects{*engine_, s_.panel, s_.selection, s_.faceZoom, s_.labels}, bank);
         gridModel_->openInspector = [this] { s_.panel.setInspector(true); };
-        if (gridModel_->install(*hover_)) startsClickMonitor_ = true;
-        grid_ = new KnobGridWidget({*gridModel_, s_.engine, *hover_, s_.clipboard, s_.defaults,
+        // Clicks reach the grid once the window's click monitor runs (see `showEvent`).
+        if (hover_->isMonitoring()) gridModel_->install(*hover_);
+        grid_ = new KnobGridWidget({*gridModel_, *engine_, *hover_, s_.clipboard, s_.defaults,
                                     s_.reloadShortcuts, s_.flagAttention});
         grid_->setObjectName("knobGrid");
         gridHolder_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
-        if (startsClickMonitor_ && window()->isVisible() && window() != this) {
-            GridClickMonitor::startMonitoringClicks(hover_, window(), this);
-            startsClickMonitor_ = false;
-        }
     } else {
         grid_->updateGeometry();
         grid_->update();
@@ -669,11 +703,11 @@ void DashboardView::refreshAutoMap() {
 
 void DashboardView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    model_.appear();
-    if (startsClickMonitor_ && window() != this) {
-        GridClickMonitor::startMonitoringClicks(hover_, window(), this);
-        startsClickMonitor_ = false;
-    }
+    model_->appear();
+    // The window's click monitor starts with the window's first showing (it marks the hover
+    // as monitored itself); the grid then takes the clicks.
+    if (!hover_->isMonitoring()) GridClickMonitor::startMonitoringClicks(hover_, window(), this);
+    if (gridModel_ && hover_->isMonitoring()) gridModel_->install(*hover_);
     refresh();
     reportSize();
 }
@@ -695,9 +729,9 @@ bool DashboardView::event(QEvent* event) {
 
 bool DashboardView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == bankName_) {
-        if (event->type() == QEvent::FocusIn) model_.beginBankNameEdit();
+        if (event->type() == QEvent::FocusIn) model_->beginBankNameEdit();
         if (event->type() == QEvent::FocusOut) {
-            model_.endBankNameEdit();
+            model_->endBankNameEdit();
             scheduleRefresh();
         }
     } else if (watched == autoMapPopover_.data() && event->type() == QEvent::Hide) {

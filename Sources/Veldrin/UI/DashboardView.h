@@ -87,7 +87,12 @@ class DashboardView : public QWidget {
     explicit DashboardView(Setup setup, QWidget* parent = nullptr);
     ~DashboardView() override;
 
-    DashboardModel& model() { return model_; }
+    // Shows another controller (the menu-bar panel follows the current one): the header, the
+    // bank bar, the grid and the zoom keys are made again for it, and the hardware is followed
+    // from there on.
+    void setEngine(ControlEngine& engine);
+    ControlEngine& engine() const { return *engine_; }
+    DashboardModel& model() { return *model_; }
     // Reads everything again now (the view also does so on its own, batched, after changes).
     void refresh();
 
@@ -107,6 +112,8 @@ class DashboardView : public QWidget {
     HeaderButton* makeMenuButton(const char* name, const std::string& symbol,
                                  const std::function<void(QMenu&)>& populate);
     void observe();
+    void observeEngine();
+    void makeModel();
     void scheduleRefresh();
     void refreshHeader();
     void refreshBankBar();
@@ -115,10 +122,10 @@ class DashboardView : public QWidget {
     void reportSize();
 
     Setup s_;
-    DashboardModel model_;
+    ControlEngine* engine_;
+    std::unique_ptr<DashboardModel> model_;
     std::shared_ptr<GridHover> hover_;
     bool refreshPending_ = false;
-    bool startsClickMonitor_ = false;
 
     QWidget* background_ = nullptr;
     QWidget* outline_ = nullptr;
@@ -143,7 +150,9 @@ class DashboardView : public QWidget {
     KnobGridWidget* grid_ = nullptr;
     QPointer<QFrame> autoMapPopover_;
 
+    std::vector<QObject*> zoomShortcuts_;
     std::vector<Connection> subscriptions_;
+    std::vector<Connection> engineSubscriptions_;
 };
 
 }  // namespace veldrin

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/SpinEventLoop.h"
 #include "Support/EngineFixture.h"
 #include "Veldrin/UI/AppearanceApplier.h"
+#include "Veldrin/UI/DashboardPanel.h"
+#include "Veldrin/UI/DashboardWindow.h"
 #include "Veldrin/UI/KnobGridWidget.h"
 #include "Veldrin/UI/Models/FaceZoom.h"
 #include "Veldrin/UI/Models/GridHover.h"
@@ -68,8 +71,9 @@ struct Shown {
     std::vector<std::string> opened;  // menus, as they are filled
     std::unique_ptr<DashboardView> view;
 
+    // `alone`: the view is shown as a window of its own; else it waits for its window.
     explicit Shown(std::optional<ControllerLayout> layout = std::nullopt, bool deviceWindow = false,
-                   const AppConfig& config = {})
+                   const AppConfig& config = {}, bool alone = true)
         : engine(f.make(config, true, layout.value_or(ControllerLayout::twister()))),
           panel(f.defaults, deviceWindow ? std::optional(engine.layout().shortName) : std::nullopt),
           selection(f.defaults,
@@ -86,6 +90,7 @@ struct Shown {
             return std::string("Scenes \u00B7 last used: \u201CScene 1\u201D");
         };
         view = std::make_unique<DashboardView>(std::move(setup));
+        if (!alone) return;
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QApplication::processEvents();
@@ -272,6 +277,57 @@ TEST(DashboardView, TheAutoMapPopoverOpensOnRequestAndItsDismissalClosesTheReque
     x.panel.setAutoMap(std::nullopt);
     QApplication::processEvents();
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST(DashboardView, TheMenuBarPanelSwitchesToAnotherController) {
+    Shown x;
+    test::EngineFixture other;
+    ControlEngine& face = other.make(true, faceLayout());
+    x.selection.setKnob(7);
+    x.view->setEngine(face);
+    QApplication::processEvents();
+
+    EXPECT_EQ(x.text("connectionText"), "FaceBox not found");
+    EXPECT_FALSE(x.isShown("bank3")) << "two banks";
+    EXPECT_EQ(*x.selection.knob(), 0) << "knob 8 is beyond this controller's two";
+    EXPECT_EQ(x.shortcuts().size(), 6u) << "the face brings its zoom keys";
+    EXPECT_EQ(x.hover->cardFrames().size(), 2u);
+
+    // The earlier engine is no longer followed.
+    x.f.driver->send(ControllerEvent::Touched{37});
+    EXPECT_EQ(*x.selection.bank(), 0);
+    x.view->setEngine(x.engine);
+    EXPECT_EQ(x.shortcuts().size(), 2u);
+}
+
+TEST(DashboardView, InItsWindowTheDashboardSetsTheSizeAndTakesCardClicks) {
+    Shown x(std::nullopt, true, {}, false);
+    DashboardWindow::Setup setup;
+    setup.role = DashboardWindow::Role::device;
+    setup.shortName = "Twister";
+    setup.defaults = &x.f.defaults;
+    setup.panelState = &x.panel;
+    setup.selection = &x.selection;
+    setup.faceZoom = &x.zoom;
+    setup.dashboard = x.view.release();  // the panel owns it from here on
+    setup.inspector = new QWidget;
+    setup.isShifted = [] { return false; };
+    setup.stopKeyRecording = [] {};
+    setup.reduceMotion = [] { return true; };
+    DashboardWindow window(std::move(setup));
+    window.show();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isAnimating(); }, 2000));
+
+    auto* view = window.panel()->findChild<DashboardView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(x.panel.contentSize->width, view->sizeHint().width());
+    EXPECT_EQ(window.panel()->size(), view->sizeHint());
+
+    // A click on a card reaches the grid through the window's click monitor.
+    auto* grid = view->findChild<KnobGridWidget*>("knobGrid");
+    const QPoint card = grid->cardRect(6)->center().toPoint();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, card);
+    EXPECT_EQ(*x.selection.knob(), 6);
 }
 
 TEST(DashboardView, SnapshotsOfBothControllersInLightAndDark) {
