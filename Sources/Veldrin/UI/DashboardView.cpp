@@ -368,6 +368,10 @@ void DashboardView::setEngine(ControlEngine& engine) {
 DashboardView::~DashboardView() {
     subscriptions_.clear();
     engineSubscriptions_.clear();
+    // Closing the window moves the focus out of the name field after this object's members
+    // are gone: the field no longer reports to it.
+    bankName_->removeEventFilter(this);
+    disconnect(bankName_, nullptr, this, nullptr);
     // Going away is no dismissal: the request stays for the next dashboard.
     if (autoMapPopover_) {
         autoMapPopover_->removeEventFilter(this);
@@ -488,8 +492,10 @@ void DashboardView::buildBankBar(QVBoxLayout* column) {
     bankName_->setAttribute(Qt::WA_MacShowFocusRect, false);
     bankName_->setStyleSheet("QLineEdit { background: transparent; }");
     bankName_->installEventFilter(this);
-    connect(bankName_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_->editBankName(text.toStdString()); });
+    connect(bankName_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // A dropped edit (no name entry for the bank) leaves the field empty again.
+        if (!model_->editBankName(text.toStdString())) refreshBankBar();
+    });
     connect(bankName_, &QLineEdit::editingFinished, this, [this] {
         model_->endBankNameEdit();
         scheduleRefresh();

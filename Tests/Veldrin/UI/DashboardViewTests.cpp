@@ -239,6 +239,14 @@ TEST(DashboardView, TypingABankNameStaysOnItsBankWhenTheTwisterMoves) {
     EXPECT_EQ(field->text(), "") << "the field now names bank 4";
     EXPECT_EQ(field->placeholderText(), "Bank 4");
     EXPECT_EQ(x.find<QWidget>("bank1")->toolTip(), "Drums");
+
+    // Without a name entry for the bank, typing changes nothing and the field stays empty.
+    x.engine.modifyConfig([](AppConfig& config) { config.bankNames.resize(2); });
+    QApplication::processEvents();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "Keys");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(x.engine.config().bankNames, (std::vector<std::string>{"Drums", ""}));
 }
 
 TEST(DashboardView, HeaderMenusAreFilledEachTimeTheyOpen) {
