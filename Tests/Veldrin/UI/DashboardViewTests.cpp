@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Platform/SpinEventLoop.h"
+#include "Support/DeviceManagerFixture.h"
 #include "Support/EngineFixture.h"
 #include "Veldrin/UI/AppearanceApplier.h"
 #include "Veldrin/UI/DashboardPanel.h"
@@ -285,6 +286,48 @@ TEST(DashboardView, TheAutoMapPopoverOpensOnRequestAndItsDismissalClosesTheReque
     x.panel.setAutoMap(std::nullopt);
     QApplication::processEvents();
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST(DashboardView, WithSeveralControllersThePanelsTitleIsTheDeviceMenu) {
+    test::DeviceManagerFixture d;
+    DeviceManager& manager = d.make();
+    ControlEngine& twister = d.engine("Twister");
+    PanelState panel(d.defaults, std::nullopt);
+    KnobSelection selection(d.defaults, std::nullopt);
+    FaceZoom zoom(d.defaults);
+    KnobClipboard clipboard;
+    LabelSources labels;
+    DashboardView::Setup setup{twister, panel, selection, d.defaults, zoom, clipboard, labels};
+    setup.devices = &manager;
+    int filled = 0;
+    setup.populateDeviceMenu = [&](QMenu& menu) {
+        ++filled;
+        menu.addAction("Twister controller");
+    };
+    DashboardView view(std::move(setup));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+
+    ASSERT_GT(manager.available().size(), 1u);
+    auto* device = view.findChild<QToolButton*>("device");
+    EXPECT_TRUE(device->isVisibleTo(&view));
+    EXPECT_FALSE(view.findChild<QLabel*>("title")->isVisibleTo(&view));
+    EXPECT_EQ(device->toolTip(),
+              "Which controller this panel shows, and which have their own window");
+    EXPECT_EQ(view.findChild<QLabel*>("connectionText")->text(), "Not found");
+    auto* menu = view.findChild<QMenu*>("deviceMenu");
+    menu->popup(view.mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(filled, 1);
+    menu->close();
+
+    // Only the connected Twister is offered now: the panel is titled with the app's name.
+    d.connect("Twister");
+    QApplication::processEvents();
+    ASSERT_EQ(manager.available().size(), 1u);
+    EXPECT_FALSE(device->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<QLabel*>("title")->text(), "Veldrin");
+    EXPECT_EQ(view.findChild<QLabel*>("connectionText")->text(), "Twister connected");
 }
 
 TEST(DashboardView, TheMenuBarPanelSwitchesToAnotherController) {
