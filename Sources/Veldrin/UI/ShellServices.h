@@ -41,25 +41,25 @@ struct ShellServices {
     const LabelSources* labels = nullptr;
     HueBridgeClient* hue = nullptr;
     // Hands the main engine's connection settings to the OBS and RadioRA 2 clients.
-    std::function<void(const NetworkSettings&)> applyConnectionSettings;
+    std::function<void(const NetworkSettings&)> applyConnectionSettings{};
     // Logic's strip names and Live's track and parameter names, which labels show.
     MackieControl* mackie = nullptr;
     AbletonLive* live = nullptr;
     // How many UA Console channels are catalogued (the welcome window's UA row).
-    std::function<std::size_t()> uaChannelCount;
+    std::function<std::size_t()> uaChannelCount{};
     // Where opened shared files go.
     SharedFileImporting* importer = nullptr;
 
     // Neighbours this build may not have yet.
-    EngineFollowerMaker makeKnobHUD;
-    EngineFollowerMaker makeWheelOverlay;
+    EngineFollowerMaker makeKnobHUD{};
+    EngineFollowerMaker makeWheelOverlay{};
     // The Mackie display window: follows one more engine.
-    std::function<void(ControlEngine&)> watchDAWDisplay;
+    std::function<void(ControlEngine&)> watchDAWDisplay{};
     // The settings window on a page ("general", …), or on the page last shown.
-    std::function<void(const std::optional<std::string>& page)> showSettings;
-    std::function<void()> saveDiagnosticReport;
+    std::function<void(const std::optional<std::string>& page)> showSettings{};
+    std::function<void()> saveDiagnosticReport{};
     // Lets the web server's "open this control on the computer" reach the wiring.
-    std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac;
+    std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.
     const KeySender* keys = nullptr;
     LoginService* loginService = nullptr;

@@ -59,6 +59,8 @@ class StatusItemController : public QObject {
     ControlEngine* focusedEngine() const;
 
     void showWelcome();
+    // Opens the menu-bar panel (a later start of the app without files).
+    void showPanel();
     // A click on the tray item (also what the tray item reports).
     void trayClicked(const TrayItem::Click& click);
     // Opens a controller's own window, or closes it when shown.
@@ -104,7 +106,6 @@ class StatusItemController : public QObject {
     void perform(AppMenu::Action action, const std::optional<std::string>& represented);
     void togglePanel();
     void toggleDeviceWindow(const std::string& windowKey);
-    void showPanel();
     bool isPanelShown() const;
     WelcomeWindowController* welcomeWindow();
     void restoreAtLaunch();
