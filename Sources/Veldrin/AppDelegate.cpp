@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "Platform/JsonFileStore.h"
+#include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -101,6 +103,19 @@ AppDelegate::~AppDelegate() {
     shutdown();
 }
 
+// The report on the desktop, shown in the file manager.
+void AppDelegate::saveDiagnosticReport() {
+    if (!devices_) return;
+    const LinuxSystemInfo system;
+    Diagnostics::Sources sources(services_.clock(), system, fileSystem_, midi_,
+                                 services_.defaults());
+    sources.log = &services_.logRing();
+    sources.appVersion = std::string(VELDRIN_VERSION);
+    sources.descriptionProblems = descriptions_.problems();
+    DiagnosticReportAction::save(*devices_, hueClient_.get(), sources, services_.keys().isTrusted(),
+                                 fileSystem_);
+}
+
 void AppDelegate::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
@@ -135,6 +150,7 @@ ShellServices AppDelegate::shellServices() {
     shell.mackie = &mackie_;
     shell.live = &live_;
     shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
+    shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     return shell;
 }
 

@@ -113,6 +113,7 @@ class AppDelegate {
     // sequencer it stays off and says why in the log.
     void startMackieIfUsed();
     void startHueClient();
+    void saveDiagnosticReport();
     // The OBS and RadioRA 2 clients follow the main engine's connection settings, which the
     // device manager shares with every other engine; each reconnects only when its own differ.
     void applyNetworkSettings(const NetworkSettings& network);

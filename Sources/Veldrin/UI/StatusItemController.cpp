@@ -227,17 +227,13 @@ void StatusItemController::setMenuBarMenus(std::vector<QMenu*> menus) {
     for (QMenu* menu : menus) menuBar_->addMenu(menu);
 }
 
-// Unnamed controls are named from their targets with the outside names this build has; with
-// none, by their kinds.
+// Unnamed controls are named from their targets with the outside names this build has; once
+// the wiring is gone (quitting), by their kinds.
 void StatusItemController::label(ControlEngine& engine) {
-    const LabelSources* labels = services_.labels;
-    if (!labels) {
-        engine.setControlLabel([](const EncoderMapping& mapping) {
-            return std::string(fallbackKindLabel(mapping.kind));
-        });
-        return;
-    }
-    engine.setControlLabel([labels, enginePointer = &engine](const EncoderMapping& mapping) {
+    const LabelSources* labels = services_.labels ? services_.labels : noLabels_.get();
+    std::weak_ptr<bool> alive = alive_;
+    engine.setControlLabel([labels, alive, enginePointer = &engine](const EncoderMapping& mapping) {
+        if (!alive.lock()) return std::string(fallbackKindLabel(mapping.kind));
         return automaticLabel(mapping, *labels, enginePointer);
     });
 }

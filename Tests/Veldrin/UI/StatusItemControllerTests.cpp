@@ -22,7 +22,10 @@
 #include "Veldrin/UI/DashboardPanel.h"
 #include "Veldrin/UI/DashboardWindow.h"
 #include "Veldrin/UI/EditActions.h"
+#include "Veldrin/UI/Models/AutomaticLabel.h"
+#include "Veldrin/UI/Models/LabelSources.h"
 #include "Veldrin/UI/Models/MenuBarIcon.h"
+#include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/StatusItemController.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Foundation/Log.h"
@@ -245,6 +248,20 @@ TEST(StatusItemController, EveryEngineRecomputesItsLabelsOncePerChangeOfLogicsOr
     live.tracks = std::vector<AbletonLive::Track>{track};
     shell.devices.scheduler.runDue();
     EXPECT_EQ(shell.labelRefreshes(), once) << "a Live track name changed";
+}
+
+TEST(StatusItemController, LabelsComeFromTheTargetsAndFromTheKindsOnceTheWiringIsGone) {
+    Shell shell;
+    shell.make();
+    shell.devices.assign("KK", 3, TargetKind::obs);
+    ControlEngine& kk = shell.devices.engine("KK");
+    const EncoderMapping mapping = kk.config().mapping(3);
+    ASSERT_TRUE(kk.controlLabel());
+    const LabelSources none;
+    EXPECT_EQ(kk.controlLabel()(mapping), automaticLabel(mapping, none, &kk));
+
+    shell.controller.reset();
+    EXPECT_EQ(kk.controlLabel()(mapping), std::string(fallbackKindLabel(TargetKind::obs)));
 }
 
 TEST(StatusItemController, TheIconIsRedrawnWhenAnyConnectedChangesAndWhenTheStyleChanges) {
