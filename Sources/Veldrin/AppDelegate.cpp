@@ -1,22 +1,23 @@
 #include "Veldrin/AppDelegate.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSysInfo>
 #include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
 
 #include "Platform/JsonFileStore.h"
+#include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
-#include "Veldrin/UI/Models/AutomaticLabel.h"
+#include "Veldrin/UI/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
-#include "VeldrinCore/Storage/SettingsMigration.h"
 #include "VeldrinCore/Targets/Local/PlayerCommandText.h"
 #include "VeldrinCore/Targets/OBS/OBSServerSettings.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2FactoryLogin.h"
-#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 
 namespace veldrin {
 
@@ -56,8 +57,6 @@ AppDelegate::AppDelegate(PlatformServices& services)
                kAppIdentifier, std::string(VELDRIN_VERSION)),
       appLinkTargets_(appLink_, services.scheduler(), obsTargets_),
       keyringBound_(std::make_unique<QTimer>()) {
-    // Before any engine reads the defaults.
-    SettingsMigration::migrateIfNeeded(services_.defaults(), kAppIdentifier);
     startMidi();
     appLink_.start();
     if (!sound_.isConnected()) {
@@ -84,38 +83,14 @@ AppDelegate::AppDelegate(PlatformServices& services)
     secrets_.prefetch(startupSecretAccounts(models_), [this] { makeEngines(); });
 }
 
-// One Hue client for the whole app: it shows the stored bridge's lights, rooms and zones at
-// once, and writes a new pairing (or a pin first learned) into the main engine's connection
-// settings, which the device manager shares with every other engine.
-void AppDelegate::startHueClient(ControlEngine& main) {
+// One Hue client for the whole app; the tray item's wiring writes its pairings into the main
+// engine's connection settings, which the device manager shares with every other engine.
+void AppDelegate::startHueClient() {
     hueClient_ = std::make_unique<HueBridgeClient>(HueBridgeClient::Dependencies{
         http_, serviceBrowser_, services_.scheduler(), services_.defaults(),
         QSysInfo::machineHostName().toStdString()});
-    hueClient_->onPaired = [&main](const HueBridgeInfo& bridge, const std::string& appKey,
-                                   const std::optional<std::string>& fingerprint) {
-        main.modifyConfig([&](AppConfig& config) {
-            config.network.hueBridgeHost = bridge.host;
-            config.network.hueAppKey = appKey;
-            config.network.hueBridgeID = bridge.id;
-            config.network.hueBridgeName = bridge.name;
-            config.network.hueCertFingerprint = fingerprint.value_or("");
-        });
-    };
-    hueClient_->onLearnedFingerprint = [&main](const std::string& fingerprint) {
-        if (!main.config().network.hueCertFingerprint.empty()) return;
-        main.modifyConfig(
-            [&](AppConfig& config) { config.network.hueCertFingerprint = fingerprint; });
-    };
-    hueClient_->loadResources(main.config().network, false);
 }
 
-void AppDelegate::followNetworkSettings(ControlEngine& main) {
-    applyNetworkSettings(main.config().network);
-    networkSettingsChanged_ = main.publishedConfig().changed.connect(
-        [this](const AppConfig& config) { applyNetworkSettings(config.network); });
-}
-
-// Each client reconnects only when its own settings differ from what it has.
 void AppDelegate::applyNetworkSettings(const NetworkSettings& network) {
     obs_.setSettings(OBSClient::Settings::from(network));
     if (radioRA2_) {
@@ -124,22 +99,59 @@ void AppDelegate::applyNetworkSettings(const NetworkSettings& network) {
     }
 }
 
-// Every engine names its unnamed controls with the dashboard's automatic labels, so screens,
-// the HUD and web pages show the same words.
-void AppDelegate::labelControls(const std::vector<ControlEngine*>& engines) {
-    for (ControlEngine* engine : engines) {
-        if (engine->controlLabel()) continue;
-        engine->setControlLabel([this, engine](const EncoderMapping& mapping) {
-            return automaticLabel(mapping, labelSources_, engine);
-        });
-    }
+AppDelegate::~AppDelegate() {
+    shutdown();
 }
 
-AppDelegate::~AppDelegate() {
+// The report on the desktop, shown in the file manager.
+void AppDelegate::saveDiagnosticReport() {
+    if (!devices_) return;
+    const LinuxSystemInfo system;
+    Diagnostics::Sources sources(services_.clock(), system, fileSystem_, midi_,
+                                 services_.defaults());
+    sources.log = &services_.logRing();
+    sources.appVersion = std::string(VELDRIN_VERSION);
+    sources.descriptionProblems = descriptions_.problems();
+    DiagnosticReportAction::save(*devices_, hueClient_.get(), sources, services_.keys().isTrusted(),
+                                 fileSystem_);
+}
+
+void AppDelegate::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     // Never leave Alt held down by an open switcher.
     services_.appSwitcher().close(false);
     if (!devices_) return;
     for (ControlEngine* engine : *devices_->engines()) engine->stop();
+}
+
+void AppDelegate::waitForEngines() {
+    if (!enginesMade_) {
+        QEventLoop loop;
+        enginesReady_ = [&loop] { loop.quit(); };
+        loop.exec();
+        enginesReady_ = nullptr;
+    }
+    if (enginesMade_) return;
+    // The wait ended by a quit (a signal): start without the secrets, and quit again once the
+    // app's loop runs, so shutdown takes its normal path.
+    makeEngines();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+ShellServices AppDelegate::shellServices() {
+    ShellServices shell{services_.defaults(), services_.scheduler(), services_.logger()};
+    shell.devices = devices_.get();
+    shell.labels = &labelSources_;
+    shell.hue = hueClient_.get();
+    shell.applyConnectionSettings = [this](const NetworkSettings& network) {
+        applyNetworkSettings(network);
+    };
+    shell.mackie = &mackie_;
+    shell.live = &live_;
+    shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
+    shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
+    return shell;
 }
 
 // The app runs on without MIDI devices when the sequencer cannot be opened; every engine
@@ -218,27 +230,14 @@ void AppDelegate::makeEngines() {
     engineServices.appAudio = &appAudio_;
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
-        labelControls(*devices_->engines());
-        startHueClient(devices_->main());
+        startHueClient();
         labelSources_.setClients(
             {&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get(), &appLink_, &mackie_});
-        followNetworkSettings(devices_->main());
-        if (UAConsoleUse::loadsCatalogAtLaunch(*devices_->engines(), services_.defaults())) {
-            uaCatalog_.loadIfNeeded();
-        }
-        uaLearnWriter_ = std::make_unique<UALearnWriter>(
-            uaLearn_, uaCatalog_, [this] { return devices_ ? &devices_->current() : nullptr; },
-            [this](const ControlEngine* engine) {
-                if (!devices_) return false;
-                const auto& engines = *devices_->engines();
-                return std::find(engines.begin(), engines.end(), engine) != engines.end();
-            });
-        enginesChanged_ = devices_->engines().changed.connect(
-            [this](const std::vector<ControlEngine*>& engines) { labelControls(engines); });
     } else {
         services_.logger().notice("No controller models in this build");
     }
     logSummary();
+    if (enginesReady_) enginesReady_();
 }
 
 // The configured "Music" player when it is a valid bus name part; none (empty) otherwise, and

@@ -23,6 +23,7 @@
 #include "Veldrin/AppAutoMapSources.h"
 #include "Veldrin/AppLabelSources.h"
 #include "Veldrin/AppTargetFactory.h"
+#include "Veldrin/UI/ShellServices.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
@@ -45,7 +46,6 @@
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2TargetFactory.h"
 #include "VeldrinCore/Targets/UA/UALearnSession.h"
-#include "VeldrinCore/Targets/UA/UALearnWriter.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlPresets.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
@@ -99,16 +99,23 @@ class AppDelegate {
     RadioRA2* radioRA2() { return radioRA2_.get(); }
     AppAudioMeter& appAudio() { return appAudio_; }
 
+    // Returns once the engines are made: when the keyring has answered the start-up read of
+    // the secrets, or after its bound. The loop runs meanwhile (later starts, signals).
+    void waitForEngines();
+    // What the tray item's wiring is given of the app's clients; null where there is none.
+    ShellServices shellServices();
+    // Quitting: an open app switcher is cancelled, then every engine is stopped in order.
+    void shutdown();
+
   private:
     void startMidi();
     // The Mackie Control emulation starts at launch once it was ever used; without a
     // sequencer it stays off and says why in the log.
     void startMackieIfUsed();
-    void labelControls(const std::vector<ControlEngine*>& engines);
-    void startHueClient(ControlEngine& main);
+    void startHueClient();
+    void saveDiagnosticReport();
     // The OBS and RadioRA 2 clients follow the main engine's connection settings, which the
-    // device manager shares with every other engine.
-    void followNetworkSettings(ControlEngine& main);
+    // device manager shares with every other engine; each reconnects only when its own differ.
     void applyNetworkSettings(const NetworkSettings& network);
     // The secret-store accounts the configurations of `models` load at start-up.
     std::vector<std::string> startupSecretAccounts(const ControllerModels& models) const;
@@ -189,10 +196,9 @@ class AppDelegate {
     std::unique_ptr<QTimer> keyringBound_;
     bool enginesMade_ = false;
     std::unique_ptr<DeviceManager> devices_;
-    // Writes learned UA Console controls into the engine a learning run started for.
-    std::unique_ptr<UALearnWriter> uaLearnWriter_;
-    Connection enginesChanged_;
-    Connection networkSettingsChanged_;
+    // Called once the engines are made, while start-up waits for them.
+    std::function<void()> enginesReady_;
+    bool shutDown_ = false;
 };
 
 }  // namespace veldrin

@@ -1,19 +1,24 @@
 #include "Veldrin/AppShell.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
+#include "Platform/XdgAutostartLoginService.h"
+#include "Veldrin/AppDelegate.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
-#include "Veldrin/UI/AboutDialog.h"
-#include "Veldrin/UI/Models/MenuBarIcon.h"
-#include "Veldrin/UI/Models/Shell/AppMenu.h"
-#include "Veldrin/UI/TrayIconRenderer.h"
+#include "Veldrin/UI/EditActions.h"
+#include "Veldrin/UI/Models/WelcomeModel.h"
+#include "Veldrin/UI/StatusItemController.h"
+#include "Veldrin/UI/SystemTrayItem.h"
+#include "VeldrinCore/Storage/SettingsMigration.h"
+#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
+#include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
 namespace veldrin {
 
@@ -53,87 +58,132 @@ void showAlert(const std::string& message, const std::string& details) {
     box.exec();
 }
 
+std::vector<std::string> paths(const QStringList& files) {
+    std::vector<std::string> result;
+    for (const auto& file : files) result.push_back(file.toStdString());
+    return result;
+}
+
 }  // namespace
 
-AppShell::AppShell(PlatformServices& services, const QStringList& launchFiles)
+AppShell::AppShell(PlatformServices& services, const QStringList& launchFiles,
+                   std::function<void()> applyAppearance)
     : services_(services),
+      applyAppearance_(std::move(applyAppearance)),
       importer_(std::make_unique<StandInImporter>(*this)),
-      opened_(readCapped, showAlert, [&services] { return services.clock().date(); }) {
-    std::vector<std::string> early;
-    for (const auto& file : launchFiles) early.push_back(file.toStdString());
-    opened_.open(early);
-
+      opened_(readCapped, showAlert, [&services] { return services.clock().date(); }),
+      sequence_(*this, services.defaults(), services.scheduler()) {
+    // Files given at launch wait in the queue until the importer exists.
+    opened_.open(paths(launchFiles));
     instance_ = std::make_unique<SingleInstance>(
-        [this](const QStringList& files) {
-            std::vector<std::string> paths;
-            for (const auto& file : files) paths.push_back(file.toStdString());
-            opened_.open(paths);
-        },
-        [this] { notAvailable(QStringLiteral("The dashboard")); });
+        [this](const QStringList& files) { opened_.open(paths(files)); },
+        [this] { showPanelForLaterStart(); });
     if (!instance_->isListening()) {
         services_.logger().error("Could not listen for later starts of Veldrin");
     }
-
-    menu_ = std::make_unique<QMenu>();
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        // The chosen style, drawn as not connected until a controller's state reaches the shell.
-        const auto drawing =
-            MenuBarIcon::drawing(false, MenuBarIcon::currentStyle(services_.defaults()));
-        tray_ = std::make_unique<QSystemTrayIcon>(
-            TrayIconRenderer::icon(drawing, QApplication::palette().color(QPalette::WindowText)));
-        tray_->setToolTip(QString::fromStdString(drawing.description));
-        tray_->setContextMenu(menu_.get());
-        connect(menu_.get(), &QMenu::aboutToShow, this, &AppShell::showAppMenu);
-        connect(tray_.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger) {
-                        if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
-                            showAppMenu();
-                            menu_->popup(QCursor::pos());
-                        } else {
-                            notAvailable(QStringLiteral("The dashboard"));
-                        }
-                    }
-                });
-        tray_->show();
-    } else {
-        services_.logger().notice("No system tray: the tray item is not shown");
-    }
-
-    // The importer exists now; the files given at launch wait until start-up has settled.
-    opened_.setImporter(importer_.get());
-    earlyImport_ =
-        services_.scheduler().after(kEarlyImportDelay, [this] { opened_.importEarly(); });
+    // Also after SIGTERM, which quits the loop the normal way.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { shutdown(); });
 }
 
-AppShell::~AppShell() = default;
+AppShell::~AppShell() {
+    shutdown();
+}
 
-void AppShell::showAppMenu() {
-    menu_->clear();
-    AppMenu::Inputs inputs;
-    for (const auto& entry : AppMenu::entries(inputs)) {
-        if (entry.isSeparator) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(QString::fromStdString(entry.title));
-        if (entry.key)
-            action->setShortcut(
-                QKeySequence(Qt::CTRL | Qt::Key(QChar(*entry.key).toUpper().unicode())));
-        action->setEnabled(entry.enabled);
-        const QString title = QString::fromStdString(entry.title);
-        if (entry.action == AppMenu::Action::quit) {
-            connect(action, &QAction::triggered, qApp, &QApplication::quit);
-        } else if (entry.action == AppMenu::Action::showAbout) {
-            connect(action, &QAction::triggered, this, [] { AboutDialog::showAbout(); });
-        } else {
-            connect(action, &QAction::triggered, this, [this, title] { notAvailable(title); });
-        }
+void AppShell::start() {
+    sequence_.run();
+}
+
+void AppShell::shutdown() {
+    if (shutDown_ || !delegate_) return;
+    shutDown_ = true;
+    delegate_->shutdown();
+}
+
+void AppShell::applyAppearance() {
+    if (applyAppearance_) applyAppearance_();
+}
+
+// Before anything reads the stored settings.
+void AppShell::migrateSettings() {
+    SettingsMigration::migrateIfNeeded(services_.defaults(), AppDelegate::kAppIdentifier);
+}
+
+bool AppShell::isFirstRun() {
+    return WelcomeModel::isFirstRun(services_.defaults());
+}
+
+void AppShell::makeDeviceManager() {
+    delegate_ = std::make_unique<AppDelegate>(services_);
+    delegate_->waitForEngines();
+}
+
+bool AppShell::usesUA() {
+    DeviceManager* devices = delegate_->devices();
+    return devices && UAConsoleUse::usesUAConsole(*devices->engines());
+}
+
+void AppShell::loadUACatalog() {
+    delegate_->uaCatalog().loadIfNeeded();
+}
+
+// A learned UA Console control goes into the engine that was focused when learning started;
+// an engine gone by then gets nothing.
+void AppShell::installLearnCallback() {
+    if (!delegate_->devices()) return;
+    uaLearnWriter_ = std::make_unique<UALearnWriter>(
+        delegate_->uaLearn(), delegate_->uaCatalog(),
+        [this]() -> ControlEngine* {
+            if (statusItem_) return statusItem_->focusedEngine();
+            DeviceManager* devices = delegate_->devices();
+            return devices ? &devices->current() : nullptr;
+        },
+        [this](const ControlEngine* engine) {
+            DeviceManager* devices = delegate_->devices();
+            if (!devices) return false;
+            const auto& engines = *devices->engines();
+            return std::find(engines.begin(), engines.end(), engine) != engines.end();
+        });
+}
+
+void AppShell::makeStatusItem() {
+    loginService_ = std::make_unique<XdgAutostartLoginService>(
+        QCoreApplication::applicationFilePath().toStdString());
+    ShellServices shell = delegate_->shellServices();
+    shell.importer = importer_.get();
+    shell.keys = &services_.keys();
+    shell.loginService = loginService_.get();
+    std::unique_ptr<TrayItem> tray;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray = std::make_unique<SystemTrayItem>();
+    } else {
+        services_.logger().notice("No system tray: the panel is an ordinary window");
     }
+    statusItem_ = std::make_unique<StatusItemController>(std::move(shell), std::move(tray));
+    opened_.setImporter(importer_.get());
+}
+
+void AppShell::importEarlyFiles() {
+    opened_.importEarly();
+}
+
+void AppShell::showWelcome() {
+    statusItem_->showWelcome();
+}
+
+void AppShell::installMainMenu() {
+    editActions_ = std::make_unique<EditActions>(
+        [this] { return statusItem_ ? statusItem_->focusedEngine() : nullptr; });
+    statusItem_->setMenuBarMenus({editActions_->editMenu(), editActions_->windowMenu()});
+}
+
+void AppShell::showPanelForLaterStart() {
+    if (!statusItem_) return;
+    statusItem_->showPanel();
 }
 
 void AppShell::notAvailable(const QString& name) {
-    const QString sentence = name + QStringLiteral(" isn't available in this version of Veldrin.");
+    const QString sentence =
+        QString::fromStdString(StatusItemController::notAvailableSentence(name.toStdString()));
     services_.logger().notice("{}", publicText(sentence.toStdString()));
     QMessageBox::information(nullptr, QStringLiteral("Veldrin"), sentence);
 }

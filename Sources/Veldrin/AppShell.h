@@ -2,44 +2,70 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "Veldrin/UI/Models/Shell/OpenedFiles.h"
-#include "VeldrinCore/Platform/Task.h"
-
-class QMenu;
-class QSystemTrayIcon;
+#include "Veldrin/UI/Models/Shell/StartupSequence.h"
 
 namespace veldrin {
 
+class AppDelegate;
+class EditActions;
 class PlatformServices;
 class SingleInstance;
+class StatusItemController;
+class UALearnWriter;
+class XdgAutostartLoginService;
 
-// The running app's shell: one instance per user (later starts forward their files), files
-// opened with the app imported (those given at launch 3.0 s after start-up, in order), the
-// tray item (drawn in the chosen icon style) with the app menu, About, and quitting. Screens
-// that are not in this build yet (the dashboard, settings, welcome, the diagnostic report and
-// the shared-file import) answer that they are not available.
-class AppShell : public QObject {
-    Q_OBJECT
+// The running app's shell: it runs start-up in its fixed order (the settings migration and the
+// first-run answer before the controllers exist, then the UA Console catalog, the learn
+// writer, the tray item with its wiring, the files opened while launching 3.0 s later, the
+// welcome window and the app-wide Edit actions), keeps one instance per user (later starts
+// forward their files, or show the panel), imports opened files, and at quit stops every
+// controller's driver in order. The shared-file import is a stand-in that says it isn't
+// available in this build.
+class AppShell : public QObject, private StartupSteps {
   public:
-    static constexpr double kEarlyImportDelay = 3.0;
-
-    AppShell(PlatformServices& services, const QStringList& launchFiles);
+    // `applyAppearance` applies the stored light, dark or automatic look.
+    AppShell(PlatformServices& services, const QStringList& launchFiles,
+             std::function<void()> applyAppearance);
     ~AppShell() override;
+
+    void start();
+    // Quitting: an open app switcher is cancelled, then every engine is stopped in order.
+    void shutdown();
 
   private:
     class StandInImporter;
-    void showAppMenu();
+
+    void applyAppearance() override;
+    void migrateSettings() override;
+    bool isFirstRun() override;
+    void makeDeviceManager() override;
+    bool usesUA() override;
+    void loadUACatalog() override;
+    void installLearnCallback() override;
+    void makeStatusItem() override;
+    void importEarlyFiles() override;
+    void showWelcome() override;
+    void installMainMenu() override;
+
     void notAvailable(const QString& name);
+    void showPanelForLaterStart();
 
     PlatformServices& services_;
+    std::function<void()> applyAppearance_;
     std::unique_ptr<StandInImporter> importer_;
     OpenedFiles opened_;
     std::unique_ptr<SingleInstance> instance_;
-    std::unique_ptr<QSystemTrayIcon> tray_;
-    std::unique_ptr<QMenu> menu_;
-    Task earlyImport_;
+    std::unique_ptr<XdgAutostartLoginService> loginService_;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<UALearnWriter> uaLearnWriter_;
+    std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<EditActions> editActions_;
+    StartupSequence sequence_;
+    bool shutDown_ = false;
 };
 
 }  // namespace veldrin

@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "Platform/PortalColorScheme.h"
-#include "Veldrin/AppDelegate.h"
 #include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
@@ -26,10 +25,11 @@ int main(int argc, char* argv[]) {
     // The stored light, dark or automatic look, before any window exists.
     veldrin::PortalColorScheme colorScheme;
     veldrin::AppearanceApplier appearance(colorScheme);
-    appearance.apply(veldrin::AppAppearanceSetting::current(services.defaults()));
     services.logger().notice("Veldrin started");
-    veldrin::AppDelegate delegate(services);
-    veldrin::AppShell shell(services, files);
+    veldrin::AppShell shell(services, files, [&appearance, &services] {
+        appearance.apply(veldrin::AppAppearanceSetting::current(services.defaults()));
+    });
+    shell.start();
 
     const int status = QApplication::exec();
     services.logger().notice("Veldrin quit");

@@ -364,5 +364,30 @@ TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
     EXPECT_FALSE(twister.canUndo());
 }
 
+TEST(UALearnWriterTest, ALearnedValueOutsideTheLayerIDsWritesNothing) {
+    DeviceManagerFixture devices;
+    DeviceManager& manager = devices.make();
+    FakeSocketFactory sockets{devices.scheduler};
+    SequentialRandomSource random;
+    FakeUAMixerEngine engine{sockets, devices.scheduler};
+    UAMixerClient client{sockets, devices.scheduler, random};
+    UAMixerCatalog catalog{client, devices.defaults};
+    UALearnSession session{
+        devices.scheduler,
+        [&] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
+    UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
+    ControlEngine& twister = devices.engine("Twister");
+    manager.setCurrent(twister);
+    session.start(2, {input(kInput)});
+    devices.scheduler.runDue();
+
+    for (const std::int64_t slot : {std::int64_t{-1}, std::int64_t{512}, std::int64_t{1} << 40}) {
+        session.onLearn(UALearned{slot, kInput, "Mute", true, false});
+        EXPECT_FALSE(twister.canUndo()) << "slot " << slot;
+    }
+    session.onLearn(UALearned{511, kInput, "Mute", true, false});
+    EXPECT_EQ(twister.config().mapping(511).kind, TargetKind::uaConsole) << "the last layer id";
+}
+
 }  // namespace
 }  // namespace veldrin::test

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "VeldrinCore/Model/NetworkSettings.h"
+
+namespace veldrin {
+
+class AbletonLive;
+class ControlEngine;
+class DeviceManager;
+class HueBridgeClient;
+class KeySender;
+class KeyValueStore;
+class LabelSources;
+class Logger;
+class LoginService;
+class MackieControl;
+class Scheduler;
+class SharedFileImporting;
+
+// What the tray item's wiring is given: the app-wide services it always has and each optional
+// neighbour, null where this build (or this run) has none. The wiring only connects what is
+// here; a missing piece is logged once, and asking for it answers that it isn't available.
+struct ShellServices {
+    // Something that follows one engine for as long as it is kept (a knob HUD, a wheel overlay).
+    using EngineFollower = std::shared_ptr<void>;
+    using EngineFollowerMaker = std::function<EngineFollower(ControlEngine&)>;
+
+    KeyValueStore& defaults;
+    Scheduler& scheduler;
+    const Logger& logger;
+
+    // The controllers; null while the build has no controller models.
+    DeviceManager* devices = nullptr;
+    // The outside names automatic labels read; without them labels are the kinds' names.
+    const LabelSources* labels = nullptr;
+    HueBridgeClient* hue = nullptr;
+    // Hands the main engine's connection settings to the OBS and RadioRA 2 clients.
+    std::function<void(const NetworkSettings&)> applyConnectionSettings{};
+    // Logic's strip names and Live's track and parameter names, which labels show.
+    MackieControl* mackie = nullptr;
+    AbletonLive* live = nullptr;
+    // How many UA Console channels are catalogued (the welcome window's UA row).
+    std::function<std::size_t()> uaChannelCount{};
+    // Where opened shared files go.
+    SharedFileImporting* importer = nullptr;
+
+    // Neighbours this build may not have yet.
+    EngineFollowerMaker makeKnobHUD{};
+    EngineFollowerMaker makeWheelOverlay{};
+    // The Mackie display window: follows one more engine.
+    std::function<void(ControlEngine&)> watchDAWDisplay{};
+    // The settings window on a page ("general", …), or on the page last shown.
+    std::function<void(const std::optional<std::string>& page)> showSettings{};
+    std::function<void()> saveDiagnosticReport{};
+    // Lets the web server's "open this control on the computer" reach the wiring.
+    std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
+    // The welcome window's permission row and login switch.
+    const KeySender* keys = nullptr;
+    LoginService* loginService = nullptr;
+};
+
+}  // namespace veldrin
