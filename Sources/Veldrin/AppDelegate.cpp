@@ -151,6 +151,7 @@ ShellServices AppDelegate::shellServices() {
     shell.live = &live_;
     shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
+    shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     return shell;
 }
 

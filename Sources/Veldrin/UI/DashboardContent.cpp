@@ -3,43 +3,56 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <memory>
 
-#include "Veldrin/UI/KnobGridWidget.h"
-#include "Veldrin/UI/Models/GridHover.h"
-#include "Veldrin/UI/Models/KnobGridModel.h"
+#include "Veldrin/UI/CurrentDevice.h"
+#include "Veldrin/UI/DashboardMenus.h"
+#include "Veldrin/UI/DashboardView.h"
 #include "Veldrin/UI/Models/KnobSelection.h"
+#include "Veldrin/UI/Models/ScenesMenu.h"
+#include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin {
 namespace {
 
-// Owns the grid's model and hover record for as long as the grid shows.
-class GridContent : public QWidget {
-  public:
-    explicit GridContent(const DashboardContentObjects& objects)
-        : model_({objects.engine, objects.panel, objects.selection, objects.zoom, objects.labels},
-                 static_cast<int>(objects.selection.bank().get())) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 10, 12, 12);
-        auto* title = new QLabel(QString::fromStdString(objects.engine.layout().deviceName), this);
-        QFont font = title->font();
-        font.setBold(true);
-        title->setFont(font);
-        layout->addWidget(title);
-        layout->addWidget(new KnobGridWidget(
-            {model_, objects.engine, hover_, objects.clipboard, objects.defaults, {}, {}}, this));
-    }
+// The header's three menus for the controller `engine`, filled each time one opens.
+void installMenus(DashboardView::Setup& setup, const DashboardContentObjects& objects,
+                  ControlEngine& engine) {
+    if (!objects.devices || !objects.windows || !objects.loginItem) return;
+    const DashboardMenus::Objects menuObjects{[&engine]() -> ControlEngine& { return engine; },
+                                              *objects.devices,
+                                              *objects.windows,
+                                              objects.panel,
+                                              objects.selection,
+                                              *objects.loginItem,
+                                              objects.zoom,
+                                              nullptr};
+    const auto callbacks = DashboardMenus::withQtDefaults(objects.menus, nullptr);
+    setup.populateDeviceMenu = DashboardMenus::devicePopulator(menuObjects, callbacks);
+    setup.populateScenesMenu = DashboardMenus::scenesPopulator(menuObjects, callbacks);
+    setup.populateMoreMenu = DashboardMenus::morePopulator(menuObjects, callbacks);
+    setup.scenesTooltip = [&engine] { return ScenesMenu::toolTip(engine); };
+}
 
-  private:
-    KnobGridModel model_;
-    GridHover hover_;
-};
+QWidget* makeView(const DashboardContentObjects& objects, ControlEngine& engine) {
+    DashboardView::Setup setup{engine,       objects.panel,     objects.selection, objects.defaults,
+                               objects.zoom, objects.clipboard, objects.labels};
+    setup.devices = objects.devices;
+    setup.showSettings = objects.showSettings;
+    setup.quit = objects.quit;
+    installMenus(setup, objects, engine);
+    return new DashboardView(std::move(setup));
+}
 
 }  // namespace
 
 QWidget* makeDashboardContent(const DashboardContentObjects& objects) {
-    return new GridContent(objects);
+    if (objects.followsCurrentDevice && objects.devices) {
+        return new CurrentDevice(*objects.devices, [objects](ControlEngine& engine) {
+            return makeView(objects, engine);
+        });
+    }
+    return makeView(objects, objects.engine);
 }
 
 QWidget* makeInspectorContent(const DashboardContentObjects& objects) {

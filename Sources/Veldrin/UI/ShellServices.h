@@ -58,6 +58,8 @@ struct ShellServices {
     // The settings window on a page ("general", …), or on the page last shown.
     std::function<void(const std::optional<std::string>& page)> showSettings{};
     std::function<void()> saveDiagnosticReport{};
+    // Enumerates the MIDI devices again and re-binds the controllers.
+    std::function<void()> rescanMIDI{};
     // Lets the web server's "open this control on the computer" reach the wiring.
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.

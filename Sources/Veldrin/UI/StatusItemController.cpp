@@ -58,6 +58,7 @@ constexpr const char* kWelcomeGuide = "The welcome guide";
 constexpr const char* kDiagnosticReport = "Saving a diagnostic report";
 constexpr const char* kAddController = "Adding a controller";
 constexpr const char* kUpdates = "Checking for updates";
+constexpr const char* kRescan = "Rescanning MIDI devices";
 
 std::vector<std::string> names(const auto& items) {
     std::vector<std::string> result;
@@ -148,6 +149,7 @@ void StatusItemController::reportMissingPieces() {
         {"The Mackie display", static_cast<bool>(services_.watchDAWDisplay)},
         {kSettings, static_cast<bool>(services_.showSettings)},
         {kDiagnosticReport, static_cast<bool>(services_.saveDiagnosticReport)},
+        {kRescan, static_cast<bool>(services_.rescanMIDI)},
         {"The web server", static_cast<bool>(services_.setEditOnMac)},
     };
     for (const auto& [name, present] : pieces) {
@@ -171,13 +173,22 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     window->panelState =
         std::make_unique<PanelState>(services_.defaults, name, services_.uaChannelCount);
     window->selection = std::make_unique<KnobSelection>(services_.defaults, name);
-    const DashboardContentObjects objects{engine,
-                                          *window->panelState,
-                                          *window->selection,
-                                          *faceZoom_,
-                                          *clipboard_,
-                                          services_.labels ? *services_.labels : *noLabels_,
-                                          services_.defaults};
+    DashboardContentObjects objects{engine,
+                                    *window->panelState,
+                                    *window->selection,
+                                    *faceZoom_,
+                                    *clipboard_,
+                                    services_.labels ? *services_.labels : *noLabels_,
+                                    services_.defaults};
+    objects.devices = services_.devices;
+    objects.windows = deviceWindowList_.get();
+    objects.loginItem = loginItem_.get();
+    objects.menus = menuCallbacks();
+    objects.showSettings = [this] { openSettings(std::nullopt); };
+    objects.quit = [this] {
+        if (quit) quit();
+    };
+    objects.followsCurrentDevice = !isDevice;
 
     DashboardWindow::Setup setup;
     setup.role = isDevice ? DashboardWindow::Role::device : DashboardWindow::Role::menuBar;
@@ -514,11 +525,7 @@ void StatusItemController::perform(AppMenu::Action action,
             if (represented) toggleDeviceWindow(*represented);
             break;
         case AppMenu::Action::openSettings:
-            if (services_.showSettings) {
-                services_.showSettings(std::nullopt);
-            } else {
-                notAvailable(kSettings);
-            }
+            openSettings(std::nullopt);
             break;
         case AppMenu::Action::showWelcome:
             showWelcome();
@@ -540,6 +547,42 @@ void StatusItemController::perform(AppMenu::Action action,
             if (quit) quit();
             break;
     }
+}
+
+void StatusItemController::openSettings(const std::optional<std::string>& page) {
+    if (services_.showSettings) {
+        services_.showSettings(page);
+    } else {
+        notAvailable(kSettings);
+    }
+}
+
+// What the dashboards' header menus ask of the app.
+DashboardMenuCallbacks StatusItemController::menuCallbacks() {
+    DashboardMenuCallbacks callbacks;
+    callbacks.openSettings = [this] { openSettings(std::nullopt); };
+    callbacks.openControllerSettings = [this](const std::string& shortName) {
+        openSettings(shortName);
+    };
+    callbacks.openScenesSettings = [this] { openSettings(std::string("scenes")); };
+    callbacks.rescanMIDI = [this] {
+        if (services_.rescanMIDI) {
+            services_.rescanMIDI();
+        } else {
+            notAvailable(kRescan);
+        }
+    };
+    callbacks.saveDiagnosticReport = [this] {
+        perform(AppMenu::Action::saveDiagnosticReport, std::nullopt);
+    };
+    callbacks.showNote = [this](const std::string& text) {
+        if (showNotice) showNotice(text);
+    };
+    callbacks.showAbout = [] { AboutDialog::showAbout(); };
+    callbacks.quit = [this] {
+        if (quit) quit();
+    };
+    return callbacks;
 }
 
 void StatusItemController::togglePanel() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/DashboardMenuCallbacks.h"
 #include "Veldrin/UI/Models/Shell/AppMenu.h"
 #include "Veldrin/UI/ShellServices.h"
 #include "Veldrin/UI/TrayItem.h"
@@ -105,6 +106,8 @@ class StatusItemController : public QObject {
     void addEntries(QMenu& menu, const std::vector<AppMenu::Entry>& entries);
     void perform(AppMenu::Action action, const std::optional<std::string>& represented);
     void togglePanel();
+    void openSettings(const std::optional<std::string>& page);
+    DashboardMenuCallbacks menuCallbacks();
     void toggleDeviceWindow(const std::string& windowKey);
     bool isPanelShown() const;
     WelcomeWindowController* welcomeWindow();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -179,12 +180,14 @@ TEST(DashboardView, ButtonsAndPillsActOnTheWindowAndTheEngine) {
     QTest::mouseClick(x.find<QWidget>("pinButton"), Qt::LeftButton);
     EXPECT_TRUE(*x.panel.isPinned());
 
-    auto* before = x.find<KnobGridWidget>("knobGrid");
     QTest::mouseClick(x.find<QWidget>("bank3"), Qt::LeftButton);
     EXPECT_EQ(*x.selection.bank(), 2);
     EXPECT_EQ(*x.engine.banks().twisterBank(), 2) << "the Twister follows";
-    auto* after = x.find<KnobGridWidget>("knobGrid");
-    EXPECT_NE(after, before) << "the grid shows the new bank";
+    QAccessibleInterface* grid =
+        QAccessible::queryAccessibleInterface(x.find<KnobGridWidget>("knobGrid"));
+    ASSERT_TRUE(grid && grid->childCount() > 0);
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "Bank 3, knob 1")
+        << "the grid shows the new bank";
     EXPECT_EQ(x.find<QWidget>("bank3")->toolTip(), "Bank 3 (the Twister is on this bank)");
 
     x.engine.setLEDTestEnabled(true);
