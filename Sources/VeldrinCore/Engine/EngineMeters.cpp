@@ -276,7 +276,9 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
         if (auto engine = life.lock())
             (*engine)->meters().showMeter(slot, key, larger(left, right));
     };
-    auto keep = [&](Connection connection) { meterSubscriptions_.push_back(std::move(connection)); };
+    auto keep = [&](Connection connection) {
+        meterSubscriptions_.push_back(std::move(connection));
+    };
 
     if (subscribeSourceMeter(services, key, false, oneLevel, twoLevels, keep)) return;
     if (services.uaMixer) {

@@ -19,8 +19,7 @@ class AppLinkMeters {
     virtual bool offersMeter(const std::string& app, const std::string& control) const = 0;
     // `source` is "link:" + app + "/" + control. Destroying the connection ends the
     // subscription.
-    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source,
-                                                    Handler handler) = 0;
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source, Handler handler) = 0;
 
     // Emitted, on the main thread, when the list of meters a linked app offers changes (not
     // when it stays the same).

@@ -45,7 +45,6 @@ const char* rawValue(AbletonLive::Transport what) {
     return "play";
 }
 
-
 }  // namespace
 
 AbletonLive::AbletonLive(Dependencies dependencies)

@@ -18,8 +18,7 @@ class AppAudioMeters {
 
     // `source` is "app:system" for the system output or "app:" + an application's desktop-file
     // id. Destroying the connection ends the subscription.
-    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source,
-                                                    Handler handler) = 0;
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source, Handler handler) = 0;
 
     // Emitted, on the main thread, each time the per-app meters are switched on or off: the
     // "app:" sources that exist change with it.

@@ -16,8 +16,7 @@ class OBSMeters {
     virtual ~OBSMeters() = default;
 
     // Destroying the connection ends the subscription.
-    [[nodiscard]] virtual Connection subscribeMeter(const std::string& input,
-                                                    Handler handler) = 0;
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& input, Handler handler) = 0;
 };
 
 }  // namespace veldrin
