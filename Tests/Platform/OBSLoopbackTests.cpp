@@ -109,7 +109,7 @@ TEST(OBSLoopback, AuthenticatesIdentifiesAndListsTheScenes) {
     LoopbackOBSServer server("supersecretpassword");
     LoopbackClient obs(server.port(), "supersecretpassword");
     bool toldUsable = false;
-    obs.client.observeConnection([&](bool usable) { toldUsable = usable; });
+    Connection observer = obs.client.observeConnection([&](bool usable) { toldUsable = usable; });
 
     obs.client.retain();
     ASSERT_TRUE(spinUntil([&] { return toldUsable; })) << describe(obs.client.state().get());

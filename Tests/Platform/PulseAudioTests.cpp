@@ -159,9 +159,10 @@ TEST_F(PulseAudioTest, ATonePlayedIntoASinkIsMeteredWithItsLevelInDecibels) {
     SystemRandomSource random;
     AppAudioMeter meter(taps, scheduler, scheduler, defaults, random);
     std::map<std::string, std::vector<double>> lefts;
+    std::vector<Connection> kept;
     auto keep = [&](const std::string& source) {
-        return meter.subscribe(
-            source, [&lefts, source](double left, double) { lefts[source].push_back(left); });
+        kept.push_back(meter.subscribeMeter(
+            source, [&lefts, source](double left, double) { lefts[source].push_back(left); }));
     };
     keep("app:system");
     keep("app:VeldrinPlatform");  // this program's own playback streams

@@ -40,8 +40,8 @@ TEST(UAMixerLoopback, SubscribesAndHearsAValueSentInTwoPieces) {
     options.port = port;
     UAMixerClient client{sockets, scheduler, random, options};
     std::vector<Json> values;
-    client.subscribe("/devices/0/inputs/3/Mute",
-                     [&](const Json& value) { values.push_back(value); });
+    Connection subscription = client.subscribe("/devices/0/inputs/3/Mute",
+                                               [&](const Json& value) { values.push_back(value); });
 
     const std::string expected = "subscribe /devices/0/inputs/3/Mute\0"s;
     ASSERT_TRUE(spinUntil([&] { return heard.size() >= expected.size(); })) << heard;

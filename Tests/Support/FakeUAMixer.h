@@ -11,24 +11,24 @@
 namespace veldrin::test {
 
 // The UA Mixer Engine's values in memory. Records every call as a line ("subscribe <path>",
-// "unsubscribe <path>", "set <path> <value>", "refresh"), lets the test report values to the
+// "unsubscribe <path>" when a connection is dropped, "set <path> <value>", "refresh"), lets the
+// test report values to the
 // subscribers of a path, and, like the real client, answers a new subscriber at once with the last
 // value reported for its path.
 class FakeUAMixer : public UAMixerValues {
   public:
-    Uuid subscribe(const std::string& path, Handler handler) override {
+    Connection subscribe(const std::string& path, Handler handler) override {
         calls.push_back("subscribe " + path);
-        const Uuid id = nextID();
+        const std::uint64_t id = ++counter_;
         subscribers.emplace(id, Subscriber{path, handler});
+        auto connection = connections_.make([this, path, id] {
+            calls.push_back("unsubscribe " + path);
+            subscribers.erase(id);
+        });
         if (const auto last = lastValues.find(path); last != lastValues.end()) {
             handler(last->second);
         }
-        return id;
-    }
-    void unsubscribe(const std::string& path, const Uuid& id) override {
-        calls.push_back("unsubscribe " + path);
-        const auto found = subscribers.find(id);
-        if (found != subscribers.end() && found->second.path == path) subscribers.erase(found);
+        return connection;
     }
     void set(const std::string& path, double value) override {
         sets.push_back({path, value});
@@ -61,18 +61,13 @@ class FakeUAMixer : public UAMixerValues {
     };
     std::vector<std::string> calls;
     std::vector<Set> sets;
-    std::map<Uuid, Subscriber> subscribers;
+    std::map<std::uint64_t, Subscriber> subscribers;
     std::map<std::string, Json> lastValues;
     std::function<void()> onRefresh;  // runs inside each refresh request
 
   private:
-    Uuid nextID() {
-        Uuid::Bytes bytes{};
-        const std::uint64_t n = ++counter_;
-        for (std::size_t i = 0; i < 8; ++i) bytes[15 - i] = static_cast<std::uint8_t>(n >> (8 * i));
-        return Uuid(bytes);
-    }
     std::uint64_t counter_ = 0;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin::test

@@ -61,7 +61,7 @@ std::string meterPath(const std::string& channel, int index) {
 }
 
 // Subscribes `key` with the source that serves its prefix ("live:", "daw:", "obs:", "app:" and,
-// when `withLinks`, "link:") and keeps the subscription; false for a key none of them serves
+// when `withLinks`, "link:") and keeps the connection; false for a key none of them serves
 // (a UA Console channel).
 template <typename OneLevel, typename TwoLevels, typename Keep>
 bool subscribeSourceMeter(const EngineServices& services, const std::string& key, bool withLinks,
@@ -75,7 +75,7 @@ bool subscribeSourceMeter(const EngineServices& services, const std::string& key
     } else if (startsWith(key, "obs:")) {
         if (services.obsMeters) keep(services.obsMeters->subscribeMeter(key.substr(4), twoLevels));
     } else if (startsWith(key, "app:")) {
-        if (services.appAudio) keep(services.appAudio->subscribe(key, twoLevels));
+        if (services.appAudio) keep(services.appAudio->subscribeMeter(key, twoLevels));
     } else if (withLinks && startsWith(key, "link:")) {
         if (services.appLink) keep(services.appLink->subscribeMeter(key, twoLevels));
     } else {
@@ -151,9 +151,7 @@ void EngineMeters::updateScreenMeters() {
     auto channels = screenMeterMap();
     if (channels == screenMeterChannels_) return;
 
-    const auto old = std::move(screenMeterSubscriptions_);
-    screenMeterSubscriptions_.clear();
-    for (const auto& subscription : old) unsubscribe(subscription);
+    disconnectAll(screenMeterSubscriptions_);
     screenMeterLevels_.clear();
     const auto oldChannels = std::move(screenMeterChannels_);
     for (const auto& [slot, key] : oldChannels) {
@@ -174,7 +172,9 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
     auto twoLevels = [life, slot, key](double left, double right) {
         if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, left, right);
     };
-    auto keep = [&](const Uuid& id) { screenMeterSubscriptions_.push_back({key, id}); };
+    auto keep = [&](Connection connection) {
+        screenMeterSubscriptions_.push_back(std::move(connection));
+    };
 
     if (subscribeSourceMeter(services, key, true, oneLevel, twoLevels, keep)) return;
     if (services.uaMixer) {
@@ -182,13 +182,12 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
             ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
         for (int i = 0; i < 2; ++i) {
             const std::string& path = meters->paths[i];
-            const Uuid id =
+            screenMeterSubscriptions_.push_back(
                 services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
                     if (auto engine = life.lock()) {
                         (*engine)->meters().screenChannelReading(slot, *meters, i, value);
                     }
-                });
-            screenMeterSubscriptions_.push_back({path, id});
+                }));
         }
     }
 }
@@ -277,7 +276,9 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
         if (auto engine = life.lock())
             (*engine)->meters().showMeter(slot, key, larger(left, right));
     };
-    auto keep = [&](const Uuid& id) { meterSubscriptions_.push_back({key, id}); };
+    auto keep = [&](Connection connection) {
+        meterSubscriptions_.push_back(std::move(connection));
+    };
 
     if (subscribeSourceMeter(services, key, false, oneLevel, twoLevels, keep)) return;
     if (services.uaMixer) {
@@ -285,7 +286,7 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
             ChannelMeters{key, {meterPath(key, 0), meterPath(key, 1)}});
         for (int i = 0; i < 2; ++i) {
             const std::string& path = meters->paths[i];
-            const Uuid id =
+            meterSubscriptions_.push_back(
                 services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
                     if (!value.is_number()) return;
                     auto engine = life.lock();
@@ -298,8 +299,7 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
                         levels.emplace(levelPath, value.get<double>());
                     }
                     (*engine)->meters().meterChanged(slot, *meters);
-                });
-            meterSubscriptions_.push_back({path, id});
+                }));
         }
     }
 }
@@ -332,9 +332,7 @@ void EngineMeters::showMeter(int slot, const std::string& channel, double level)
 }
 
 void EngineMeters::stopMeterView() {
-    const auto subscriptions = std::move(meterSubscriptions_);
-    meterSubscriptions_.clear();
-    for (const auto& subscription : subscriptions) unsubscribe(subscription);
+    disconnectAll(meterSubscriptions_);
     meterLevels_.clear();
     const auto metered = std::move(meteredChannels_);
     meteredChannels_.clear();
@@ -380,26 +378,6 @@ void EngineMeters::setWantsLevels(bool wants) {
     if (wantsLevels_ == wants) return;
     wantsLevels_ = wants;
     updateScreenMeters();
-}
-
-// Cancels a subscription at the service its key's prefix names; anything without a known
-// prefix is a UA Console meter path.
-void EngineMeters::unsubscribe(const SourceSubscription& subscription) {
-    const auto& services = engine_.services();
-    const std::string& path = subscription.path;
-    if (startsWith(path, "live:")) {
-        if (services.live) services.live->unsubscribeMeter(subscription.id);
-    } else if (startsWith(path, "daw:")) {
-        if (services.mackie) services.mackie->unsubscribeMeter(subscription.id);
-    } else if (startsWith(path, "obs:")) {
-        if (services.obsMeters) services.obsMeters->unsubscribeMeter(subscription.id);
-    } else if (startsWith(path, "app:")) {
-        if (services.appAudio) services.appAudio->unsubscribe(subscription.id);
-    } else if (startsWith(path, "link:")) {
-        if (services.appLink) services.appLink->unsubscribeMeter(subscription.id);
-    } else if (services.uaMixer) {
-        services.uaMixer->unsubscribe(path, subscription.id);
-    }
 }
 
 }  // namespace veldrin

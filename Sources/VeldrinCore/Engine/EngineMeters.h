@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "VeldrinCore/Engine/LayerArray.h"
-#include "VeldrinCore/Engine/SourceSubscription.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
@@ -80,18 +80,16 @@ class EngineMeters {
     void meterChanged(int slot, const ChannelMeters& meters);
     void showMeter(int slot, const std::string& channel, double level);
 
-    void unsubscribe(const SourceSubscription& subscription);
-
     ControlEngine& engine_;
     // The meter view: subscriptions made for the metered channels and the last dB per UA
     // Console meter path.
-    std::vector<SourceSubscription> meterSubscriptions_;
+    std::vector<Connection> meterSubscriptions_;
     std::map<std::string, double> meterLevels_;
     bool wantsLevels_ = false;  // a web page shows levels
     // Screen meters of the shown bank: slot → source key, the subscriptions made for exactly
     // that map, the last dB per UA Console meter path and the level 0…1 shown per slot.
     std::map<int, std::string> screenMeterChannels_;
-    std::vector<SourceSubscription> screenMeterSubscriptions_;
+    std::vector<Connection> screenMeterSubscriptions_;
     std::map<std::string, double> screenMeterLevels_;
     std::map<int, double> screenMeters_;
     std::map<int, std::string> meteredChannels_;

@@ -114,11 +114,7 @@ void EnginePans::updatePanChannels() {
     if (channels == channels_) return;
 
     auto* mixer = engine_.services().uaMixer;
-    const auto old = std::move(subscriptions_);
-    subscriptions_.clear();
-    if (mixer) {
-        for (const auto& subscription : old) mixer->unsubscribe(subscription.path, subscription.id);
-    }
+    disconnectAll(subscriptions_);
     pans_.clear();
     channels_ = std::move(channels);
     if (!mixer) {
@@ -132,13 +128,12 @@ void EnginePans::updatePanChannels() {
         pans_[slot] = PanState{};
         for (const char* property : kPanProperties) {
             const std::string path = channel + "/" + property;
-            const Uuid id = mixer->subscribe(
+            subscriptions_.push_back(mixer->subscribe(
                 path, [life, panSlot = slot, panChannel = channel, property](const Json& value) {
                     if (auto engine = life.lock()) {
                         (*engine)->pans().panChanged(panSlot, panChannel, property, value);
                     }
-                });
-            subscriptions_.push_back({path, id});
+                }));
         }
     }
 }

@@ -7,8 +7,8 @@
 
 #include "VeldrinCore/Drivers/SecondValue.h"
 #include "VeldrinCore/Engine/PanState.h"
-#include "VeldrinCore/Engine/SourceSubscription.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -54,7 +54,7 @@ class EnginePans {
     // subscriptions made for exactly that map.
     std::map<int, std::string> channels_;
     std::map<int, PanState> pans_;
-    std::vector<SourceSubscription> subscriptions_;
+    std::vector<Connection> subscriptions_;
     // Reused for the paths a step sets, so steady stepping builds no new strings.
     std::string pathBuffer_;
 };

@@ -35,6 +35,34 @@ class Connection {
     std::function<void()> disconnect_;
 };
 
+// Disconnects every connection of `connections` in order, first to last, and leaves the list
+// empty. The list is taken first, so a disconnect that reaches back into its owner finds it
+// already empty.
+inline void disconnectAll(std::vector<Connection>& connections) {
+    auto taken = std::exchange(connections, {});
+    for (auto& connection : taken) connection.disconnect();
+}
+
+// Gives an object's own subscriptions the Connection shape: a Connection it makes runs its
+// cancel function only while the object lives, so the Connection may outlive the object.
+// Declare it as the object's last member: it then expires before any other member goes.
+class ConnectionMaker {
+  public:
+    ConnectionMaker() = default;
+    ConnectionMaker(const ConnectionMaker&) = delete;
+    ConnectionMaker& operator=(const ConnectionMaker&) = delete;
+
+    template <typename Cancel>
+    [[nodiscard]] Connection make(Cancel cancel) const {
+        return Connection([alive = std::weak_ptr<const bool>(alive_), cancel = std::move(cancel)] {
+            if (alive.lock()) cancel();
+        });
+    }
+
+  private:
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+};
+
 // A list of callbacks called in connection order. Slots may connect or disconnect
 // (themselves or others) while the signal emits; a slot disconnected during an
 // emission is not called afterwards, one connected during it waits for the next.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -285,6 +286,24 @@ TEST(EngineMeters, ReadingsAfterTheEngineIsGoneOrForAnotherKeyAreDropped) {
     handlers = x.f.meterSources.subscribers;
     x.f.engine.reset();
     for (const auto& [id, subscriber] : handlers) subscriber.second(1, 1);  // no crash
+}
+
+TEST(EngineMeters, AnEngineThatGoesGivesEverySubscriptionBack) {
+    MetersFixture x([](AppConfig& c) {
+        obsOnThreeAndLiveOnFive(c);
+        uaChannelOnTwo(c);
+    });
+    x.meters().updateScreenMeters();
+    ASSERT_EQ(x.f.meterSources.subscriberCount(), 2u);
+    ASSERT_GT(x.f.uaMixer.subscriberCount(), 0u);
+    x.sourceCalls();
+
+    x.f.engine.reset();
+    Calls calls = x.sourceCalls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"unsubscribe live:-1", "unsubscribe obs:Mic"}));
+    EXPECT_EQ(x.f.meterSources.subscriberCount(), 0u);
+    EXPECT_EQ(x.f.uaMixer.subscriberCount(), 0u) << "meters and pans alike";
 }
 
 TEST(EngineMeters, TheWindowIsRefreshedOnlyForChangedLevelsOnScreensThatShowThem) {

@@ -57,6 +57,22 @@ TEST(Signal, ConnectionsMayOutliveTheirSignal) {
     EXPECT_FALSE(connection.isConnected());
 }
 
+TEST(ConnectionMaker, CancelsOnceWhileItsOwnerLivesAndNeverAfter) {
+    std::vector<std::string> cancelled;
+    Connection early;
+    Connection late;
+    {
+        ConnectionMaker maker;
+        early = maker.make([&] { cancelled.push_back("early"); });
+        late = maker.make([&] { cancelled.push_back("late"); });
+        early.disconnect();
+        early.disconnect();
+    }
+    late.disconnect();  // its owner is gone: the cancel must not run
+    EXPECT_EQ(cancelled, std::vector<std::string>{"early"});
+    EXPECT_FALSE(late.isConnected());
+}
+
 TEST(Published, AnnouncesOnlyRealChangesAfterTheValueIsSet) {
     Published<int> value(1);
     std::vector<int> seen;

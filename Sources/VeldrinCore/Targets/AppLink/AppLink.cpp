@@ -217,10 +217,10 @@ Uuid AppLink::nextToken() {
     return Uuid(bytes);
 }
 
-Uuid AppLink::observe(std::function<void()> observer) {
+Connection AppLink::observe(std::function<void()> observer) {
     const Uuid id = nextToken();
     observers_.emplace(id, std::move(observer));
-    return id;
+    return connections_.make([this, id] { removeObserver(id); });
 }
 
 void AppLink::removeObserver(const Uuid& id) {
@@ -261,7 +261,7 @@ std::string AppLink::source(const std::string& appID, const std::string& control
     return kSourcePrefix + appID + "/" + controlID;
 }
 
-Uuid AppLink::subscribeMeter(const std::string& sourceID, Handler handler) {
+Connection AppLink::subscribeMeter(const std::string& sourceID, Handler handler) {
     const Uuid token = nextToken();
     auto [meter, isNew] = meters_.try_emplace(sourceID);
     meter->second.handlers.emplace(token, std::move(handler));
@@ -270,7 +270,7 @@ Uuid AppLink::subscribeMeter(const std::string& sourceID, Handler handler) {
             consumer_.watchMeter(parsed->first, parsed->second, true);
     }
     updateMeterTimer();
-    return token;
+    return connections_.make([this, token] { unsubscribeMeter(token); });
 }
 
 void AppLink::unsubscribeMeter(const Uuid& token) {

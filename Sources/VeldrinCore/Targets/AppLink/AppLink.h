@@ -82,14 +82,13 @@ class AppLink : public AppLinkMeters {
     // Removes a remembered app (a connected one comes back with its next change).
     void forget(const std::string& id);
 
-    // Change observers: called after every change of the apps or their controls.
-    Uuid observe(std::function<void()> observer);
-    void removeObserver(const Uuid& id);
+    // Change observers: called after every change of the apps or their controls, until the
+    // connection is destroyed.
+    [[nodiscard]] Connection observe(std::function<void()> observer);
 
     // AppLinkMeters.
     bool offersMeter(const std::string& app, const std::string& control) const override;
-    Uuid subscribeMeter(const std::string& source, Handler handler) override;
-    void unsubscribeMeter(const Uuid& id) override;
+    [[nodiscard]] Connection subscribeMeter(const std::string& source, Handler handler) override;
 
     // A meter source id "link:<app>/<control>" split at the first slash after the app.
     static std::optional<std::pair<std::string, std::string>> parse(const std::string& source);
@@ -113,6 +112,8 @@ class AppLink : public AppLinkMeters {
     void meterTick();
     void load();
     Uuid nextToken();
+    void removeObserver(const Uuid& id);
+    void unsubscribeMeter(const Uuid& token);
     static std::vector<std::string> meterIDs(const App& app);
     static conduo::ConduoConsumer::Provider provider(const App& app);
 
@@ -125,6 +126,7 @@ class AppLink : public AppLinkMeters {
     std::map<Uuid, std::function<void()>> observers_;
     std::uint64_t nextToken_ = 0;
     Logger log_{"VeldrinCore", "applink"};
+    ConnectionMaker connections_;
 };
 
 template <>

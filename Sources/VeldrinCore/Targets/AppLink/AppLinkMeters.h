@@ -4,7 +4,6 @@
 #include <string>
 
 #include "VeldrinCore/Foundation/Signal.h"
-#include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
 
@@ -18,9 +17,9 @@ class AppLinkMeters {
 
     // Whether the known app `app` has a control `control` of kind meter.
     virtual bool offersMeter(const std::string& app, const std::string& control) const = 0;
-    // `source` is "link:" + app + "/" + control.
-    virtual Uuid subscribeMeter(const std::string& source, Handler handler) = 0;
-    virtual void unsubscribeMeter(const Uuid& id) = 0;
+    // `source` is "link:" + app + "/" + control. Destroying the connection ends the
+    // subscription.
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source, Handler handler) = 0;
 
     // Emitted, on the main thread, when the list of meters a linked app offers changes (not
     // when it stays the same).

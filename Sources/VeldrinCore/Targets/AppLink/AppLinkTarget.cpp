@@ -48,11 +48,9 @@ void AppLinkTarget::start() {
 }
 
 void AppLinkTarget::stop() {
-    if (observer_) link_.removeObserver(*observer_);
-    observer_.reset();
+    observer_.disconnect();
     recenter_.cancel();
-    if (meter_) link_.unsubscribeMeter(*meter_);
-    meter_.reset();
+    meter_.disconnect();
 }
 
 std::optional<TargetStatus> AppLinkTarget::status() const {
@@ -101,7 +99,7 @@ void AppLinkTarget::refresh() {
 void AppLinkTarget::updateMeter() {
     const AppLink::Control* bound = control();
     const bool wanted = bound && bound->kind == AppLink::Kind::meter;
-    if (wanted && !meter_) {
+    if (wanted && !meter_.isConnected()) {
         std::weak_ptr<AppLinkTarget> weak = weak_from_this();
         auto record = std::make_shared<MeterRecord>();
         meter_ = link_.subscribeMeter(AppLink::source(appID_, controlID_),
@@ -110,9 +108,8 @@ void AppLinkTarget::updateMeter() {
                                               target->meterLevels(left, right, *record);
                                           }
                                       });
-    } else if (!wanted && meter_) {
-        link_.unsubscribeMeter(*meter_);
-        meter_.reset();
+    } else if (!wanted) {
+        meter_.disconnect();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/TargetStatus.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Targets/AppLink/AppLink.h"
@@ -62,7 +62,7 @@ class AppLinkTarget : public ValueTextReportingTarget,
     std::string controlID_;
     AppLink& link_;
     Scheduler& scheduler_;
-    std::optional<Uuid> observer_;
+    Connection observer_;
     double lastLevel_ = 0.5;
     // Where the knob was measured from before the last re-centring: a knob whose position
     // the engine could not move (a fader, or a turn inside the engine's hand guard) goes on
@@ -70,7 +70,7 @@ class AppLinkTarget : public ValueTextReportingTarget,
     std::optional<double> beforeRecenter_;
     Task recenter_;
     std::optional<Shown> shown_;
-    std::optional<Uuid> meter_;
+    Connection meter_;
 };
 
 }  // namespace veldrin

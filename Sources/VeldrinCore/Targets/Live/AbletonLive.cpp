@@ -45,14 +45,6 @@ const char* rawValue(AbletonLive::Transport what) {
     return "play";
 }
 
-Uuid subscriptionID(std::uint64_t counter) {
-    Uuid::Bytes bytes{};
-    for (int i = 0; i < 8; ++i) {
-        bytes[static_cast<std::size_t>(15 - i)] = static_cast<std::uint8_t>(counter >> (8 * i));
-    }
-    return Uuid(bytes);
-}
-
 }  // namespace
 
 AbletonLive::AbletonLive(Dependencies dependencies)
@@ -201,7 +193,7 @@ void AbletonLive::applyDevice(const Json& message) {
 void AbletonLive::applyMeters(const Json& message) {
     meters_ = liveMessage::numbers(message, "levels");
     // A handler may subscribe or unsubscribe; the ids are taken first so each runs once.
-    std::vector<Uuid> ids;
+    std::vector<std::uint64_t> ids;
     ids.reserve(meterSubscribers_.size());
     for (const auto& entry : meterSubscribers_) ids.push_back(entry.first);
     for (const auto& id : ids) {
@@ -311,14 +303,14 @@ void AbletonLive::transport(Transport what) {
     send(Json{{"cmd", "transport"}, {"what", rawValue(what)}});
 }
 
-Uuid AbletonLive::subscribeMeter(std::int64_t track, Handler handler) {
+Connection AbletonLive::subscribeMeter(std::int64_t track, Handler handler) {
     retain();
-    const Uuid id = subscriptionID(++nextSubscription_);
+    const std::uint64_t id = ++nextSubscription_;
     meterSubscribers_[id] = MeterSubscription{track, std::move(handler)};
-    return id;
+    return connections_.make([this, id] { unsubscribeMeter(id); });
 }
 
-void AbletonLive::unsubscribeMeter(const Uuid& id) {
+void AbletonLive::unsubscribeMeter(std::uint64_t id) {
     if (meterSubscribers_.erase(id) == 0) return;
     release();
 }

@@ -116,8 +116,7 @@ class AbletonLive : public LiveSession {
     std::optional<Track> track(std::int64_t number) const;
 
     // LiveSession.
-    Uuid subscribeMeter(std::int64_t track, Handler handler) override;
-    void unsubscribeMeter(const Uuid& id) override;
+    [[nodiscard]] Connection subscribeMeter(std::int64_t track, Handler handler) override;
     void setBoxWanted(bool wanted, const void* requester) override;
 
     // The bytes of one datagram (or of one reassembled message).
@@ -133,6 +132,7 @@ class AbletonLive : public LiveSession {
     void applyTracks(const Json& message);
     void applyDevice(const Json& message);
     void applyMeters(const Json& message);
+    void unsubscribeMeter(std::uint64_t id);
     void sendTrackCommand(const char* command, std::int64_t track, Json message);
     std::optional<std::int64_t> commandTrack(std::int64_t number) const;
 
@@ -159,9 +159,10 @@ class AbletonLive : public LiveSession {
         std::int64_t track = 0;
         Handler handler;
     };
-    std::map<Uuid, MeterSubscription> meterSubscribers_;
+    std::map<std::uint64_t, MeterSubscription> meterSubscribers_;
     std::uint64_t nextSubscription_ = 0;
     std::set<const void*> boxUsers_;
+    ConnectionMaker connections_;
 };
 
 // Whether a Live mapping needs the session box shown: a box press action, or a track action

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -17,9 +17,8 @@ class LiveSession {
 
     // Track 0 is the selected track, n > 0 the n-th track, n < 0 place −n in the session box.
     // Each subscription counts as one use of the link; the first use starts it, and giving back
-    // the last one stops it.
-    virtual Uuid subscribeMeter(std::int64_t track, Handler handler) = 0;
-    virtual void unsubscribeMeter(const Uuid& id) = 0;
+    // the last one (destroying the last connection) stops it.
+    [[nodiscard]] virtual Connection subscribeMeter(std::int64_t track, Handler handler) = 0;
     // One request per requester (an engine passes itself); Live shows its session box while
     // any requester wants it.
     virtual void setBoxWanted(bool wanted, const void* requester) = 0;

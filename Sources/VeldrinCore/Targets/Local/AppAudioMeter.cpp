@@ -32,7 +32,7 @@ AppAudioMeter::AppAudioMeter(MeterTaps& taps, Scheduler& scheduler, const Clock&
 
 AppAudioMeter::~AppAudioMeter() = default;
 
-Uuid AppAudioMeter::subscribe(const std::string& source, Handler handler) {
+Connection AppAudioMeter::subscribeMeter(const std::string& source, Handler handler) {
     const Uuid id = random_.uuid();
     handlers_[id] = {source, std::move(handler)};
     if (!tapsBySource_.contains(source)) {
@@ -44,7 +44,7 @@ Uuid AppAudioMeter::subscribe(const std::string& source, Handler handler) {
         refresh(added);
     }
     updatePolling();
-    return id;
+    return connections_.make([this, id] { unsubscribe(id); });
 }
 
 void AppAudioMeter::unsubscribe(const Uuid& id) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Platform/Task.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 #include "VeldrinCore/Targets/Local/MeterTaps.h"
@@ -39,8 +40,7 @@ class AppAudioMeter : public AppAudioMeters {
                   KeyValueStore& defaults, RandomSource& random);
     ~AppAudioMeter() override;
 
-    Uuid subscribe(const std::string& source, Handler handler) override;
-    void unsubscribe(const Uuid& id) override;
+    [[nodiscard]] Connection subscribeMeter(const std::string& source, Handler handler) override;
 
     // The user's switch. Turning it off drops every recording and subscription; every write
     // emits `enabledChanged`.
@@ -53,6 +53,7 @@ class AppAudioMeter : public AppAudioMeters {
   private:
     struct Tap;
 
+    void unsubscribe(const Uuid& id);
     void stopAll();
     void refresh();
     void updatePolling();
@@ -74,6 +75,7 @@ class AppAudioMeter : public AppAudioMeters {
     std::map<Uuid, std::pair<std::string, Handler>> handlers_;
     Task pollTimer_;
     Connection changed_;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

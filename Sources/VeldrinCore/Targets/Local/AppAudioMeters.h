@@ -4,7 +4,6 @@
 #include <string>
 
 #include "VeldrinCore/Foundation/Signal.h"
-#include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
 
@@ -18,9 +17,8 @@ class AppAudioMeters {
     virtual ~AppAudioMeters() = default;
 
     // `source` is "app:system" for the system output or "app:" + an application's desktop-file
-    // id.
-    virtual Uuid subscribe(const std::string& source, Handler handler) = 0;
-    virtual void unsubscribe(const Uuid& id) = 0;
+    // id. Destroying the connection ends the subscription.
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& source, Handler handler) = 0;
 
     // Emitted, on the main thread, each time the per-app meters are switched on or off: the
     // "app:" sources that exist change with it.

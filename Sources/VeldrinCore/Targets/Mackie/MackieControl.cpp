@@ -7,14 +7,6 @@
 namespace veldrin {
 namespace {
 
-Uuid subscriptionID(std::uint64_t counter) {
-    Uuid::Bytes bytes{};
-    for (int i = 0; i < 8; ++i) {
-        bytes[static_cast<std::size_t>(15 - i)] = static_cast<std::uint8_t>(counter >> (8 * i));
-    }
-    return Uuid(bytes);
-}
-
 int heldExtenders(std::int64_t count) {
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, MackieControl::maxExtenders));
 }
@@ -138,21 +130,21 @@ void MackieControl::makePorts() {
     }
 }
 
-Uuid MackieControl::subscribeMeter(std::int64_t track, Handler handler) {
+Connection MackieControl::subscribeMeter(std::int64_t track, Handler handler) {
     start();
-    const Uuid id = subscriptionID(++nextSubscription_);
+    const std::uint64_t id = ++nextSubscription_;
     meterSubscribers_[id] = MeterSubscription{track, std::move(handler)};
-    return id;
+    return connections_.make([this, id] { unsubscribeMeter(id); });
 }
 
-void MackieControl::unsubscribeMeter(const Uuid& id) {
+void MackieControl::unsubscribeMeter(std::uint64_t id) {
     meterSubscribers_.erase(id);
 }
 
 void MackieControl::routeMeter(int unit, int strip, double level) {
     const std::int64_t track = unit * MackieSurface::stripCount + strip + 1;
     // A handler may subscribe or unsubscribe; the ids are taken first so each runs once.
-    std::vector<Uuid> ids;
+    std::vector<std::uint64_t> ids;
     for (const auto& [id, subscription] : meterSubscribers_) {
         if (subscription.track == track) ids.push_back(id);
     }

@@ -96,8 +96,7 @@ class MackieControl : public MackieMeters {
     }
 
     // MackieMeters: `strip` is a track number; subscribing starts the emulation.
-    Uuid subscribeMeter(std::int64_t track, Handler handler) override;
-    void unsubscribeMeter(const Uuid& id) override;
+    [[nodiscard]] Connection subscribeMeter(std::int64_t track, Handler handler) override;
 
     // Any unit's published state or the extender count changed.
     Signal<> changed;
@@ -107,6 +106,7 @@ class MackieControl : public MackieMeters {
     static std::pair<int, int> unitAndStrip(std::int64_t track);
     void makePorts();
     void routeMeter(int unit, int strip, double level);
+    void unsubscribeMeter(std::uint64_t id);
     void forwardChanges(MackieSurface& surface);
 
     MidiSystem& midi_;
@@ -121,9 +121,10 @@ class MackieControl : public MackieMeters {
         std::int64_t track = 0;
         Handler handler;
     };
-    std::map<Uuid, MeterSubscription> meterSubscribers_;
+    std::map<std::uint64_t, MeterSubscription> meterSubscribers_;
     std::uint64_t nextSubscription_ = 0;
     std::vector<Connection> forwarding_;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

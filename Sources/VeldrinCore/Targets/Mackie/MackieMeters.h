@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -15,9 +15,9 @@ class MackieMeters {
 
     virtual ~MackieMeters() = default;
 
-    // Starts the emulation when it is not running.
-    virtual Uuid subscribeMeter(std::int64_t strip, Handler handler) = 0;
-    virtual void unsubscribeMeter(const Uuid& id) = 0;
+    // Starts the emulation when it is not running. Destroying the connection ends the
+    // subscription.
+    [[nodiscard]] virtual Connection subscribeMeter(std::int64_t strip, Handler handler) = 0;
 };
 
 }  // namespace veldrin

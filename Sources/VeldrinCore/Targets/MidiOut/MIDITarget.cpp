@@ -47,10 +47,7 @@ void MIDITarget::start() {
 // A note still sounding in the other app is released, so nothing stays held after the
 // control was given another target.
 void MIDITarget::stop() {
-    if (observer_) {
-        port_.removeObserver(*observer_);
-        observer_.reset();
-    }
+    observer_.disconnect();
     recenter_.cancel();
     if (isNoteHeld_) {
         port_.sendNote(channel_, pushNumber_, false);

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Midi/MIDIMessage.h"
 #include "VeldrinCore/Model/TargetOptions.h"
 #include "VeldrinCore/Platform/Task.h"
@@ -53,7 +53,7 @@ class MIDITarget : public ValueTextReportingTarget,
     MIDIPushKind push_;
     std::uint8_t pushNumber_;
     bool toggles_;
-    std::optional<Uuid> observer_;
+    Connection observer_;
     bool isOn_ = false;
     // Whether a note sent by a press is still sounding in the other app (released at stop).
     bool isNoteHeld_ = false;

@@ -65,10 +65,10 @@ void VirtualMIDIPort::send(std::uint32_t word) {
     midi_.sendFromVirtualSource(source_, words);
 }
 
-Uuid VirtualMIDIPort::observe(Observer observer) {
+Connection VirtualMIDIPort::observe(Observer observer) {
     const Uuid id = random_.uuid();
     observers_.emplace(id, std::move(observer));
-    return id;
+    return connections_.make([this, id] { removeObserver(id); });
 }
 
 void VirtualMIDIPort::removeObserver(const Uuid& id) {

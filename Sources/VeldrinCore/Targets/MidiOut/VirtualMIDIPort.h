@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Midi/MIDIMessage.h"
 #include "VeldrinCore/Platform/MidiSystem.h"
@@ -56,10 +57,9 @@ class VirtualMIDIPort {
     // A note on with velocity 127, or a note off (0x80) with velocity 0.
     void sendNote(std::uint8_t channel, std::uint8_t number, bool on);
 
-    // Hears every control change, note on and note off arriving on the destination.
-    Uuid observe(Observer observer);
-    // An id that is not registered changes nothing.
-    void removeObserver(const Uuid& id);
+    // Hears every control change, note on and note off arriving on the destination, until
+    // the connection is destroyed.
+    [[nodiscard]] Connection observe(Observer observer);
 
     // Every whole SysEx message arriving on the destination: its data bytes, without F0/F7.
     std::function<void(const std::vector<std::uint8_t>&)> onSysEx;
@@ -76,6 +76,7 @@ class VirtualMIDIPort {
     void send(std::uint32_t word);
     void received(std::span<const std::uint32_t> words);
     void collectSysEx(std::uint8_t status, std::span<const std::uint8_t> bytes);
+    void removeObserver(const Uuid& id);
     void deliver(const MIDIMessage& message);
     void deliverSysEx(const std::vector<std::uint8_t>& bytes);
 
@@ -94,6 +95,7 @@ class VirtualMIDIPort {
     // Set when a message outgrew the bound: its remaining chunks are dropped until a new
     // message starts.
     bool isDroppingSysEx_ = false;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

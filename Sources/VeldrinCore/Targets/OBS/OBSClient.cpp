@@ -72,11 +72,12 @@ void OBSClient::release() {
     launchObserver_.disconnect();
 }
 
-Uuid OBSClient::observeConnection(std::function<void(bool)> handler) {
+Connection OBSClient::observeConnection(std::function<void(bool)> handler) {
     const Uuid id = newID();
     connectionObservers_[id] = handler;
+    auto connection = connections_.make([this, id] { removeConnectionObserver(id); });
     if (isConnected()) handler(true);
-    return id;
+    return connection;
 }
 
 void OBSClient::removeConnectionObserver(const Uuid& id) {
@@ -307,10 +308,10 @@ void OBSClient::handleReply(const Json& data) {
 
 // MARK: Events and scenes
 
-Uuid OBSClient::observe(const std::string& type, EventHandler handler) {
+Connection OBSClient::observe(const std::string& type, EventHandler handler) {
     const Uuid id = newID();
     eventObservers_[type][id] = std::move(handler);
-    return id;
+    return connections_.make([this, id] { removeObserver(id); });
 }
 
 void OBSClient::removeObserver(const Uuid& id) {
@@ -387,11 +388,11 @@ void OBSClient::setCurrentProgramScene(const std::string& name) {
 
 // MARK: Meters
 
-Uuid OBSClient::subscribeMeter(const std::string& input, Handler handler) {
+Connection OBSClient::subscribeMeter(const std::string& input, Handler handler) {
     const Uuid id = newID();
     meterObservers_[input][id] = std::move(handler);
     updateMeterSubscription();
-    return id;
+    return connections_.make([this, id] { unsubscribeMeter(id); });
 }
 
 void OBSClient::unsubscribeMeter(const Uuid& id) {

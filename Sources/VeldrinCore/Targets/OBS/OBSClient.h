@@ -97,8 +97,7 @@ class OBSClient : public OBSScenes, public OBSMeters {
 
     // Called with true whenever a connection becomes usable (at once when it already is) and
     // with false whenever a usable one ends.
-    Uuid observeConnection(std::function<void(bool)> handler);
-    void removeConnectionObserver(const Uuid& id);
+    [[nodiscard]] Connection observeConnection(std::function<void(bool)> handler);
 
     // Whether the desktop knows OBS Studio.
     bool isInstalled() const;
@@ -112,12 +111,10 @@ class OBSClient : public OBSScenes, public OBSMeters {
     void send(const std::string& type, const Json& data);
 
     // `handler` gets the data of every later event of `type` ("InputVolumeMeters" excepted).
-    Uuid observe(const std::string& type, EventHandler handler);
-    void removeObserver(const Uuid& id);
+    [[nodiscard]] Connection observe(const std::string& type, EventHandler handler);
 
     // OBSMeters.
-    Uuid subscribeMeter(const std::string& input, Handler handler) override;
-    void unsubscribeMeter(const Uuid& id) override;
+    [[nodiscard]] Connection subscribeMeter(const std::string& input, Handler handler) override;
 
     // OBSScenes.
     bool isConnected() const override { return veldrin::isConnected(state_.get()); }
@@ -153,6 +150,9 @@ class OBSClient : public OBSScenes, public OBSMeters {
     void tellConnectionObservers(bool usable);
     bool isOBSRunning() const;
     Uuid newID();
+    void removeConnectionObserver(const Uuid& id);
+    void removeObserver(const Uuid& id);
+    void unsubscribeMeter(const Uuid& id);
 
     Services services_;
     Logger log_;
@@ -178,6 +178,7 @@ class OBSClient : public OBSScenes, public OBSMeters {
     bool isIdentified_ = false;
     Connection launchObserver_;
     std::uint64_t nextID_ = 0;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -15,8 +15,8 @@ class OBSMeters {
 
     virtual ~OBSMeters() = default;
 
-    virtual Uuid subscribeMeter(const std::string& input, Handler handler) = 0;
-    virtual void unsubscribeMeter(const Uuid& id) = 0;
+    // Destroying the connection ends the subscription.
+    [[nodiscard]] virtual Connection subscribeMeter(const std::string& input, Handler handler) = 0;
 };
 
 }  // namespace veldrin

@@ -139,12 +139,8 @@ void OBSTarget::start() {
 }
 
 void OBSTarget::stop() {
-    for (const auto& id : observers_) client_.removeObserver(id);
-    observers_.clear();
-    if (connectionObserver_) {
-        client_.removeConnectionObserver(*connectionObserver_);
-        connectionObserver_.reset();
-    }
+    disconnectAll(observers_);
+    connectionObserver_.disconnect();
     stateObserver_.disconnect();
     client_.release();
 }

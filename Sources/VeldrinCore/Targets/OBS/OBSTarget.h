@@ -9,7 +9,6 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Signal.h"
-#include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/TargetOptions.h"
 
 namespace veldrin {
@@ -59,8 +58,8 @@ class OBSTarget : public ValueTextReportingTarget, public std::enable_shared_fro
     std::string input_;
     std::string scene_;
     std::string item_;
-    std::vector<Uuid> observers_;
-    std::optional<Uuid> connectionObserver_;
+    std::vector<Connection> observers_;
+    Connection connectionObserver_;
     Connection stateObserver_;
     std::optional<bool> isOn_;
     std::optional<std::int64_t> sceneItemID_;

@@ -83,10 +83,9 @@ void UAConsoleTarget::start() {
         }
     }
     for (const auto& path : meterPaths_) {
-        const Uuid id = client_.subscribe(path, [weak, path](const Json& value) {
+        subscriptions_.push_back(client_.subscribe(path, [weak, path](const Json& value) {
             if (auto self = weak.lock()) self->meterChanged(path, value);
-        });
-        subscriptions_.emplace_back(path, id);
+        }));
     }
     if (displayPath_) subscribe(displayPath_->path, &UAConsoleTarget::displayChanged);
 }
@@ -94,24 +93,16 @@ void UAConsoleTarget::start() {
 template <typename Handler>
 void UAConsoleTarget::subscribe(const std::string& path, Handler handler) {
     std::weak_ptr<UAConsoleTarget> weak = weak_from_this();
-    const Uuid id = client_.subscribe(path, [weak, handler](const Json& value) {
+    subscriptions_.push_back(client_.subscribe(path, [weak, handler](const Json& value) {
         if (auto self = weak.lock()) ((*self).*handler)(value);
-    });
-    subscriptions_.emplace_back(path, id);
+    }));
 }
 
 void UAConsoleTarget::stop() {
     ++checkGeneration_;
-    for (const auto& [path, id] : subscriptions_) client_.unsubscribe(path, id);
-    subscriptions_.clear();
-    if (soloObserver_) {
-        soloWatcher_.removeObserver(devicePath_, *soloObserver_);
-        soloObserver_.reset();
-    }
-    if (connectionObserver_) {
-        client_.removeConnectionObserver(*connectionObserver_);
-        connectionObserver_.reset();
-    }
+    disconnectAll(subscriptions_);
+    soloObserver_.disconnect();
+    connectionObserver_.disconnect();
 }
 
 // The monitor mix is what a solo silences; a control of a send is heard elsewhere.

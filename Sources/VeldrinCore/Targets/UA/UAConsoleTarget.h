@@ -13,7 +13,7 @@
 #include "VeldrinCore/Engine/GestureCapableTarget.h"
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
 #include "VeldrinCore/Foundation/Json.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -94,7 +94,7 @@ class UAConsoleTarget : public ValueTextReportingTarget,
     std::vector<std::string> meterPaths_;
     std::optional<DisplayPath> displayPath_;
 
-    std::optional<Uuid> soloObserver_;
+    Connection soloObserver_;
     std::set<std::string> soloedOnDevice_;
     bool isSoloSafe_ = false;
     bool isOwnSolo_ = false;
@@ -103,8 +103,8 @@ class UAConsoleTarget : public ValueTextReportingTarget,
     double rangeHigh_ = 1.0;
     std::optional<double> lastRawTurn_;
     std::optional<bool> pushState_;
-    std::vector<std::pair<std::string, Uuid>> subscriptions_;
-    std::optional<Uuid> connectionObserver_;
+    std::vector<Connection> subscriptions_;
+    Connection connectionObserver_;
     std::optional<double> lastLocalTurn_;
     std::optional<double> turnDefault_;
     std::map<std::string, double> meterLevels_;

@@ -31,7 +31,9 @@ void UALearnSession::start(std::int64_t slot, const std::vector<UAChannel>& chan
     // watched properties is subscribed once; the reports arrive through `onAnyValue`.
     std::set<std::string> parents;
     for (const auto& [path, watched] : watched_) parents.insert(path.substr(0, path.rfind('/')));
-    for (const auto& parent : parents) client_->subscribe(parent, [](const Json&) {});
+    for (const auto& parent : parents) {
+        subscriptions_.push_back(client_->subscribe(parent, [](const Json&) {}));
+    }
 
     readyTimer_ = scheduler_.after(kReadyDelay, [this] { isReady_ = true; });
     limitTimer_ = scheduler_.after(kTimeLimit, [this] { stop(); });
@@ -57,6 +59,7 @@ void UALearnSession::stop() {
     limitTimer_.cancel();
     if (client_) {
         client_->close();
+        disconnectAll(subscriptions_);
         retired_ = std::move(client_);
         retireTask_ = scheduler_.after(0, [this] { retired_.reset(); });
     }

@@ -10,6 +10,7 @@
 
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Platform/Task.h"
 #include "VeldrinCore/Targets/UA/UAChannel.h"
 #include "VeldrinCore/Targets/UA/UALearned.h"
@@ -72,6 +73,8 @@ class UALearnSession {
     Published<std::optional<Learned>> lastLearned_;
     bool hasLearnedSwitch_ = false;
     std::unique_ptr<UAMixerClient> client_;
+    // The client's subscriptions of the watched nodes.
+    std::vector<Connection> subscriptions_;
     // A closed client waits here for the next turn of the loop: a stop may come from inside
     // one of its own callbacks.
     std::unique_ptr<UAMixerClient> retired_;

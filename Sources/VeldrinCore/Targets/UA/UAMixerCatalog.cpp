@@ -24,9 +24,7 @@ std::vector<UAChannel> cachedChannels(const KeyValueStore& defaults) {
 UAMixerCatalog::UAMixerCatalog(UAMixerClient& client, KeyValueStore& defaults)
     : client_(client), defaults_(defaults), channels_(cachedChannels(defaults)) {}
 
-UAMixerCatalog::~UAMixerCatalog() {
-    if (connectionObserver_) client_.removeConnectionObserver(*connectionObserver_);
-}
+UAMixerCatalog::~UAMixerCatalog() = default;
 
 const UAChannel* UAMixerCatalog::channel(const std::string& path) const {
     for (const auto& channel : *channels_) {
@@ -74,7 +72,7 @@ void UAMixerCatalog::storeCache(const std::vector<UAChannel>& channels) {
 }
 
 void UAMixerCatalog::watchConnection() {
-    if (connectionObserver_) return;
+    if (connectionObserver_.isConnected()) return;
     connectionObserver_ =
         client_.observeConnection([this](bool connected) { isConnected_ = connected; });
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VeldrinCore/Foundation/Published.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Targets/UA/UAChannel.h"
 
 namespace veldrin {
@@ -64,7 +64,7 @@ class UAMixerCatalog {
     Published<bool> isLoading_;
     Published<std::optional<std::string>> loadError_;
     Published<bool> isConnected_;
-    std::optional<Uuid> connectionObserver_;
+    Connection connectionObserver_;
     bool hasLoaded_ = false;
     std::shared_ptr<UAChannelWalk> walk_;
 };

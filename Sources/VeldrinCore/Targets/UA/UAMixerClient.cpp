@@ -33,12 +33,13 @@ UAMixerClient::~UAMixerClient() {
     connectionSignals_.clear();
 }
 
-Uuid UAMixerClient::subscribe(const std::string& path, Handler handler) {
+Connection UAMixerClient::subscribe(const std::string& path, Handler handler) {
     const Uuid id = random_.uuid();
-    if (!UAMixerProtocol::isSendablePath(path)) return id;
+    if (!UAMixerProtocol::isSendablePath(path)) return Connection();
     auto& handlers = subscribers_[path];
     const bool isNewPath = handlers.empty();
     handlers.emplace(id, handler);
+    auto connection = connections_.make([this, path, id] { unsubscribe(path, id); });
     if (isNewPath) {
         if (isConnected_) send(UAMixerProtocol::subscribeCommand(path));
         connectIfNeeded();
@@ -49,7 +50,7 @@ Uuid UAMixerClient::subscribe(const std::string& path, Handler handler) {
             handler(value);
         }
     }
-    return id;
+    return connection;
 }
 
 void UAMixerClient::unsubscribe(const std::string& path, const Uuid& id) {
@@ -109,16 +110,17 @@ void UAMixerClient::get(const std::string& path, Reply reply) {
         scheduler_.after(options_.getTimeout, [this, path, id] { timeOutGet(path, id); });
 }
 
-Uuid UAMixerClient::observeConnection(ConnectionObserver observer) {
+Connection UAMixerClient::observeConnection(ConnectionObserver observer) {
     const Uuid id = random_.uuid();
     connectionObservers_.emplace(id, observer);
+    auto connection = connections_.make([this, id] { removeConnectionObserver(id); });
     connectIfNeeded();
     if (isConnected_) {
         observer(true);
     } else if (!connection_) {
         observer(false);
     }
-    return id;
+    return connection;
 }
 
 void UAMixerClient::removeConnectionObserver(const Uuid& id) {

@@ -59,8 +59,7 @@ class UAMixerClient : public UAMixerValues {
 
     // UAMixerValues. A path that cannot go into a command (see UAMixerProtocol) is followed
     // by nobody and never sent.
-    Uuid subscribe(const std::string& path, Handler handler) override;
-    void unsubscribe(const std::string& path, const Uuid& id) override;
+    [[nodiscard]] Connection subscribe(const std::string& path, Handler handler) override;
     void set(const std::string& path, double value) override;
     void refreshSubscribedValues() override;
     void setInteger(const std::string& path, std::int64_t value);
@@ -74,8 +73,8 @@ class UAMixerClient : public UAMixerValues {
 
     // Registers `observer`, connecting when there is no connection; it is told true at once
     // when connected, false at once on a closed client, and otherwise hears the outcome.
-    Uuid observeConnection(ConnectionObserver observer);
-    void removeConnectionObserver(const Uuid& id);
+    // Destroying the connection removes it.
+    [[nodiscard]] Connection observeConnection(ConnectionObserver observer);
 
     // Forgets every subscription and observer and ends the connection for good; pending reads
     // are answered with nothing.
@@ -88,6 +87,8 @@ class UAMixerClient : public UAMixerValues {
     };
     using Waiters = std::map<Uuid, std::shared_ptr<Waiter>>;
 
+    void unsubscribe(const std::string& path, const Uuid& id);
+    void removeConnectionObserver(const Uuid& id);
     void send(const std::string& command);
     void connectIfNeeded();
     void becameReady();
@@ -119,6 +120,7 @@ class UAMixerClient : public UAMixerValues {
     std::map<std::string, Waiters> pendingGets_;
     std::vector<std::string> queuedGets_;
     Task reconnectTask_;
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

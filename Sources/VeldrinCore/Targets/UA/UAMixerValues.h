@@ -4,7 +4,7 @@
 #include <string>
 
 #include "VeldrinCore/Foundation/Json.h"
-#include "VeldrinCore/Foundation/Uuid.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -19,9 +19,9 @@ class UAMixerValues {
     virtual ~UAMixerValues() = default;
 
     // Follows `path`. When the client already follows it, the handler may be called at once,
-    // from inside this call, with the last value known. The id cancels the subscription.
-    virtual Uuid subscribe(const std::string& path, Handler handler) = 0;
-    virtual void unsubscribe(const std::string& path, const Uuid& id) = 0;
+    // from inside this call, with the last value known. Destroying the connection ends the
+    // subscription.
+    [[nodiscard]] virtual Connection subscribe(const std::string& path, Handler handler) = 0;
     // Sets the value at `path`; dropped while the mixer is not connected or the number is not
     // finite.
     virtual void set(const std::string& path, double value) = 0;

@@ -22,17 +22,16 @@ UASoloWatcher::UASoloWatcher(UAMixerClient& client, RandomSource& random)
 
 UASoloWatcher::~UASoloWatcher() {
     *alive_ = false;
-    for (auto& [path, device] : devices_) {
-        for (const auto& [soloPath, id] : device.subscriptions) client_.unsubscribe(soloPath, id);
-    }
-    if (connectionObserver_) client_.removeConnectionObserver(*connectionObserver_);
+    for (auto& [path, device] : devices_) disconnectAll(device.subscriptions);
+    connectionObserver_.disconnect();
 }
 
-Uuid UASoloWatcher::observe(const std::string& devicePath, Handler handler) {
+Connection UASoloWatcher::observe(const std::string& devicePath, Handler handler) {
     const Uuid id = random_.uuid();
     const bool isNew = !devices_.contains(devicePath);
     Device& device = devices_[devicePath];
     device.observers.emplace(id, handler);
+    auto connection = connections_.make([this, devicePath, id] { removeObserver(devicePath, id); });
     if (isNew) {
         device.generation = ++nextGeneration_;
         startWatching(devicePath);
@@ -41,18 +40,16 @@ Uuid UASoloWatcher::observe(const std::string& devicePath, Handler handler) {
         const auto soloed = device.soloed;
         handler(soloed);
     }
-    return id;
+    return connection;
 }
 
 void UASoloWatcher::removeObserver(const std::string& devicePath, const Uuid& id) {
     const auto found = devices_.find(devicePath);
     if (found == devices_.end() || found->second.observers.erase(id) == 0) return;
     if (!found->second.observers.empty()) return;
-    const auto subscriptions = std::move(found->second.subscriptions);
+    auto subscriptions = std::move(found->second.subscriptions);
     devices_.erase(found);
-    for (const auto& [soloPath, subscription] : subscriptions) {
-        client_.unsubscribe(soloPath, subscription);
-    }
+    disconnectAll(subscriptions);
     updateConnectionObserver();
 }
 
@@ -78,17 +75,16 @@ void UASoloWatcher::startWatching(const std::string& devicePath) {
                     }
                     for (const auto& channel : channels) {
                         const std::string soloPath = channel + "/Solo";
-                        const Uuid id = client_.subscribe(
+                        Connection subscription = client_.subscribe(
                             soloPath, [this, alive, devicePath, channel](const Json& value) {
                                 if (!alive.expired()) soloChanged(devicePath, channel, isOn(value));
                             });
                         // A handler called at once may have ended the watch.
                         const auto current = devices_.find(devicePath);
                         if (current == devices_.end() || current->second.generation != generation) {
-                            client_.unsubscribe(soloPath, id);
                             return;
                         }
-                        current->second.subscriptions.emplace_back(soloPath, id);
+                        current->second.subscriptions.push_back(std::move(subscription));
                     }
                 });
 }
@@ -122,9 +118,9 @@ void UASoloWatcher::connectionChanged(bool connected) {
 }
 
 void UASoloWatcher::updateConnectionObserver() {
-    if (devices_.empty() && connectionObserver_) {
-        client_.removeConnectionObserver(*std::exchange(connectionObserver_, std::nullopt));
-    } else if (!devices_.empty() && !connectionObserver_) {
+    if (devices_.empty()) {
+        connectionObserver_.disconnect();
+    } else if (!connectionObserver_.isConnected()) {
         connectionObserver_ =
             client_.observeConnection([this](bool connected) { connectionChanged(connected); });
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 
 namespace veldrin {
@@ -30,21 +31,21 @@ class UASoloWatcher {
     UASoloWatcher& operator=(const UASoloWatcher&) = delete;
 
     // Observes the device at `devicePath` ("/devices/<n>"). The handler hears the complete set
-    // each time it changes, and at once when the device was already watched.
-    Uuid observe(const std::string& devicePath, Handler handler);
-    // An id that is not registered changes nothing.
-    void removeObserver(const std::string& devicePath, const Uuid& id);
+    // each time it changes, and at once when the device was already watched. Destroying the
+    // connection removes the observer; the device's watch ends with its last observer.
+    [[nodiscard]] Connection observe(const std::string& devicePath, Handler handler);
 
   private:
     struct Device {
         std::map<Uuid, Handler> observers;
         std::set<std::string> soloed;
-        std::vector<std::pair<std::string, Uuid>> subscriptions;
+        std::vector<Connection> subscriptions;
         bool isReading = false;
         // Bumped when the device's watch ends, so a read answered later is ignored.
         std::uint64_t generation = 0;
     };
 
+    void removeObserver(const std::string& devicePath, const Uuid& id);
     void startWatching(const std::string& devicePath);
     void soloChanged(const std::string& devicePath, const std::string& channelPath, bool isOn);
     void connectionChanged(bool connected);
@@ -53,9 +54,10 @@ class UASoloWatcher {
     UAMixerClient& client_;
     RandomSource& random_;
     std::map<std::string, Device> devices_;
-    std::optional<Uuid> connectionObserver_;
+    Connection connectionObserver_;
     std::uint64_t nextGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ConnectionMaker connections_;
 };
 
 }  // namespace veldrin

@@ -25,7 +25,7 @@ class AppLinkTest : public AppLinkFixture {
     Json saved() const { return parseJson(*store.documentValue(AppLink::kAppsKey)); }
 
     std::unique_ptr<AppLink> link;
-    Uuid observer;
+    Connection observer;
     Connection metersChanged;
     int notified = 0;
     int meterListChanges = 0;
@@ -126,13 +126,14 @@ TEST_F(AppLinkTest, MetersRiseAtOnceAndFallSixHundredthsATick) {
         {control("mono", "meter"),
          control("stereo", "meter", std::nullopt, std::nullopt, std::nullopt, false, 2)});
     std::vector<std::pair<double, double>> mono, stereo;
-    const Uuid a = link->subscribeMeter("link:org.example.Mixer/mono", [&](double l, double r) {
+    Connection a = link->subscribeMeter("link:org.example.Mixer/mono", [&](double l, double r) {
         mono.push_back({l, r});
     });
-    const Uuid b = link->subscribeMeter("link:org.example.Mixer/mono", [](double, double) {});
-    link->subscribeMeter("link:org.example.Mixer/stereo", [&](double l, double r) {
-        stereo.push_back({l, r});
-    });
+    Connection b = link->subscribeMeter("link:org.example.Mixer/mono", [](double, double) {});
+    Connection stereoMeter =
+        link->subscribeMeter("link:org.example.Mixer/stereo", [&](double l, double r) {
+            stereo.push_back({l, r});
+        });
     EXPECT_EQ(sent(*socket),
               (std::vector<Message>{Message{Message::MeterSubscribe{"mono", true}},
                                     Message{Message::MeterSubscribe{"stereo", true}}}));
@@ -154,21 +155,21 @@ TEST_F(AppLinkTest, MetersRiseAtOnceAndFallSixHundredthsATick) {
     EXPECT_EQ(stereo.back().first, 0);
 
     // One watch at the app for both subscribers of a source; it ends with the last one.
-    link->unsubscribeMeter(a);
+    a.disconnect();
     EXPECT_TRUE(sent(*socket).empty());
-    link->unsubscribeMeter(b);
+    b.disconnect();
     EXPECT_EQ(sent(*socket),
               (std::vector<Message>{Message{Message::MeterSubscribe{"mono", false}}}));
 }
 
 TEST_F(AppLinkTest, AnUnparsableSourceStillTicksAtZero) {
     std::vector<std::pair<double, double>> shown;
-    const Uuid token = link->subscribeMeter("link:nothing", [&](double l, double r) {
+    Connection meter = link->subscribeMeter("link:nothing", [&](double l, double r) {
         shown.push_back({l, r});
     });
     scheduler.advance(0.1);
     EXPECT_EQ(shown, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
-    link->unsubscribeMeter(token);
+    meter.disconnect();
     scheduler.advance(1);
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(scheduler.pendingCount(), 0u);

@@ -299,8 +299,9 @@ TEST_F(AbletonLiveTests, RepeatedReportsWakeNoObserverButMetersAlwaysCallSubscri
 
     std::vector<double> selected;
     std::vector<double> second;
-    live.subscribeMeter(0, [&](double level) { selected.push_back(level); });
-    live.subscribeMeter(2, [&](double level) { second.push_back(level); });
+    Connection selectedMeter =
+        live.subscribeMeter(0, [&](double level) { selected.push_back(level); });
+    Connection secondMeter = live.subscribeMeter(2, [&](double level) { second.push_back(level); });
     const Json meters = Json::parse(R"({"type":"meters","levels":[0.1,0.2]})");
     scriptSends(meters);
     scriptSends(meters);
@@ -348,14 +349,13 @@ TEST_F(AbletonLiveTests, TheBoxIsShownWhileAnyRequesterWantsIt) {
 }
 
 TEST_F(AbletonLiveTests, MeterSubscriptionsAreUsersOfTheLink) {
-    const Uuid a = live.subscribeMeter(1, [](double) {});
-    const Uuid b = live.subscribeMeter(2, [](double) {});
-    EXPECT_NE(a, b);
+    Connection a = live.subscribeMeter(1, [](double) {});
+    Connection b = live.subscribeMeter(2, [](double) {});
     EXPECT_EQ(live.users(), 2);
-    live.unsubscribeMeter(a);
-    live.unsubscribeMeter(a);
+    a.disconnect();
+    a.disconnect();
     EXPECT_EQ(live.users(), 1);
-    live.unsubscribeMeter(b);
+    b = Connection();
     EXPECT_EQ(live.users(), 0);
 }
 

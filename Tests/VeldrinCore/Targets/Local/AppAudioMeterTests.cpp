@@ -20,11 +20,13 @@ using test::ManualScheduler;
 
 class AppAudioMeterTest : public ::testing::Test {
   protected:
-    Uuid subscribe(const std::string& source) {
-        return meter.subscribe(source, [this, source](double left, double right) {
+    Connection subscribe(const std::string& source) {
+        return meter.subscribeMeter(source, [this, source](double left, double right) {
             received.push_back({source, {left, right}});
         });
     }
+    // Subscribes for the rest of the test.
+    void keepSubscribed(const std::string& source) { kept.push_back(subscribe(source)); }
     // The levels the next poll hands out for `source`.
     std::optional<std::pair<double, double>> nextPoll(const std::string& source) {
         received.clear();
@@ -41,6 +43,7 @@ class AppAudioMeterTest : public ::testing::Test {
     test::SequentialRandomSource random;
     AppAudioMeter meter{taps, scheduler, scheduler, defaults, random};
     std::vector<std::pair<std::string, std::pair<double, double>>> received;
+    std::vector<Connection> kept;
 };
 
 TEST_F(AppAudioMeterTest, PeaksBecomeLevelsLinearInDecibels) {
@@ -52,7 +55,7 @@ TEST_F(AppAudioMeterTest, PeaksBecomeLevelsLinearInDecibels) {
 }
 
 TEST_F(AppAudioMeterTest, ALevelRisesAtOnceAndFallsBySixHundredthsAPoll) {
-    subscribe("app:system");
+    keepSubscribed("app:system");
     EXPECT_EQ(taps.recordings, std::vector<std::string>{"speakers all"});
     taps.feed(1.0f, 0.1f);
     auto levels = nextPoll("app:system");
@@ -70,22 +73,22 @@ TEST_F(AppAudioMeterTest, ALevelRisesAtOnceAndFallsBySixHundredthsAPoll) {
 
 TEST_F(AppAudioMeterTest, SubscribersOfOneSourceShareOneRecordingWhichEndsWithTheLast) {
     taps.apps = {{7, "rhythmbox"}, {9, "rhythmbox-helper"}, {3, "spotify"}};
-    const Uuid a = subscribe("app:rhythmbox");
-    const Uuid b = subscribe("app:rhythmbox");
+    Connection a = subscribe("app:rhythmbox");
+    Connection b = subscribe("app:rhythmbox");
     EXPECT_EQ(taps.recordings, std::vector<std::string>{"speakers 7,9"})
         << "a prefix takes every application whose id starts with it";
-    meter.unsubscribe(a);
+    a.disconnect();
     EXPECT_EQ(taps.liveCount(), 1);
     EXPECT_EQ(scheduler.pendingCount(), 1u) << "the poll timer runs on";
-    meter.unsubscribe(a);  // not registered any more: nothing happens
-    meter.unsubscribe(b);
+    a.disconnect();  // not connected any more: nothing happens
+    b.disconnect();
     EXPECT_EQ(taps.liveCount(), 0);
     EXPECT_EQ(scheduler.pendingCount(), 0u) << "no recordings, no timer";
 }
 
 TEST_F(AppAudioMeterTest, RecordingsFollowTheDefaultOutputAndTheApplicationsStreams) {
-    subscribe("app:system");
-    subscribe("app:spotify");
+    keepSubscribed("app:system");
+    keepSubscribed("app:spotify");
     EXPECT_EQ(taps.recordings, std::vector<std::string>{"speakers all"})
         << "an application that plays nothing is not recorded";
     EXPECT_EQ(nextPoll("app:spotify"), (std::pair<double, double>{0, 0}))
@@ -111,7 +114,7 @@ TEST_F(AppAudioMeterTest, RecordingsFollowTheDefaultOutputAndTheApplicationsStre
 
 TEST_F(AppAudioMeterTest, ARecordingWithoutAudioIsMadeAgainAfterDoublingWaits) {
     taps.failRecordings = true;
-    subscribe("app:system");
+    keepSubscribed("app:system");
     std::vector<double> attempts;
     std::size_t seen = taps.recordings.size();
     while (scheduler.now() < 250) {
@@ -149,7 +152,7 @@ TEST_F(AppAudioMeterTest, TheSwitchIsStoredAnnouncedAndTurningItOffDropsEverythi
     EXPECT_FALSE(meter.isEnabled());
     meter.setEnabled(true);
     EXPECT_EQ(defaults.boolValue(AppAudioMeter::kEnabledKey), true);
-    subscribe("app:system");
+    keepSubscribed("app:system");
     meter.setEnabled(false);
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(taps.liveCount(), 0);

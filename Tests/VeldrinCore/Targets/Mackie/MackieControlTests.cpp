@@ -197,14 +197,14 @@ TEST(MackieControl, TracksMapToUnitsAndStripsAndMetersReachTheirTracksSubscriber
 
     std::vector<double> nine;
     std::vector<double> one;
-    const Uuid id = control.subscribeMeter(9, [&](double level) { nine.push_back(level); });
-    control.subscribeMeter(1, [&](double level) { one.push_back(level); });
+    Connection nineMeter = control.subscribeMeter(9, [&](double level) { nine.push_back(level); });
+    Connection oneMeter = control.subscribeMeter(1, [&](double level) { one.push_back(level); });
     EXPECT_TRUE(control.isStarted());  // subscribing starts the emulation
     f.dawWrites(1, {0xD0, 0x06});
     EXPECT_EQ(nine, std::vector<double>{0.5});
     EXPECT_TRUE(one.empty());
-    control.unsubscribeMeter(id);
-    control.unsubscribeMeter(id);  // unknown now: ignored
+    nineMeter.disconnect();
+    nineMeter.disconnect();  // not connected any more: ignored
     f.scheduler.advance(0.05);
     EXPECT_EQ(nine.size(), 1u);
 

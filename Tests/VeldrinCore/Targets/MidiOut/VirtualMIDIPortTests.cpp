@@ -110,10 +110,9 @@ TEST_F(VirtualMIDIPortTest, AFailedEndpointLeavesThePortUnusableWithoutRetrying)
 TEST_F(VirtualMIDIPortTest, ObserversHearControlChangesAndNotesOnly) {
     port.start();
     std::vector<MIDIMessage> heard, other;
-    port.observe([&](const MIDIMessage& m) { heard.push_back(m); });
-    const Uuid leaving = port.observe([&](const MIDIMessage& m) { other.push_back(m); });
-    port.removeObserver(leaving);
-    port.removeObserver(random.uuid());
+    Connection staying = port.observe([&](const MIDIMessage& m) { heard.push_back(m); });
+    Connection leaving = port.observe([&](const MIDIMessage& m) { other.push_back(m); });
+    leaving.disconnect();
 
     inject({0x20953C00,    // note on, velocity 0: a note off
             0x20C50300,    // program change: not handed on

@@ -12,7 +12,7 @@ TEST_F(OBSClientConnection, HandshakeWithoutAuthenticationIdentifiesLoadsScenesT
     std::vector<OBSClientState> states;
     auto watch = client.state().changed.connect([&](const auto& s) { states.push_back(s); });
     std::vector<std::vector<std::string>> scenesWhenTold;
-    client.observeConnection([&](bool usable) {
+    Connection observer = client.observeConnection([&](bool usable) {
         if (usable) scenesWhenTold.push_back(client.sceneList().get());
     });
 
@@ -113,7 +113,7 @@ TEST_F(OBSClientConnection, RefusedPasswordRetriesAfterThirtySeconds) {
 
 TEST_F(OBSClientConnection, LossesRetryAfterFifteenSecondsWhileConnectingAndThreeWhenConnected) {
     std::vector<bool> told;
-    client.observeConnection([&](bool usable) { told.push_back(usable); });
+    Connection observer = client.observeConnection([&](bool usable) { told.push_back(usable); });
     client.retain();
     sockets.last->drop();
     EXPECT_EQ(client.state().get(), OBSClientState(OBSState::NotRunning{}));
@@ -227,7 +227,7 @@ TEST_F(OBSClientConnection, ChangedSettingsReconnectAndEqualOnesDoNothing) {
     client.setSettings(OBSClient::Settings::from(network));
     connect();
     std::vector<bool> told;
-    client.observeConnection([&](bool usable) { told.push_back(usable); });
+    Connection observer = client.observeConnection([&](bool usable) { told.push_back(usable); });
     std::vector<OBSClientState> states;
     auto watch = client.state().changed.connect([&](const auto& s) { states.push_back(s); });
 
@@ -242,14 +242,14 @@ TEST_F(OBSClientConnection, ChangedSettingsReconnectAndEqualOnesDoNothing) {
 TEST_F(OBSClientConnection, ObservingWhileConnectedCallsAtOnceAndWhileConnectingDoesNot) {
     client.retain();
     int calls = 0;
-    client.observeConnection([&](bool) { ++calls; });
+    Connection observer = client.observeConnection([&](bool) { ++calls; });
     EXPECT_EQ(calls, 0);
     server.accept();
     server.pump();
     EXPECT_EQ(calls, 1);
-    const Uuid id = client.observeConnection([&](bool) { ++calls; });
+    Connection second = client.observeConnection([&](bool) { ++calls; });
     EXPECT_EQ(calls, 2);
-    client.removeConnectionObserver(id);
+    second.disconnect();
     server.socket().drop();
     EXPECT_EQ(calls, 3);
 }
@@ -286,7 +286,7 @@ TEST_F(OBSClientConnection, UnansweredRequestTimesOutAndReconnects) {
 TEST_F(OBSClientConnection, ConnectionLostDuringTheIdentifiedSequenceNeverReportsConnected) {
     server.unanswered = {"GetSceneList"};
     std::vector<bool> told;
-    client.observeConnection([&](bool usable) { told.push_back(usable); });
+    Connection observer = client.observeConnection([&](bool usable) { told.push_back(usable); });
     connect();
     ASSERT_TRUE(client.isConnected());  // GetVersion answered, the scene list still loading
     client.setSettings({"", 4460, ""});

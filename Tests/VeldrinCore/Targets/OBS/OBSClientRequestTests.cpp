@@ -101,19 +101,20 @@ TEST_F(OBSClientRequests, RequestDataThatCannotBeSentFailsWithoutSending) {
 TEST_F(OBSClientRequests, EventsReachTheirObserversAfterTheSceneBookkeeping) {
     connect();
     std::vector<std::string> seen;
-    client.observe("CurrentProgramSceneChanged", [&](const Json& data) {
+    Connection sceneObserver = client.observe("CurrentProgramSceneChanged", [&](const Json& data) {
         seen.push_back(data.value("sceneName", "-") + " current " +
                        client.programScene().get().value_or("none"));
     });
-    const Uuid muteObserver = client.observe(
+    Connection muteObserver = client.observe(
         "InputMuteStateChanged", [&](const Json& data) { seen.push_back("mute " + data.dump()); });
-    client.observe("InputVolumeMeters", [&](const Json&) { seen.push_back("meters"); });
+    Connection meterObserver =
+        client.observe("InputVolumeMeters", [&](const Json&) { seen.push_back("meters"); });
 
     server.sendEvent("CurrentProgramSceneChanged", {{"sceneName", "Intro"}});
     server.sendEvent("CurrentProgramSceneChanged", Json::object());
     server.sendText(R"({"op":5,"d":{"eventType":"InputMuteStateChanged","eventData":7}})");
     server.sendEvent("InputVolumeMeters", {{"inputs", Json::array()}});
-    client.removeObserver(muteObserver);
+    muteObserver.disconnect();
     server.sendEvent("InputMuteStateChanged", {{"inputName", "Mic"}});
     server.sendText(R"({"op":5,"d":{"eventData":{}}})");
     EXPECT_EQ(seen, (std::vector<std::string>{"Intro current Intro", "- current none", "mute {}"}));
@@ -161,7 +162,7 @@ TEST_F(OBSClientRequests, ScenesAsTheEngineSeesThem) {
 TEST_F(OBSClientRequests, MeterLevelsFromPeakMultipliers) {
     connect();
     std::vector<std::pair<double, double>> mic;
-    const Uuid id =
+    Connection meter =
         client.subscribeMeter("Mic", [&](double l, double r) { mic.emplace_back(l, r); });
     struct Case {
         const char* name;
@@ -189,7 +190,7 @@ TEST_F(OBSClientRequests, MeterLevelsFromPeakMultipliers) {
         EXPECT_NEAR(mic[0].first, c.left, 1e-6) << c.name;
         EXPECT_NEAR(mic[0].second, c.right, 1e-6) << c.name;
     }
-    client.unsubscribeMeter(id);
+    meter.disconnect();
     mic.clear();
     server.sendEvent("InputVolumeMeters",
                      {{"inputs", {{{"inputName", "Mic"}, {"inputLevelsMul", {{0, 1}}}}}}});
@@ -197,15 +198,14 @@ TEST_F(OBSClientRequests, MeterLevelsFromPeakMultipliers) {
 }
 
 TEST_F(OBSClientRequests, MeterSubscriptionsReidentifyOnlyWhenTheNeedStartsOrEnds) {
-    const Uuid early = client.subscribeMeter("Mic", [](double, double) {});
+    Connection early = client.subscribeMeter("Mic", [](double, double) {});
     connect();
     EXPECT_EQ(server.identifies.at(0)["eventSubscriptions"], 67583);
-    client.unsubscribeMeter(early);
-    const Uuid a = client.subscribeMeter("Mic", [](double, double) {});
-    const Uuid b = client.subscribeMeter("Desktop", [](double, double) {});
-    client.unsubscribeMeter(Uuid());
-    client.unsubscribeMeter(a);
-    client.unsubscribeMeter(b);
+    early.disconnect();
+    Connection a = client.subscribeMeter("Mic", [](double, double) {});
+    Connection b = client.subscribeMeter("Desktop", [](double, double) {});
+    a.disconnect();
+    b.disconnect();
     server.pump();
     EXPECT_EQ(server.reidentifies, (std::vector<std::int64_t>{2047, 67583, 2047}));
     // OBS's Identified answers to them don't set the connection up again.

@@ -82,7 +82,7 @@ class UAConsoleTargetTest : public ::testing::Test {
     FakeUAMixerEngine engine{sockets, scheduler};
     UAMixerClient client{sockets, scheduler, random};
     UASoloWatcher watcher{client, random};
-    std::optional<Uuid> keepAlive;
+    Connection keepAlive;
     std::vector<double> rings;
     std::vector<bool> lights;
     Statuses statuses;

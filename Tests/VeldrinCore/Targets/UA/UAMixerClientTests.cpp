@@ -39,16 +39,16 @@ class UAMixerClientTest : public ::testing::Test {
     SequentialRandomSource random;
     FakeUAMixerEngine engine{sockets, scheduler};
     UAMixerClient client{sockets, scheduler, random};
+    std::vector<Connection> kept;
 };
 
 TEST_F(UAMixerClientTest, ConnectsLazilyToTheEnginesPortOnLoopback) {
     settle();
     EXPECT_TRUE(sockets.connectAttempts.empty());
     client.set("/a", 1.0);
-    client.unsubscribe("/a", random.uuid());
     EXPECT_TRUE(sockets.connectAttempts.empty());
 
-    client.subscribe("/devices/0/inputs/0/Mute", [](const Json&) {});
+    kept.push_back(client.subscribe("/devices/0/inputs/0/Mute", [](const Json&) {}));
     settle();
     EXPECT_EQ(sockets.connectAttempts, Strings{"127.0.0.1:4710"});
     EXPECT_TRUE(client.isConnected());
@@ -60,7 +60,7 @@ TEST(UAMixerClient, SendsExactCommandBytes) {
     SequentialRandomSource random;
     UAMixerClient client{sockets, scheduler, random};
 
-    const Uuid id = client.subscribe("/devices/0/inputs/3/Mute", [](const Json&) {});
+    Connection subscription = client.subscribe("/devices/0/inputs/3/Mute", [](const Json&) {});
     client.get("/devices", [](const std::optional<Json>&) {});
     FakeStreamSocket& socket = *sockets.lastConnection;
     socket.acceptConnection();
@@ -72,7 +72,7 @@ TEST(UAMixerClient, SendsExactCommandBytes) {
     client.setBool("/devices/0/inputs/3/Mute", true);
     client.set("/devices/0/inputs/3/Pan", std::nan(""));
     client.refreshSubscribedValues();
-    client.unsubscribe("/devices/0/inputs/3/Mute", id);
+    subscription.disconnect();
     EXPECT_EQ(socket.takeSent(),
               "set /devices/0/inputs/3/FaderLevelTapered/value 0.25\0"
               "set /devices/0/inputs/3/Pan/value 1.0\0"
@@ -84,14 +84,14 @@ TEST(UAMixerClient, SendsExactCommandBytes) {
 
 TEST_F(UAMixerClientTest, PathsThatWouldBreakACommandAreNeverSent) {
     std::vector<Json> heard;
-    client.subscribe("/ok", [&](const Json& value) { heard.push_back(value); });
+    kept.push_back(client.subscribe("/ok", [&](const Json& value) { heard.push_back(value); }));
     settle();
     engine.takeCommands();
 
     const Strings badPaths = {"/a\0get /b"s, "/a b", "/a\nget /b", "/a\x01"};
     for (const auto& path : badPaths) {
         ReadResult read;
-        client.subscribe(path, [](const Json&) {});
+        kept.push_back(client.subscribe(path, [](const Json&) {}));
         client.get(path, recordInto(read));
         client.set(path, 0.5);
         client.setBool(path, true);
@@ -105,7 +105,7 @@ TEST_F(UAMixerClientTest, PathsThatWouldBreakACommandAreNeverSent) {
 
 TEST_F(UAMixerClientTest, FramesAreSplitAtNulAcrossReadsAndJunkIsSkipped) {
     std::vector<Json> heard;
-    client.subscribe("/a/b", [&](const Json& value) { heard.push_back(value); });
+    kept.push_back(client.subscribe("/a/b", [&](const Json& value) { heard.push_back(value); }));
     settle();
 
     // Two frames in one read, then a frame split over two reads, with junk between.
@@ -129,8 +129,8 @@ TEST_F(UAMixerClientTest, ValuesReachSubscribersAndTheAnyValueHandler) {
     client.onAnyValue = [&](const std::string& path, const Json& value) {
         any.emplace_back(path, value);
     };
-    client.subscribe("/a/b", [&](const Json& value) { first.push_back(value); });
-    client.subscribe("/a/b", [&](const Json& value) { second.push_back(value); });
+    kept.push_back(client.subscribe("/a/b", [&](const Json& value) { first.push_back(value); }));
+    kept.push_back(client.subscribe("/a/b", [&](const Json& value) { second.push_back(value); }));
     settle();
     EXPECT_EQ(engine.takeCommands(), Strings{"subscribe /a/b"}) << "one subscribe per path";
 
@@ -147,32 +147,31 @@ TEST_F(UAMixerClientTest, ValuesReachSubscribersAndTheAnyValueHandler) {
     // A later subscriber of a followed path hears the last value at once; a path that was
     // only seen through onAnyValue has no cached value.
     std::vector<Json> late, other;
-    client.subscribe("/a/b", [&](const Json& value) { late.push_back(value); });
-    client.subscribe("/x/y", [&](const Json& value) { other.push_back(value); });
+    kept.push_back(client.subscribe("/a/b", [&](const Json& value) { late.push_back(value); }));
+    kept.push_back(client.subscribe("/x/y", [&](const Json& value) { other.push_back(value); }));
     EXPECT_EQ(late, (std::vector<Json>{nullptr}));
     EXPECT_TRUE(other.empty());
 }
 
 TEST_F(UAMixerClientTest, TheLastHandlerToLeaveUnsubscribesAndForgetsTheValue) {
-    const Uuid one = client.subscribe("/a/b", [](const Json&) {});
-    const Uuid two = client.subscribe("/a/b", [](const Json&) {});
+    Connection one = client.subscribe("/a/b", [](const Json&) {});
+    Connection two = client.subscribe("/a/b", [](const Json&) {});
     settle();
     engine.setValue("/a/b", 1);
     settle();
     engine.takeCommands();
 
-    client.unsubscribe("/a/b", one);
-    client.unsubscribe("/a/b", one);
-    client.unsubscribe("/elsewhere", two);
+    one.disconnect();
+    one.disconnect();
     settle();
     EXPECT_TRUE(engine.takeCommands().empty());
 
-    client.unsubscribe("/a/b", two);
+    two.disconnect();
     settle();
     EXPECT_EQ(engine.takeCommands(), Strings{"unsubscribe /a/b"});
 
     std::vector<Json> fresh;
-    client.subscribe("/a/b", [&](const Json& value) { fresh.push_back(value); });
+    kept.push_back(client.subscribe("/a/b", [&](const Json& value) { fresh.push_back(value); }));
     EXPECT_TRUE(fresh.empty()) << "the cached value left with the last handler";
 }
 
@@ -194,7 +193,7 @@ TEST_F(UAMixerClientTest, ReadersOfOnePathShareOneCommandAndOneReply) {
 TEST_F(UAMixerClientTest, AnErrorReplyAnswersWithNothingEvenWithData) {
     ReadResult read;
     client.get("/nowhere", recordInto(read));
-    client.subscribe("/c", [](const Json&) {});
+    kept.push_back(client.subscribe("/c", [](const Json&) {}));
     settle();
     EXPECT_TRUE(read.answered);
     EXPECT_EQ(read.data, std::nullopt);
@@ -212,7 +211,7 @@ TEST_F(UAMixerClientTest, AnErrorReplyAnswersWithNothingEvenWithData) {
 TEST_F(UAMixerClientTest, AReadOfValueUpdatesSubscribersAndAnswersItsWaiters) {
     engine.setValue("/x", 0.75);
     std::vector<Json> heard;
-    client.subscribe("/x", [&](const Json& value) { heard.push_back(value); });
+    kept.push_back(client.subscribe("/x", [&](const Json& value) { heard.push_back(value); }));
     ReadResult read;
     client.get("/x/value", recordInto(read));
     settle();
@@ -249,9 +248,9 @@ TEST_F(UAMixerClientTest, AReadWhileTheEngineIsDownEndsAsSoonAsTheAttemptFails) 
 
 TEST_F(UAMixerClientTest, ReconnectsEveryThreeSecondsAndResubscribesBeforeQueuedReads) {
     std::vector<bool> heard;
-    client.observeConnection([&](bool connected) { heard.push_back(connected); });
-    client.subscribe("/a", [](const Json&) {});
-    client.subscribe("/b", [](const Json&) {});
+    kept.push_back(client.observeConnection([&](bool connected) { heard.push_back(connected); }));
+    kept.push_back(client.subscribe("/a", [](const Json&) {}));
+    kept.push_back(client.subscribe("/b", [](const Json&) {}));
     settle();
     EXPECT_EQ(heard, (std::vector<bool>{true}));
     engine.takeCommands();
@@ -271,9 +270,9 @@ TEST_F(UAMixerClientTest, ReconnectsEveryThreeSecondsAndResubscribesBeforeQueued
     engine.start();
     ReadResult queued;
     std::string sentWhenTold;
-    client.observeConnection([&](bool connected) {
+    kept.push_back(client.observeConnection([&](bool connected) {
         if (connected) sentWhenTold = sockets.lastConnection->sent;
-    });
+    }));
     engine.silentPaths.insert("/q");
     client.get("/q", recordInto(queued));  // connects at once, queued until ready
     settle();
@@ -285,9 +284,9 @@ TEST_F(UAMixerClientTest, ReconnectsEveryThreeSecondsAndResubscribesBeforeQueued
 }
 
 TEST_F(UAMixerClientTest, WithoutSubscribersOrObserversADropLeavesTheClientIdle) {
-    const Uuid id = client.subscribe("/a", [](const Json&) {});
+    Connection subscription = client.subscribe("/a", [](const Json&) {});
     settle();
-    client.unsubscribe("/a", id);
+    subscription.disconnect();
     settle();
     EXPECT_TRUE(client.isConnected()) << "removing the last user keeps the link open";
 
@@ -318,7 +317,7 @@ TEST_F(UAMixerClientTest, ADropAnswersPendingAndQueuedReadsWithNothing) {
 TEST_F(UAMixerClientTest, CloseEndsForGood) {
     engine.silentPaths.insert("/p");
     std::vector<Json> heard;
-    client.subscribe("/a", [&](const Json& value) { heard.push_back(value); });
+    kept.push_back(client.subscribe("/a", [&](const Json& value) { heard.push_back(value); }));
     ReadResult pending;
     client.get("/p", recordInto(pending));
     settle();
@@ -330,7 +329,7 @@ TEST_F(UAMixerClientTest, CloseEndsForGood) {
     EXPECT_EQ(engine.connectionCount, 1);
 
     std::vector<bool> told;
-    client.observeConnection([&](bool connected) { told.push_back(connected); });
+    kept.push_back(client.observeConnection([&](bool connected) { told.push_back(connected); }));
     EXPECT_EQ(told, std::vector<bool>{false});
     ReadResult late;
     client.get("/x", recordInto(late));
@@ -344,15 +343,32 @@ TEST_F(UAMixerClientTest, CloseEndsForGood) {
 
 TEST_F(UAMixerClientTest, AHandlerMayCloseTheClientWhileFramesAreBeingDispatched) {
     int calls = 0;
-    client.subscribe("/a", [&](const Json&) {
+    kept.push_back(client.subscribe("/a", [&](const Json&) {
         ++calls;
         client.close();
-    });
+    }));
     settle();
     engine.sendRaw(R"({"path":"/a/value","data":1})"s + '\0' + R"({"path":"/a/value","data":2})" +
                    '\0');
     settle();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(UAMixerClient, SubscriptionsAndObserversMayOutliveTheClient) {
+    ManualScheduler scheduler;
+    FakeSocketFactory sockets{scheduler};
+    SequentialRandomSource random;
+    Connection subscription;
+    Connection observer;
+    {
+        UAMixerClient client{sockets, scheduler, random};
+        subscription = client.subscribe("/a", [](const Json&) {});
+        observer = client.observeConnection([](bool) {});
+        EXPECT_TRUE(subscription.isConnected());
+    }
+    subscription.disconnect();  // must not reach the destroyed client
+    observer = Connection();
+    EXPECT_FALSE(subscription.isConnected());
 }
 
 TEST(UAMixerClient, APeerThatNeverEndsAFrameIsDroppedAtTheCap) {
@@ -363,8 +379,9 @@ TEST(UAMixerClient, APeerThatNeverEndsAFrameIsDroppedAtTheCap) {
     UAMixerClient::Options options;
     options.bufferCapacity = 1024;
     UAMixerClient client{sockets, scheduler, random, options};
+    std::vector<Connection> kept;
     std::vector<Json> heard;
-    client.subscribe("/a", [&](const Json& value) { heard.push_back(value); });
+    kept.push_back(client.subscribe("/a", [&](const Json& value) { heard.push_back(value); }));
     scheduler.runDue();
 
     engine.sendRaw(std::string(1024, 'x'));

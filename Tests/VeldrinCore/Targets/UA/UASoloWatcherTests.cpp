@@ -28,13 +28,14 @@ class UASoloWatcherTest : public ::testing::Test {
     FakeUAMixerEngine engine{sockets, scheduler};
     UAMixerClient client{sockets, scheduler, random};
     UASoloWatcher watcher{client, random};
+    std::vector<Connection> kept;
 };
 
 TEST_F(UASoloWatcherTest, OneWatchPerDeviceTellsEveryObserver) {
     std::vector<Soloed> first, second;
-    watcher.observe("/devices/0", [&](const Soloed& s) { first.push_back(s); });
+    kept.push_back(watcher.observe("/devices/0", [&](const Soloed& s) { first.push_back(s); }));
     settle();
-    watcher.observe("/devices/0", [&](const Soloed& s) { second.push_back(s); });
+    kept.push_back(watcher.observe("/devices/0", [&](const Soloed& s) { second.push_back(s); }));
     EXPECT_EQ(second, std::vector<Soloed>{{}}) << "a later observer hears the set at once";
     settle();
     const auto commands = engine.takeCommands();
@@ -53,25 +54,25 @@ TEST_F(UASoloWatcherTest, OneWatchPerDeviceTellsEveryObserver) {
 }
 
 TEST_F(UASoloWatcherTest, TheLastObserverToLeaveEndsTheWatch) {
-    const Uuid one = watcher.observe("/devices/0", [](const Soloed&) {});
-    const Uuid two = watcher.observe("/devices/0", [](const Soloed&) {});
+    Connection one = watcher.observe("/devices/0", [](const Soloed&) {});
+    Connection two = watcher.observe("/devices/0", [](const Soloed&) {});
     settle();
     engine.setValue("/devices/0/inputs/2/Solo", true);
     settle();
     engine.takeCommands();
 
-    watcher.removeObserver("/devices/0", one);
-    watcher.removeObserver("/devices/0", random.uuid());
+    one.disconnect();
+    one.disconnect();
     settle();
     EXPECT_TRUE(engine.takeCommands().empty());
 
-    watcher.removeObserver("/devices/0", two);
+    two.disconnect();
     settle();
     EXPECT_EQ(engine.takeCommands().size(), 4u);
     EXPECT_TRUE(engine.subscriptions.empty());
 
     std::vector<Soloed> heard;
-    watcher.observe("/devices/0", [&](const Soloed& s) { heard.push_back(s); });
+    kept.push_back(watcher.observe("/devices/0", [&](const Soloed& s) { heard.push_back(s); }));
     settle();
     EXPECT_TRUE(heard.empty()) << "the old set was forgotten; a new watch starts";
     engine.setValue("/devices/0/inputs/2/Solo", true);
@@ -81,7 +82,7 @@ TEST_F(UASoloWatcherTest, TheLastObserverToLeaveEndsTheWatch) {
 
 TEST_F(UASoloWatcherTest, ADeviceWithoutChildrenIsNotWatched) {
     engine.setValue("/devices/1/DeviceName", "x");
-    watcher.observe("/devices/1", [](const Soloed&) {});
+    kept.push_back(watcher.observe("/devices/1", [](const Soloed&) {}));
     settle();
     EXPECT_TRUE(engine.subscriptions.empty());
 }
@@ -89,7 +90,7 @@ TEST_F(UASoloWatcherTest, ADeviceWithoutChildrenIsNotWatched) {
 TEST_F(UASoloWatcherTest, AWatchThatFoundTheEngineAwayStartsWhenItComesBack) {
     engine.stop();
     std::vector<Soloed> heard;
-    watcher.observe("/devices/0", [&](const Soloed& s) { heard.push_back(s); });
+    kept.push_back(watcher.observe("/devices/0", [&](const Soloed& s) { heard.push_back(s); }));
     settle();
     EXPECT_TRUE(heard.empty());
 
