@@ -58,6 +58,9 @@ struct EngineFixture {
     RecordingDriver* driver = nullptr;
     std::unique_ptr<ControlEngine> engine;
 
+    // Changes the services of the engines `make` makes from here on (a test leaves one out).
+    std::function<void(EngineServices&)> withServices;
+
     // Stores `config` under the layout's key, as an earlier run would have.
     void store(const AppConfig& config,
                const std::string& key = std::string(AppConfig::twisterDefaultsKey)) {
@@ -100,6 +103,7 @@ struct EngineFixture {
         services.appLink = &meterSources.link;
         services.appAudio = &meterSources.appAudio;
         services.startingConfig = startingConfig;
+        if (withServices) withServices(services);
         engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
                                                  std::move(services));
         return *engine;

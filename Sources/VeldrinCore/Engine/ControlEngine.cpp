@@ -26,7 +26,8 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineTwisterSettings.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
-#include "VeldrinCore/Foundation/ClockSeededRandom.h"
+#include "VeldrinCore/Engine/ResolvedServices.h"
+#include "VeldrinCore/Engine/UIRefresh.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -35,7 +36,6 @@ namespace veldrin {
 
 namespace {
 
-constexpr double kUIRefreshSeconds = 0.05;
 constexpr const char* kMainTwisterSettingsKey = "VeldrinCore.twisterSettings.v1";
 
 }  // namespace
@@ -45,35 +45,313 @@ ControlEngine::ControlEngine(std::unique_ptr<ControllerDriver> driver, bool conn
     : driver_(std::move(driver)),
       connectsToHardware_(connectsToHardware),
       services_(std::move(services)),
+      resolved_(std::make_unique<ResolvedServices>(services_)),
+      uiRefresh_(std::make_unique<UIRefresh>(services_.scheduler, changed)),
       lastMessage_(std::make_unique<LastMIDIMessage>()),
-      targets_(std::make_unique<EngineTargets>(*this)),
-      configChanges_(std::make_unique<EngineConfigChanges>(*this)),
-      layers_(std::make_unique<EngineLayers>(*this)),
-      activity_(std::make_unique<EngineActivity>(*this)),
-      migrations_(std::make_unique<EngineMigrations>(*this)),
-      feedback_(std::make_unique<EngineFeedback>(*this)),
-      events_(std::make_unique<EngineEvents>(*this)),
-      instances_(std::make_unique<EngineInstances>(*this)),
-      turns_(std::make_unique<EngineTurns>(*this)),
-      pushes_(std::make_unique<EnginePushes>(*this)),
-      banks_(std::make_unique<EngineBanks>(*this)),
-      scenes_(std::make_unique<EngineScenes>(*this)),
-      setups_(std::make_unique<EngineSetups>(*this)),
-      wheels_(std::make_unique<EngineWheels>(*this)),
-      actions_(std::make_unique<EngineActions>(*this)),
-      appControls_(std::make_unique<EngineAppControls>(*this)),
-      blinking_(std::make_unique<EngineBlinking>(*this)),
-      twisterSettings_(std::make_unique<EngineTwisterSettings>(*this)),
-      autoMap_(std::make_unique<EngineAutoMap>(*this)),
-      controlMoves_(std::make_unique<EngineControlMoves>(*this)),
-      meters_(std::make_unique<EngineMeters>(*this)),
-      pans_(std::make_unique<EnginePans>(*this)),
       lifetime_(std::make_shared<ControlEngine*>(this)) {
-    if (!services_.random) {
-        ownRandom_ = std::make_unique<ClockSeededRandom>(services_.clock);
-        services_.random = ownRandom_.get();
-    }
+    makeLowerParts();
+    makeUpperParts();
     construct();
+}
+
+// The parts that others read, each made after the parts it uses. A call from a part to one
+// made later goes through a hook that reaches that part once it exists.
+void ControlEngine::makeLowerParts() {
+    auto& driver = *driver_;
+    auto& ui = *uiRefresh_;
+    const EngineLifetime life = lifetime_;
+    activity_ = std::make_unique<EngineActivity>(EngineActivity::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .activityChanges = activityChanges,
+        .shownBank = [this] { return banks_->shownBank(); },
+    });
+    layers_ = std::make_unique<EngineLayers>(EngineLayers::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .uiRefresh = ui,
+        .ledTestEnabled = ledTestEnabled_,
+        .defaults = services_.defaults,
+    });
+    targets_ = std::make_unique<EngineTargets>(EngineTargets::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .uiRefresh = ui,
+        .changed = changed,
+        .ledTestEnabled = ledTestEnabled_,
+        .lifetime = life,
+        .scheduler = services_.scheduler,
+        .targetFactory = services_.targetFactory,
+        .valueChanged = [this](int id, double level) { feedback_->targetDidChange(id, level); },
+        .indicatorChanged = [this](int id,
+                                   bool isOn) { feedback_->targetIndicatorDidChange(id, isOn); },
+        .colorChanged =
+            [this](int id, std::optional<double> hue) { feedback_->targetColorDidChange(id, hue); },
+        .alertChanged = [this](int id, bool alert) { feedback_->targetAlertDidChange(id, alert); },
+        .silencedChanged =
+            [this](int id, bool silenced) { feedback_->targetSilencedDidChange(id, silenced); },
+        .inactiveChanged =
+            [this](int id, std::optional<std::string> reason) {
+                feedback_->targetInactiveDidChange(id, std::move(reason));
+            },
+        .sendIndicator = [this](const EncoderMapping& m) { feedback_->sendIndicator(m); },
+        .showAppControls = [this] { feedback_->showAppControls(); },
+        .updateBlinkTimer = [this] { blinking_->updateBlinkTimer(); },
+        .secondValue = [this](int slot) { return pans_->secondValue(slot); },
+    });
+    actions_ = std::make_unique<EngineActions>(EngineActions::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .targets = *targets_,
+        .activity = *activity_,
+        .uiRefresh = ui,
+        .clock = services_.clock,
+        .lifetime = life,
+        .shortcuts = resolved_->shortcuts(),
+        .workspace = resolved_->workspace(),
+        .keys = resolved_->keys(),
+        .hasKeys = resolved_->hasKeys(),
+        .audioOutputs = resolved_->audioOutputs(),
+        .obsScenes = resolved_->obsScenes(),
+        .setShifted = [this](bool on) { banks_->setShifted(on); },
+    });
+    wheels_ = std::make_unique<EngineWheels>(EngineWheels::Uses{
+        .configSource = *this,
+        .layers = *layers_,
+        .actions = *actions_,
+        .scheduler = services_.scheduler,
+        .clock = services_.clock,
+        .appSwitcher = resolved_->appSwitcher(),
+        .workspace = resolved_->workspace(),
+        .audioOutputs = resolved_->audioOutputs(),
+        .obsScenes = resolved_->obsScenes(),
+    });
+    meters_ = std::make_unique<EngineMeters>(EngineMeters::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .uiRefresh = ui,
+        .ledTestEnabled = ledTestEnabled_,
+        .connection = connection_,
+        .connectsToHardware = connectsToHardware_,
+        .defaults = services_.defaults,
+        .lifetime = life,
+        .services = services_,
+        .boxRequester = this,
+        .isMeterView = [this] { return banks_->isMeterView(); },
+        .shownBank = [this] { return banks_->shownBank(); },
+        .settle = [this](int slot,
+                         EncoderFrames frames) { turns_->settle(slot, std::move(frames)); },
+        .scheduleSync = [this](int slot) { turns_->scheduleSync(slot); },
+    });
+    pans_ = std::make_unique<EnginePans>(EnginePans::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .connection = connection_,
+        .connectsToHardware = connectsToHardware_,
+        .clock = services_.clock,
+        .lifetime = life,
+        .services = services_,
+        .shownBank = [this] { return banks_->shownBank(); },
+        .markTouched = [this](int slot) { turns_->markTouched(slot); },
+        .step = [this](int layer, double delta) { turns_->step(layer, delta); },
+    });
+    turns_ = std::make_unique<EngineTurns>(EngineTurns::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .uiRefresh = ui,
+        .scheduler = services_.scheduler,
+        .clock = services_.clock,
+        .ledTestEnabled = ledTestEnabled_,
+        .activity = *activity_,
+        .targets = *targets_,
+        .meters = *meters_,
+        .pans = *pans_,
+        .wheels = *wheels_,
+        .hold = [this](int slot) { return pushes_->hold(slot); },
+        .cancelLongPress = [this](int slot) { pushes_->cancelLongPress(slot); },
+        .shiftWhileHeld = [this](int slot) { pushes_->shiftWhileHeld(slot); },
+        .sendIndicator = [this](const EncoderMapping& m) { feedback_->sendIndicator(m); },
+    });
+    twisterSettings_ = std::make_unique<EngineTwisterSettings>(EngineTwisterSettings::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layers = *layers_,
+        .ledTestEnabled = ledTestEnabled_,
+        .connectsToHardware = connectsToHardware_,
+        .defaults = services_.defaults,
+        .settingsKey = twisterSettingsKey(),
+        .sendIndicator = [this](const EncoderMapping& m) { feedback_->sendIndicator(m); },
+        .assignWithoutUndo =
+            [this](AppConfig c) { configChanges_->assignWithoutUndo(std::move(c)); },
+    });
+}
+
+void ControlEngine::makeUpperParts() {
+    auto& driver = *driver_;
+    auto& ui = *uiRefresh_;
+    feedback_ = std::make_unique<EngineFeedback>(EngineFeedback::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .uiRefresh = ui,
+        .changed = changed,
+        .ledTestEnabled = ledTestEnabled_,
+        .clock = services_.clock,
+        .turns = *turns_,
+        .meters = *meters_,
+        .pans = *pans_,
+        .twister = *twisterSettings_,
+        .wheels = *wheels_,
+        .uaMixer = services_.uaMixer,
+        .updateBlinkTimer = [this] { blinking_->updateBlinkTimer(); },
+        .activeSetup = [this] { return setups_->activeSetupID(); },
+        .currentScene = [this] { return *scenes_->currentSnapshotID(); },
+        .isMeterView = [this] { return banks_->isMeterView(); },
+        .shownBank = [this] { return banks_->shownBank(); },
+    });
+    blinking_ = std::make_unique<EngineBlinking>(EngineBlinking::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .feedback = *feedback_,
+        .scheduler = services_.scheduler,
+        .ledTestEnabled = ledTestEnabled_,
+    });
+    banks_ = std::make_unique<EngineBanks>(EngineBanks::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .activity = *activity_,
+        .turns = *turns_,
+        .feedback = *feedback_,
+        .meters = *meters_,
+        .pans = *pans_,
+        .connection = connection_,
+        .ledTestEnabled = ledTestEnabled_,
+    });
+    appControls_ = std::make_unique<EngineAppControls>(EngineAppControls::Uses{
+        .driver = driver,
+        .layers = *layers_,
+        .actions = *actions_,
+        .banks = *banks_,
+        .feedback = *feedback_,
+    });
+    pushes_ = std::make_unique<EnginePushes>(EnginePushes::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .changed = changed,
+        .scheduler = services_.scheduler,
+        .clock = services_.clock,
+        .activity = *activity_,
+        .targets = *targets_,
+        .turns = *turns_,
+        .wheels = *wheels_,
+        .actions = *actions_,
+        .feedback = *feedback_,
+        .banks = *banks_,
+        .appControls = *appControls_,
+    });
+    scenes_ = std::make_unique<EngineScenes>(EngineScenes::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .uiRefresh = ui,
+        .clock = services_.clock,
+        .defaults = services_.defaults,
+        .random = resolved_->random(),
+        .connectsToHardware = connectsToHardware_,
+        .targets = *targets_,
+        .feedback = *feedback_,
+        .blinking = *blinking_,
+    });
+    setups_ = std::make_unique<EngineSetups>(EngineSetups::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .defaults = services_.defaults,
+        .random = resolved_->random(),
+        .connectsToHardware = connectsToHardware_,
+        .workspace = resolved_->workspace(),
+        .followsApplications = resolved_->hasDesktop(),
+        .activity = *activity_,
+        .banks = *banks_,
+        .feedback = *feedback_,
+        .pushes = *pushes_,
+    });
+    configChanges_ = std::make_unique<EngineConfigChanges>(EngineConfigChanges::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .turns = *turns_,
+        .targets = *targets_,
+        .meters = *meters_,
+        .pans = *pans_,
+        .pushes = *pushes_,
+        .banks = *banks_,
+        .setups = *setups_,
+        .scheduler = services_.scheduler,
+        .clock = services_.clock,
+        .defaults = services_.defaults,
+        .secrets = services_.secrets,
+        .connectsToHardware = connectsToHardware_,
+    });
+    controlMoves_ = std::make_unique<EngineControlMoves>(EngineControlMoves::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .changed = changed,
+        .feedback = *feedback_,
+    });
+    autoMap_ = std::make_unique<EngineAutoMap>(EngineAutoMap::Uses{
+        .configSource = *this,
+        .driver = driver,
+    });
+    migrations_ = std::make_unique<EngineMigrations>(EngineMigrations::Uses{
+        .configSource = *this,
+        .configChanges = *configChanges_,
+        .defaults = services_.defaults,
+    });
+    instances_ = std::make_unique<EngineInstances>(EngineInstances::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .configChanges = *configChanges_,
+    });
+    events_ = std::make_unique<EngineEvents>(EngineEvents::Uses{
+        .configSource = *this,
+        .driver = driver,
+        .layerFeedback = layerFeedback_,
+        .layers = *layers_,
+        .ledTestEnabled = ledTestEnabled_,
+        .connectsToHardware = connectsToHardware_,
+        .actions = *actions_,
+        .banks = *banks_,
+        .feedback = *feedback_,
+        .meters = *meters_,
+        .pans = *pans_,
+        .pushes = *pushes_,
+        .turns = *turns_,
+        .twister = *twisterSettings_,
+        .connection = connection_,
+        .learningButton = learningButton_,
+        .controlLabel = controlLabel_,
+        .lastMessage = *lastMessage_,
+    });
 }
 
 ControlEngine::~ControlEngine() {
@@ -114,8 +392,8 @@ void ControlEngine::construct() {
         migrations_->migratePushModeDefault();
         migrations_->migrateSecondControls();
     }
-    feedback_->loadSnapshots();
-    feedback_->loadSetups();
+    scenes_->loadSnapshots();
+    setups_->loadSetups();
     if (layout().isTwister()) twisterSettings_->loadStored();
     driver_->setHost(this);
     configChanges_->setRecordsUndo(true);
@@ -123,7 +401,7 @@ void ControlEngine::construct() {
     configChanges_->flushSave();
     if (!connectsToHardware_) return;
     targets_->rebuildTargets();
-    feedback_->updateLiveBox();
+    meters_->updateLiveBox();
     driver_->start();
     if (services_.startMidi) {
         if (auto failure = services_.startMidi()) midiError_ = *failure;
@@ -189,10 +467,10 @@ void ControlEngine::setLEDTestEnabled(bool enabled) {
 }
 
 const Published<MIDIConnectionState>& ControlEngine::connection() const {
-    return events_->connection();
+    return connection_;
 }
 bool ControlEngine::isConnected() const {
-    return events_->connection()->isConnected();
+    return connection_->isConnected();
 }
 
 void ControlEngine::undo() {
@@ -226,7 +504,9 @@ void ControlEngine::cancelLearningButton() {
 }
 
 std::unique_ptr<ControlEngine> ControlEngine::makeInstance(int n) const {
-    return instances_->makeInstance(n);
+    auto driver = driver_->numbered(n);
+    if (!driver) return nullptr;
+    return std::make_unique<ControlEngine>(std::move(driver), connectsToHardware_, services_);
 }
 std::optional<ControllerDriver::PortMatcher> ControlEngine::portMatches() const {
     return instances_->portMatches();
@@ -295,26 +575,16 @@ void ControlEngine::setCurrentSnapshotID(std::optional<Uuid> id) {
     scenes_->setCurrentSnapshotID(id);
 }
 
+bool ControlEngine::isUIVisible() const {
+    return uiRefresh_->isVisible();
+}
+
 void ControlEngine::setUIVisible(bool visible) {
-    const bool wasVisible = isUIVisible_;
-    isUIVisible_ = visible;
-    if (!wasVisible && visible && uiIsStale_) {
-        uiIsStale_ = false;
-        changed.notify();
-    }
+    uiRefresh_->setVisible(visible);
 }
 
 void ControlEngine::scheduleUIRefresh() {
-    if (!isUIVisible_) {
-        uiIsStale_ = true;
-        return;
-    }
-    if (uiRefreshScheduled_) return;
-    uiRefreshScheduled_ = true;
-    uiRefreshTask_ = services_.scheduler.after(kUIRefreshSeconds, [this] {
-        uiRefreshScheduled_ = false;
-        changed.notify();
-    });
+    uiRefresh_->schedule();
 }
 
 }  // namespace veldrin

@@ -9,8 +9,12 @@
 #include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Engine/EngineLog.h"
+#include "VeldrinCore/Engine/EngineServices.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
 #include "VeldrinCore/Engine/LayerFeedback.h"
+#include "VeldrinCore/Engine/LearnableButton.h"
 #include "VeldrinCore/Engine/WheelState.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
@@ -18,30 +22,10 @@
 #include "VeldrinCore/Midi/LastMIDIMessage.h"
 #include "VeldrinCore/Midi/MIDIConnectionState.h"
 #include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
-class AppSwitcher;
-class AudioOutputs;
-class AutoMapSources;
-class AppAudioMeters;
-class AppLinkMeters;
-class Clock;
-class KeySender;
-class OBSScenes;
-class KeyValueStore;
-class RandomSource;
-class LiveSession;
-class MackieMeters;
-class OBSMeters;
-class Scheduler;
-class SecretStore;
-class ShortcutRunner;
-class Workspace;
-class TargetFactory;
 class EngineActions;
-class UAMixerValues;
 class EngineActivity;
 class EngineAppControls;
 class EngineAutoMap;
@@ -63,56 +47,18 @@ class EngineTargets;
 class EngineTurns;
 class EngineTwisterSettings;
 class EngineWheels;
-
-// The hardware button the engine is learning.
-enum class LearnableButton { shift, meter };
-
-// What an engine needs of the world around it.
-struct EngineServices {
-    Scheduler& scheduler;
-    const Clock& clock;
-    KeyValueStore& defaults;
-    SecretStore& secrets;
-    TargetFactory& targetFactory;
-    // Starts the process-wide MIDI engine; gives the failure's text when it cannot start.
-    std::function<std::optional<std::string>()> startMidi;
-    // Runs the user's shell commands and shortcuts; none: they report failure.
-    ShortcutRunner* shortcuts = nullptr;
-    // Opens applications; none: no application is found.
-    Workspace* workspace = nullptr;
-    // The desktop's application switcher; none: a switcher wheel drives nothing.
-    AppSwitcher* appSwitcher = nullptr;
-    // Posts key presses; none: key actions report that they are not available.
-    KeySender* keys = nullptr;
-    // The sound server's outputs; none: no output is offered or available.
-    AudioOutputs* audioOutputs = nullptr;
-    // OBS Studio's scenes; none: OBS counts as not connected.
-    OBSScenes* obsScenes = nullptr;
-    // What the Auto Map screens offer to map; none: nothing is offered.
-    AutoMapSources* autoMapSources = nullptr;
-    // New identifiers for scenes and setups; none: a generator seeded from the clock.
-    RandomSource* random = nullptr;
-    // Level and value sources of the meters and pans; none: nothing to follow there.
-    UAMixerValues* uaMixer = nullptr;
-    OBSMeters* obsMeters = nullptr;
-    LiveSession* live = nullptr;
-    MackieMeters* mackie = nullptr;
-    AppLinkMeters* appLink = nullptr;
-    AppAudioMeters* appAudio = nullptr;
-    // The configuration to start from; none: the one stored under the layout's key.
-    const AppConfig* startingConfig = nullptr;
-};
+class ResolvedServices;
+class UIRefresh;
 
 // The engine of one controller: its configuration and undo history, its driver, the targets
 // built from its mappings and the feedback state screens and web pages show. One object to its
-// users; the work is done by parts in their own files (targets, configuration changes, layers,
-// activity, migrations, feedback), which share the engine's state.
-class ControlEngine : public ControllerDriverHost {
+// users; the work is done by parts in their own files. The engine makes the parts, hands each
+// only the parts and services it uses, and connects the few calls that go from a part to one
+// above it (the hooks in each part's `Uses`), so no part knows the engine itself.
+class ControlEngine : public ControllerDriverHost, public EngineConfigSource {
   public:
     // The log subsystem of every engine line.
-    static constexpr const char* kLogSubsystem = "VeldrinCore";
-    // Seconds a press on a wheel's app item is held before it opens the app ring.
-    static constexpr double wheelAppHold = 0.5;
+    static constexpr const char* kLogSubsystem = kEngineLogSubsystem;
 
     ControlEngine(std::unique_ptr<ControllerDriver> driver, bool connectsToHardware,
                   EngineServices services);
@@ -123,13 +69,7 @@ class ControlEngine : public ControllerDriverHost {
     // Configuration. Every assignment publishes the new value and then runs the change
     // handling (undo, corrections, layers, feedback, saving, target rebuild).
     const AppConfig& config() const override;
-    void setConfig(AppConfig config);
-    template <typename Edit>
-    void modifyConfig(Edit&& edit) {
-        AppConfig copy = config();
-        std::forward<Edit>(edit)(copy);
-        setConfig(std::move(copy));
-    }
+    void setConfig(AppConfig config) override;
     const Published<AppConfig>& publishedConfig() const;
 
     // Undo and redo.
@@ -186,7 +126,7 @@ class ControlEngine : public ControllerDriverHost {
     void setCurrentSnapshotID(std::optional<Uuid> id);
 
     // The refresh of the non-published per-control state: at most one `changed` per 0.05 s.
-    bool isUIVisible() const { return isUIVisible_; }
+    bool isUIVisible() const;
     void setUIVisible(bool visible);
     void scheduleUIRefresh();
 
@@ -282,6 +222,8 @@ class ControlEngine : public ControllerDriverHost {
     std::weak_ptr<ControlEngine*> lifetime() const { return lifetime_; }
 
   private:
+    void makeLowerParts();
+    void makeUpperParts();
     void construct();
     void connectSceneAndSetupActions();
     AppConfig startingConfig();
@@ -290,7 +232,14 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<ControllerDriver> driver_;
     bool connectsToHardware_;
     EngineServices services_;
+    std::unique_ptr<ResolvedServices> resolved_;
+    std::unique_ptr<UIRefresh> uiRefresh_;
     LayerFeedback layerFeedback_;
+    // State several parts read and one part changes, kept here so that each part can be made
+    // after the parts it uses.
+    Published<bool> ledTestEnabled_{false};
+    Published<MIDIConnectionState> connection_;
+    Published<std::optional<LearnableButton>> learningButton_;
     std::unique_ptr<LastMIDIMessage> lastMessage_;
     std::function<std::string(const EncoderMapping&)> controlLabel_;
     std::unique_ptr<EngineTargets> targets_;
@@ -306,7 +255,6 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineBanks> banks_;
     std::unique_ptr<EngineScenes> scenes_;
     std::unique_ptr<EngineSetups> setups_;
-    std::unique_ptr<RandomSource> ownRandom_;  // used when the services bring none
     std::unique_ptr<EngineWheels> wheels_;
     std::unique_ptr<EngineActions> actions_;
     std::unique_ptr<EngineAppControls> appControls_;
@@ -316,14 +264,9 @@ class ControlEngine : public ControllerDriverHost {
     std::unique_ptr<EngineControlMoves> controlMoves_;
     std::unique_ptr<EngineMeters> meters_;
     std::unique_ptr<EnginePans> pans_;
-    std::shared_ptr<ControlEngine*> lifetime_;
-    Published<std::optional<LearnableButton>> learningButton_;
     Published<std::optional<std::string>> midiError_;
-    // The refresh of the non-published state: held back while no screen shows it.
-    bool isUIVisible_ = true;
-    bool uiRefreshScheduled_ = false;
-    bool uiIsStale_ = false;
-    Task uiRefreshTask_;
+    // Destroyed first, so that no callback reaches a part while the parts are destroyed.
+    std::shared_ptr<ControlEngine*> lifetime_;
 };
 
 }  // namespace veldrin

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <vector>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
-#include "VeldrinCore/Engine/EnginePushes.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineText.h"
 #include "VeldrinCore/Engine/GestureCapableTarget.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
+#include "VeldrinCore/Engine/UIRefresh.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
 #include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Midi/MIDIValue.h"
+#include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Workspace.h"
 #include "VeldrinCore/Targets/Local/AudioOutputs.h"
 #include "VeldrinCore/Targets/Local/KeySender.h"
@@ -62,12 +65,13 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
     // A copy: the action may assign a new configuration that held the one passed in.
     const GestureAction action = gesture;
     // Only the latched Shift counts: the device's own Shift and a held preview do not.
-    const bool shifted = engine_.banks().isShifted() && engine_.config().hasShiftLayer(slot);
+    const bool shifted =
+        uses_.layers.isShifted() && uses_.configSource.config().hasShiftLayer(slot);
     const int id = shifted ? slot + AppConfig::slotCount : slot;
-    auto target = engine_.targets().target(id);
-    if (!target) target = engine_.targets().target(slot);
+    auto target = uses_.targets.target(id);
+    if (!target) target = uses_.targets.target(slot);
     if (!target) return;
-    auto& reporter = engine_.activityReporter();
+    auto& reporter = uses_.activity;
 
     std::visit(
         Overloaded{
@@ -75,21 +79,20 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
             [&](const GestureAction::SetLevel& a) {
                 if (!std::isfinite(a.level)) return;
                 const double level = std::clamp(a.level, 0.0, 1.0);
-                engine_.pushes().setLevel(level, id, target);
+                setLevel(level, id, target);
                 reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt, setText(level));
             },
             [&](const GestureAction::StepLevel& a) {
-                const double base =
-                    engine_.layerFeedback().isValueKnown(id)
-                        ? static_cast<double>(engine_.layerFeedback().value(id)) / 127.0
-                        : 0.5;
+                const double base = uses_.layerFeedback.isValueKnown(id)
+                                        ? static_cast<double>(uses_.layerFeedback.value(id)) / 127.0
+                                        : 0.5;
                 double next = base + a.step;
                 if (!std::isfinite(next)) return;
-                if (engine_.config().mapping(id).wrapsAround()) {
+                if (uses_.configSource.config().mapping(id).wrapsAround()) {
                     next = std::fmod(next, 1.0);
                     if (next < 0) next += 1.0;
                 }
-                engine_.pushes().setLevel(std::clamp(next, 0.0, 1.0), id, target);
+                setLevel(std::clamp(next, 0.0, 1.0), id, target);
                 reporter.reportActivity(id, KnobActivity::Kind::turn);
             },
             [&](const GestureAction::ResetToDefault&) {
@@ -97,7 +100,7 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
                 if (!capable) return;
                 // The target has already moved; only the engine's value follows.
                 if (const auto level = capable->resetToDefault()) {
-                    engine_.pushes().setLevel(*level, id, nullptr);
+                    setLevel(*level, id, nullptr);
                 }
                 reporter.reportActivity(id, KnobActivity::Kind::turn, std::nullopt, "Reset");
             },
@@ -111,10 +114,10 @@ void EngineActions::perform(const GestureAction& gesture, int slot) {
             [&](const GestureAction::SetOutputDevice& a) { setOutputDevice(a.deviceUID, id); },
             [&](const GestureAction::ObsScene& a) { obsScene(a.sceneName, id); },
             [&](const GestureAction::ToggleShift&) {
-                engine_.banks().setShifted(!engine_.banks().isShifted());
-                reporter.reportActivity(engine_.activeID(slot), KnobActivity::Kind::push,
+                uses_.setShifted(!uses_.layers.isShifted());
+                reporter.reportActivity(uses_.layers.activeID(slot), KnobActivity::Kind::push,
                                         std::nullopt,
-                                        engine_.banks().isShifted() ? "Shift On" : "Shift Off");
+                                        uses_.layers.isShifted() ? "Shift On" : "Shift Off");
             },
         },
         action.value);
@@ -139,28 +142,24 @@ bool EngineActions::runSceneOrSetup(const GestureAction& action, int id) {
 
 void EngineActions::perform(WheelState::AppAction action, const std::string& app,
                             const std::string& name, int slot) {
-    auto* workspace = engine_.services().workspace;
-    bool isRunning = false;
-    if (workspace) {
-        const auto running = workspace->runningApplications();
-        isRunning = std::any_of(running.begin(), running.end(),
-                                [&](const auto& a) { return a.identifier == app; });
-    }
+    const auto running = uses_.workspace.runningApplications();
+    const bool isRunning = std::any_of(running.begin(), running.end(),
+                                       [&](const auto& a) { return a.identifier == app; });
     switch (action) {
         case WheelState::AppAction::show:
             if (!isRunning) {
                 perform(GestureAction::openApp(app), slot);
                 return;
             }
-            workspace->activate(app);
+            uses_.workspace.activate(app);
             report(slot, "Showing " + name);
             return;
         case WheelState::AppAction::hide:
-            if (isRunning) workspace->hide(app);
+            if (isRunning) uses_.workspace.hide(app);
             report(slot, "Hiding " + name);
             return;
         case WheelState::AppAction::quit:
-            if (isRunning) workspace->quit(app);
+            if (isRunning) uses_.workspace.quit(app);
             report(slot, "Quitting " + name);
             return;
         case WheelState::AppAction::back:
@@ -171,148 +170,146 @@ void EngineActions::perform(WheelState::AppAction action, const std::string& app
 WheelState::Item EngineActions::describe(const GestureAction& action) const {
     WheelState::Item item;
     item.action = action;
-    std::visit(
-        Overloaded{
-            [&](const GestureAction::None&) {
-                item.title = "No Choice";
-                item.icon = "xmark";
-            },
-            [&](const GestureAction::SetLevel& a) {
-                item.title = setText(a.level);
-                item.icon = "dial.medium";
-            },
-            [&](const GestureAction::StepLevel& a) {
-                item.title = stepText(a.step);
-                item.icon = a.step > 0 ? "plus" : "minus";
-            },
-            [&](const GestureAction::ResetToDefault&) {
-                item.title = "Reset";
-                item.icon = "arrow.counterclockwise";
-            },
-            [&](const GestureAction::UaToggle& a) {
-                item.title = lastPathComponent(a.control);
-                if (item.title.empty()) item.title = "Toggle";
-                item.icon = "switch.2";
-            },
-            [&](const GestureAction::RecallScene& a) {
-                const auto scenes = hooks_.sceneList();
-                const auto* scene = findEntry(scenes, a.scene);
-                item.title = scene ? scene->name : "Scene";
-                item.icon = "theatermasks";
-            },
-            [&](const GestureAction::SwitchSetup& a) {
-                const auto setups = hooks_.setupList();
-                const auto* setup = findEntry(setups, a.setup);
-                item.title = setup ? setup->name : "Setup";
-                item.icon = "rectangle.stack";
-                item.isCurrent = hooks_.activeSetupID() == a.setup;
-            },
-            [&](const GestureAction::RunShortcut& a) {
-                item.title = a.name.empty() ? "Shortcut" : a.name;
-                item.icon = "square.stack.3d.up.fill";
-            },
-            [&](const GestureAction::PressKeys& a) {
-                item.title = a.keys ? a.keys->label() : "Keys";
-                item.icon = "keyboard";
-            },
-            [&](const GestureAction::OpenApp& a) {
-                const auto* workspace = engine_.services().workspace;
-                const auto name =
-                    workspace ? workspace->applicationName(a.bundleIdentifier) : std::nullopt;
-                item.title = name ? *name : "App";
-                item.icon = "app:" + a.bundleIdentifier;
-            },
-            [&](const GestureAction::RunCommand& a) {
-                item.title =
-                    a.command.empty() ? "Command" : text::prefix(a.command, kCommandTitleLength);
-                item.icon = "terminal";
-            },
-            [&](const GestureAction::SetOutputDevice& a) {
-                const auto* outputs = engine_.services().audioOutputs;
-                item.title = "Output";
-                if (outputs) {
-                    for (const auto& output : outputs->outputs(true)) {
-                        if (output.uid != a.deviceUID) continue;
-                        if (!output.name.empty()) item.title = output.name;
-                        break;
-                    }
-                    item.isCurrent = outputs->currentOutputUID() == a.deviceUID;
-                }
-                item.icon = outputIcon(item.title);
-            },
-            [&](const GestureAction::ObsScene& a) {
-                item.title = a.sceneName.empty() ? "OBS Scene" : a.sceneName;
-                item.icon = "rectangle.on.rectangle";
-                const auto* obs = engine_.services().obsScenes;
-                item.isCurrent = obs && !a.sceneName.empty() && obs->currentScene() == a.sceneName;
-            },
-            [&](const GestureAction::ToggleShift&) {
-                // What choosing it will do.
-                item.title = engine_.banks().isShifted() ? "Shift Off" : "Shift On";
-                item.icon = "shift";
-            },
-        },
-        action.value);
+    std::visit(Overloaded{
+                   [&](const GestureAction::None&) {
+                       item.title = "No Choice";
+                       item.icon = "xmark";
+                   },
+                   [&](const GestureAction::SetLevel& a) {
+                       item.title = setText(a.level);
+                       item.icon = "dial.medium";
+                   },
+                   [&](const GestureAction::StepLevel& a) {
+                       item.title = stepText(a.step);
+                       item.icon = a.step > 0 ? "plus" : "minus";
+                   },
+                   [&](const GestureAction::ResetToDefault&) {
+                       item.title = "Reset";
+                       item.icon = "arrow.counterclockwise";
+                   },
+                   [&](const GestureAction::UaToggle& a) {
+                       item.title = lastPathComponent(a.control);
+                       if (item.title.empty()) item.title = "Toggle";
+                       item.icon = "switch.2";
+                   },
+                   [&](const GestureAction::RecallScene& a) {
+                       const auto scenes = hooks_.sceneList();
+                       const auto* scene = findEntry(scenes, a.scene);
+                       item.title = scene ? scene->name : "Scene";
+                       item.icon = "theatermasks";
+                   },
+                   [&](const GestureAction::SwitchSetup& a) {
+                       const auto setups = hooks_.setupList();
+                       const auto* setup = findEntry(setups, a.setup);
+                       item.title = setup ? setup->name : "Setup";
+                       item.icon = "rectangle.stack";
+                       item.isCurrent = hooks_.activeSetupID() == a.setup;
+                   },
+                   [&](const GestureAction::RunShortcut& a) {
+                       item.title = a.name.empty() ? "Shortcut" : a.name;
+                       item.icon = "square.stack.3d.up.fill";
+                   },
+                   [&](const GestureAction::PressKeys& a) {
+                       item.title = a.keys ? a.keys->label() : "Keys";
+                       item.icon = "keyboard";
+                   },
+                   [&](const GestureAction::OpenApp& a) {
+                       const auto name = uses_.workspace.applicationName(a.bundleIdentifier);
+                       item.title = name ? *name : "App";
+                       item.icon = "app:" + a.bundleIdentifier;
+                   },
+                   [&](const GestureAction::RunCommand& a) {
+                       item.title = a.command.empty()
+                                        ? "Command"
+                                        : text::prefix(a.command, kCommandTitleLength);
+                       item.icon = "terminal";
+                   },
+                   [&](const GestureAction::SetOutputDevice& a) {
+                       const auto& outputs = uses_.audioOutputs;
+                       item.title = "Output";
+                       for (const auto& output : outputs.outputs(true)) {
+                           if (output.uid != a.deviceUID) continue;
+                           if (!output.name.empty()) item.title = output.name;
+                           break;
+                       }
+                       item.isCurrent = outputs.currentOutputUID() == a.deviceUID;
+                       item.icon = outputIcon(item.title);
+                   },
+                   [&](const GestureAction::ObsScene& a) {
+                       item.title = a.sceneName.empty() ? "OBS Scene" : a.sceneName;
+                       item.icon = "rectangle.on.rectangle";
+                       item.isCurrent =
+                           !a.sceneName.empty() && uses_.obsScenes.currentScene() == a.sceneName;
+                   },
+                   [&](const GestureAction::ToggleShift&) {
+                       // What choosing it will do.
+                       item.title = uses_.layers.isShifted() ? "Shift Off" : "Shift On";
+                       item.icon = "shift";
+                   },
+               },
+               action.value);
     return item;
 }
 
+void EngineActions::setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target) {
+    if (!LayerArray<int>::isValid(id)) return;
+    if (target) target->encoderChanged(level);
+    const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
+    uses_.layerFeedback.setValue(id, value);
+    uses_.uiRefresh.schedule();
+    uses_.layerFeedback.setValueKnown(id, true);
+    uses_.uiRefresh.schedule();
+    uses_.layerFeedback.setLastHardwareInput(id, uses_.clock.now());
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
+    uses_.driver.ring(mapping, value, uses_.layers.isActive(mapping));
+}
+
 void EngineActions::report(int id, std::string text) {
-    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push, std::nullopt,
-                                              std::move(text));
+    uses_.activity.reportActivity(id, KnobActivity::Kind::push, std::nullopt, std::move(text));
 }
 
 void EngineActions::runCommand(const std::string& command, int id) {
     if (text::trimmingWhitespace(command).empty()) return;
     report(id, "Running…");
-    auto finished = [weak = engine_.lifetime(), id](ShortcutRunner::Result result) {
+    auto finished = [this, weak = uses_.lifetime, id](ShortcutRunner::Result result) {
         const auto alive = weak.lock();
         if (!alive) return;
         std::string text = "Ran the command";
         if (const auto* error = std::get_if<ShortcutRunner::RunError>(&result)) {
             text = error->message.empty() ? "The command failed" : error->message;
         }
-        (*alive)->actions().report(id, std::move(text));
+        report(id, std::move(text));
     };
-    auto* runner = engine_.services().shortcuts;
-    if (!runner) {
-        finished(ShortcutRunner::RunError{});
-        return;
-    }
     // The text runs as the user wrote it, surrounding spaces included.
-    runner->runCommand(command, {{"VELDRIN_EVENT", "wheel"}}, kRunTimeoutSeconds,
-                       std::move(finished));
+    uses_.shortcuts.runCommand(command, {{"VELDRIN_EVENT", "wheel"}}, kRunTimeoutSeconds,
+                               std::move(finished));
 }
 
 void EngineActions::runShortcut(const std::string& name, int id) {
     if (name.empty()) return;
     report(id, "Running " + quoted(name) + "…");
-    auto finished = [weak = engine_.lifetime(), id, name](ShortcutRunner::Result result) {
+    auto finished = [this, weak = uses_.lifetime, id, name](ShortcutRunner::Result result) {
         const auto alive = weak.lock();
         if (!alive) return;
         const bool failed = std::holds_alternative<ShortcutRunner::RunError>(result);
-        (*alive)->actions().report(id, failed ? quoted(name) + " failed" : "Ran " + quoted(name));
+        report(id, failed ? quoted(name) + " failed" : "Ran " + quoted(name));
     };
-    auto* runner = engine_.services().shortcuts;
-    if (!runner) {
-        finished(ShortcutRunner::RunError{});
-        return;
-    }
-    runner->run(name, std::vector<std::uint8_t>{'{', '}'}, kRunTimeoutSeconds, std::move(finished));
+    uses_.shortcuts.run(name, std::vector<std::uint8_t>{'{', '}'}, kRunTimeoutSeconds,
+                        std::move(finished));
 }
 
 void EngineActions::openApp(const std::string& identifier, int id) {
     if (identifier.empty()) return;
-    auto* workspace = engine_.services().workspace;
-    const auto name = workspace ? workspace->applicationName(identifier) : std::nullopt;
+    const auto name = uses_.workspace.applicationName(identifier);
     if (!name) {
         report(id, "App not found");
         return;
     }
     report(id, "Opening " + *name);
-    workspace->open(identifier, [weak = engine_.lifetime(), id, name = *name](bool opened) {
+    uses_.workspace.open(identifier, [this, weak = uses_.lifetime, id, name = *name](bool opened) {
         const auto alive = weak.lock();
         if (!alive || opened) return;
-        (*alive)->actions().report(id, "Couldn't open " + name);
+        report(id, "Couldn't open " + name);
     });
 }
 
@@ -321,42 +318,39 @@ void EngineActions::toggle(const std::string& path, int id,
     auto* capable = dynamic_cast<GestureCapableTarget*>(target.get());
     if (!capable) return;
     const std::string label = lastPathComponent(path);
-    capable->toggle(path, [weak = engine_.lifetime(), id, path, label](bool isOn) {
+    capable->toggle(path, [this, weak = uses_.lifetime, id, path, label](bool isOn) {
         const auto alive = weak.lock();
         if (!alive) return;
-        (*alive)->actions().report(id, toggleText(path, label, isOn));
+        report(id, toggleText(path, label, isOn));
     });
 }
 
 void EngineActions::pressKeys(const std::optional<KeyAction>& keys, int id) {
     if (!keys) return;
-    auto* sender = engine_.services().keys;
-    if (!sender) {
+    if (!uses_.hasKeys) {
         report(id, "Key presses aren't available");
         return;
     }
-    if (!sender->isTrusted()) {
+    if (!uses_.keys.isTrusted()) {
         report(id, "Needs an X11 session with the XTEST extension");
         return;
     }
-    sender->post(*keys);
+    uses_.keys.post(*keys);
     report(id, keys->label());
 }
 
 void EngineActions::setOutputDevice(const std::string& uid, int id) {
-    auto* outputs = engine_.services().audioOutputs;
-    const auto name = outputs ? outputs->setOutput(uid) : std::nullopt;
+    const auto name = uses_.audioOutputs.setOutput(uid);
     report(id, name ? "Output: " + *name : "That output isn't available");
 }
 
 void EngineActions::obsScene(const std::string& name, int id) {
     if (name.empty()) return;
-    auto* obs = engine_.services().obsScenes;
-    if (!obs || !obs->isConnected()) {
+    if (!uses_.obsScenes.isConnected()) {
         report(id, "OBS isn't connected");
         return;
     }
-    obs->setCurrentProgramScene(name);
+    uses_.obsScenes.setCurrentProgramScene(name);
     report(id, "Scene: " + name);
 }
 

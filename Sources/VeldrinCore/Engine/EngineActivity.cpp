@@ -1,24 +1,26 @@
 #include "VeldrinCore/Engine/EngineActivity.h"
 
-#include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
+#include <utility>
+
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Engine/EngineLog.h"
 
 namespace veldrin {
 
-EngineActivity::EngineActivity(ControlEngine& engine)
-    : engine_(engine), log_(ControlEngine::kLogSubsystem, "activity") {}
+EngineActivity::EngineActivity(Uses uses)
+    : uses_(std::move(uses)), log_(kEngineLogSubsystem, "activity") {}
 
 void EngineActivity::reportActivity(int id, KnobActivity::Kind kind, std::optional<bool> switchOn,
                                     std::optional<std::string> gestureText,
                                     std::optional<double> gestureLevel) {
-    const EncoderMapping mapping = engine_.config().mapping(id);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
     // A turn of an unlocked control that drives nothing is not an activity.
     if (kind == KnobActivity::Kind::turn && !gestureText && mapping.turnsNothing() &&
         !mapping.isLocked) {
         return;
     }
     if (log_.isEnabled()) {
-        log_.info("{}", publicText(activityLogLine(engine_.layout(), id, kind, mapping.kind)));
+        log_.info("{}", publicText(activityLogLine(uses_.driver.layout(), id, kind, mapping.kind)));
     }
     KnobActivity activity;
     activity.slot = id;
@@ -31,7 +33,7 @@ void EngineActivity::reportActivity(int id, KnobActivity::Kind kind, std::option
 
 void EngineActivity::reportEvent(KnobActivity::Event event) {
     KnobActivity activity;
-    activity.slot = 16 * engine_.banks().shownBank();
+    activity.slot = 16 * uses_.shownBank();
     activity.kind = KnobActivity::Kind::push;
     activity.event = std::move(event);
     publish(std::move(activity));
@@ -40,7 +42,7 @@ void EngineActivity::reportEvent(KnobActivity::Event event) {
 void EngineActivity::publish(KnobActivity activity) {
     activity.serial = static_cast<int>(++serial_);
     activity_ = std::move(activity);
-    engine_.activityChanges.notify(activity_);
+    uses_.activityChanges.notify(activity_);
 }
 
 }  // namespace veldrin

@@ -1,21 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
 #include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
 
 // Publishes one activity report per visible action of a control and per bank, Shift or
 // meter-view change, numbered from 1.
 class EngineActivity {
   public:
-    explicit EngineActivity(ControlEngine& engine);
+    // What the activity reports read and where they go.
+    struct Uses {
+        EngineConfigSource& configSource;
+        const ControllerDriver& driver;
+        Signal<const std::optional<KnobActivity>&>& activityChanges;
+        // The bank the controller shows; engine-wide events are reported on its first control.
+        std::function<int()> shownBank;
+    };
+
+    explicit EngineActivity(Uses uses);
 
     void reportActivity(int id, KnobActivity::Kind kind, std::optional<bool> switchOn = {},
                         std::optional<std::string> gestureText = {},
@@ -30,7 +42,7 @@ class EngineActivity {
   private:
     void publish(KnobActivity activity);
 
-    ControlEngine& engine_;
+    Uses uses_;
     Logger log_;
     std::optional<KnobActivity> activity_;
     std::int64_t serial_ = 0;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
 
 namespace veldrin {
 
@@ -27,10 +28,10 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
     if (pressed.appPress == AppPress::none) return;
     // A copy: switching a setup replaces the configuration that held the one passed in.
     const EncoderMapping m = pressed;
-    auto& hooks = engine_.actions().hooks();
+    auto& hooks = uses_.actions.hooks();
     const int id = static_cast<int>(m.id);
-    const std::int64_t bank = engine_.banks().twisterBank()->value_or(static_cast<int>(m.bank()));
-    const std::int64_t bankCount = engine_.layout().bankCount;
+    const std::int64_t bank = uses_.banks.twisterBank()->value_or(static_cast<int>(m.bank()));
+    const std::int64_t bankCount = uses_.driver.layout().bankCount;
 
     switch (m.appPress) {
         case AppPress::none:
@@ -58,15 +59,15 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
         case AppPress::saveScene:
             if (hooks.saveSnapshot) {
                 if (const auto saved = hooks.saveSnapshot()) {
-                    engine_.actions().report(id, "Saved " + quoted(saved->name));
+                    uses_.actions.report(id, "Saved " + quoted(saved->name));
                 }
             }
             break;
         case AppPress::toggleShift:
-            engine_.banks().setShifted(!engine_.banks().isShifted());
+            uses_.banks.setShifted(!uses_.layers.isShifted());
             break;
         case AppPress::toggleMeterView:
-            engine_.banks().setMeterView(!engine_.banks().isMeterView());
+            uses_.banks.setMeterView(!uses_.banks.isMeterView());
             break;
         // A layout without banks has nowhere to go.
         case AppPress::nextBank:
@@ -79,23 +80,23 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
             if (bankCount > 0) showBank(std::clamp<std::int64_t>(m.appBank, 0, bankCount - 1));
             break;
     }
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
 }
 
 void EngineAppControls::recall(const Uuid& sceneID, int id) {
-    auto& hooks = engine_.actions().hooks();
+    auto& hooks = uses_.actions.hooks();
     const auto scenes = hooks.sceneList();
     const auto scene = std::find_if(scenes.begin(), scenes.end(),
                                     [&](const auto& entry) { return entry.id == sceneID; });
     if (scene == scenes.end() || !hooks.restoreSnapshot) return;
     const std::string name = scene->name;
     hooks.restoreSnapshot(sceneID);
-    engine_.actions().report(id, "Scene " + quoted(name));
+    uses_.actions.report(id, "Scene " + quoted(name));
 }
 
 // Shows `bank` on the controller (told only while connected) and takes it as the shown bank.
 void EngineAppControls::showBank(std::int64_t bank) {
-    engine_.banks().goToBank(static_cast<int>(bank));
+    uses_.banks.goToBank(static_cast<int>(bank));
 }
 
 }  // namespace veldrin

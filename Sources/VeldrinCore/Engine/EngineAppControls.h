@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "VeldrinCore/Foundation/Uuid.h"
@@ -9,13 +10,26 @@
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineActions;
+class EngineBanks;
+class EngineFeedback;
+class EngineLayers;
 
 // The presses of controls that drive this program itself: setups, scenes, Shift, the meter
 // view and banks.
 class EngineAppControls {
   public:
-    explicit EngineAppControls(ControlEngine& engine) : engine_(engine) {}
+    // What an app control switches. Scenes and setups are reached through the actions' hooks.
+    struct Uses {
+        const ControllerDriver& driver;
+        EngineLayers& layers;
+        EngineActions& actions;
+        EngineBanks& banks;
+        EngineFeedback& feedback;
+    };
+
+    explicit EngineAppControls(Uses uses) : uses_(std::move(uses)) {}
 
     // Runs the press of an app control with mapping `mapping`; then (except for `none`)
     // re-sends the app controls' switch LEDs.
@@ -43,7 +57,7 @@ class EngineAppControls {
     void recall(const Uuid& scene, int id);
     void showBank(std::int64_t bank);
 
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Model/DeviceSetup.h"
 
 namespace veldrin {
@@ -94,21 +94,21 @@ constexpr std::array<LivePush, kLiveBoxControls> kBoxNavigation{
 // MARK: Layout
 
 int EngineAutoMap::controlCount() const {
-    return std::clamp(engine_.layout().controlsPerBank, 0, AppConfig::encodersPerBank);
+    return std::clamp(uses_.driver.layout().controlsPerBank, 0, AppConfig::encodersPerBank);
 }
 
 bool EngineAutoMap::isValidBank(int bank) const {
-    return bank >= 0 && bank < std::min(engine_.layout().bankCount, AppConfig::bankCount);
+    return bank >= 0 && bank < std::min(uses_.driver.layout().bankCount, AppConfig::bankCount);
 }
 
 bool EngineAutoMap::isLocked(std::int64_t slot) const {
-    const auto& mappings = engine_.config().mappings;
+    const auto& mappings = uses_.configSource.config().mappings;
     if (slot < 0 || static_cast<std::size_t>(slot) >= mappings.size()) return false;
     return mappings[static_cast<std::size_t>(slot)].isLocked;
 }
 
 std::vector<std::vector<int>> EngineAutoMap::padlessColumns() const {
-    const auto& layout = engine_.layout();
+    const auto& layout = uses_.driver.layout();
     std::vector<std::vector<int>> columns;
     for (int column = 0; column < layout.gridColumns(); ++column) {
         std::vector<int> controls;
@@ -126,7 +126,7 @@ std::vector<std::vector<int>> EngineAutoMap::padlessColumns() const {
 }
 
 std::vector<int> EngineAutoMap::controlsByRow() const {
-    const auto& layout = engine_.layout();
+    const auto& layout = uses_.driver.layout();
     std::vector<int> controls;
     for (int row = 0; row < layout.gridRows(); ++row) {
         for (int column = 0; column < layout.gridColumns(); ++column) {
@@ -180,7 +180,7 @@ std::vector<EngineAutoMap::KnobChannel> EngineAutoMap::knobs(
 
 std::vector<std::int64_t> EngineAutoMap::mapUAChannels(const UAChannelMapping& request) {
     const auto pairs = knobs(request);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     std::vector<std::int64_t> written;
     for (const auto& [slot, channel] : pairs) {
         EncoderMapping main = freshMain(config, slot, {.colors = true, .icon = true});
@@ -201,7 +201,7 @@ std::vector<std::int64_t> EngineAutoMap::mapUAChannels(const UAChannelMapping& r
         config.setMapping(shift);
         written.push_back(slot);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return written;
 }
 
@@ -233,7 +233,7 @@ std::vector<EngineAutoMap::HuePlacement> EngineAutoMap::slots(
 
 std::vector<std::int64_t> EngineAutoMap::mapHueLights(const HueLightMapping& request) {
     const auto placements = slots(request);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     std::vector<std::int64_t> written;
     for (const auto& placement : placements) {
         const std::int64_t slot = placement.id % kShiftOffset;
@@ -247,7 +247,7 @@ std::vector<std::int64_t> EngineAutoMap::mapHueLights(const HueLightMapping& req
         config.setMapping(fresh);
         written.push_back(placement.id);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return written;
 }
 
@@ -256,7 +256,7 @@ std::vector<std::int64_t> EngineAutoMap::mapHueLights(const HueLightMapping& req
 std::vector<std::int64_t> EngineAutoMap::smartControlSlots(int bank, int first, int count) const {
     std::vector<std::int64_t> result;
     if (!isValidBank(bank)) return result;
-    const auto& layout = engine_.layout();
+    const auto& layout = uses_.driver.layout();
     for (int control = std::max(first, 0); control < controlCount(); ++control) {
         if (static_cast<int>(result.size()) >= count) break;
         const auto slot = AppConfig::slot(bank, control);
@@ -268,7 +268,7 @@ std::vector<std::int64_t> EngineAutoMap::smartControlSlots(int bank, int first, 
 
 std::vector<std::int64_t> EngineAutoMap::mapSmartControls(int bank, int first, int count) {
     const auto slots = smartControlSlots(bank, first, count);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EncoderMapping mapping = freshMain(config, slots[i], {.colors = true});
         mapping.kind = TargetKind::midi;
@@ -279,13 +279,13 @@ std::vector<std::int64_t> EngineAutoMap::mapSmartControls(int bank, int first, i
         mapping.midiPush = MIDIPushKind::none;
         config.setMapping(mapping);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return slots;
 }
 
 std::vector<std::int64_t> EngineAutoMap::mapLiveParameters(int bank, int first, int count) {
     const auto slots = smartControlSlots(bank, first, count);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EncoderMapping mapping = freshMain(config, slots[i], {.colors = true});
         mapping.kind = TargetKind::live;
@@ -294,13 +294,13 @@ std::vector<std::int64_t> EngineAutoMap::mapLiveParameters(int bank, int first, 
         mapping.livePush = LivePush::none;
         config.setMapping(mapping);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return slots;
 }
 
 std::vector<std::int64_t> EngineAutoMap::mapLiveMixer(int bank) {
     const auto slots = smartControlSlots(bank, 0, kLiveMixerControls);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const auto& row = kMixerRows.at(i / kLiveBoxWidth);
         EncoderMapping mapping = freshMain(config, slots[i], {.colors = true});
@@ -313,26 +313,26 @@ std::vector<std::int64_t> EngineAutoMap::mapLiveMixer(int bank) {
         if (row.push == LivePush::mute) mapping.indicator = IndicatorMode::inverted;
         config.setMapping(mapping);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
 
-    AppConfig withBox = engine_.config();
+    AppConfig withBox = uses_.configSource.config();
     std::size_t next = 0;
     for (const auto slot : slots) {
         if (next >= kBoxNavigation.size()) break;
-        if (!engine_.layout().canPress(static_cast<int>(slot))) continue;
+        if (!uses_.driver.layout().canPress(static_cast<int>(slot))) continue;
         EncoderMapping shift = freshShift(slot);
         shift.kind = TargetKind::live;
         shift.liveTurn = LiveTurn::none;
         shift.livePush = kBoxNavigation[next++];
         withBox.setMapping(shift);
     }
-    engine_.setConfig(std::move(withBox));
+    uses_.configSource.setConfig(std::move(withBox));
     return slots;
 }
 
 std::vector<std::int64_t> EngineAutoMap::mapLiveDevicePages(int bank) {
     const auto slots = smartControlSlots(bank, 0, kLiveDevicePageControls);
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EncoderMapping mapping = freshMain(config, slots[i], {.colors = true});
         mapping.kind = TargetKind::live;
@@ -348,7 +348,7 @@ std::vector<std::int64_t> EngineAutoMap::mapLiveDevicePages(int bank) {
         }
         config.setMapping(mapping);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return slots;
 }
 
@@ -357,7 +357,7 @@ std::vector<std::int64_t> EngineAutoMap::mapLiveDevicePages(int bank) {
 std::vector<std::int64_t> EngineAutoMap::sceneSlots(int bank, int count) const {
     std::vector<std::int64_t> result;
     if (!isValidBank(bank)) return result;
-    const auto& layout = engine_.layout();
+    const auto& layout = uses_.driver.layout();
     std::vector<std::int64_t> candidates;
     for (const int control : controlsByRow()) candidates.push_back(AppConfig::slot(bank, control));
     const auto isPad = [&](std::int64_t slot) {
@@ -376,7 +376,7 @@ std::vector<std::int64_t> EngineAutoMap::mapOBSScenes(const std::vector<std::str
                                                       int bank) {
     const auto slots = sceneSlots(
         bank, static_cast<int>(std::min<std::size_t>(scenes.size(), AppConfig::encodersPerBank)));
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EncoderMapping mapping = freshMain(config, slots[i], {.colors = true, .icon = true});
         mapping.kind = TargetKind::obs;
@@ -385,7 +385,7 @@ std::vector<std::int64_t> EngineAutoMap::mapOBSScenes(const std::vector<std::str
         mapping.obsScene = scenes[i];
         config.setMapping(mapping);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return slots;
 }
 
@@ -393,7 +393,7 @@ std::vector<std::int64_t> EngineAutoMap::mapOBSScenes(const std::vector<std::str
 
 void EngineAutoMap::clearControls(const std::set<std::int64_t>& banks,
                                   const std::set<std::int64_t>& keeping) {
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (const auto bank : banks) {
         if (bank < 0 || bank >= AppConfig::bankCount) continue;
         for (const auto slot : DeviceSetup::slots(static_cast<int>(bank))) {
@@ -402,7 +402,7 @@ void EngineAutoMap::clearControls(const std::set<std::int64_t>& banks,
             config.setMapping(freshShift(slot));
         }
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
 }
 
 void EngineAutoMap::clearRest(const std::vector<std::int64_t>& mapped, const AppConfig& before) {
@@ -416,14 +416,14 @@ void EngineAutoMap::clearRest(const std::vector<std::int64_t>& mapped, const App
     for (const auto slot : slots) banks.insert(AppConfig::bankOfSlot(slot));
     clearControls(banks, slots);
 
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     for (const auto slot : slots) {
         const auto* now = storedShift(config, slot);
         const auto* then = storedShift(before, slot);
         if (now == nullptr || then == nullptr || !(*now == *then) || isLocked(slot)) continue;
         config.setMapping(freshShift(slot));
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
 }
 
 }  // namespace veldrin

@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/HueLightMapping.h"
 #include "VeldrinCore/Targets/UA/UAChannelMapping.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
 
 // Auto Map: filling a bank in one go with UA Console channels, Hue lights, OBS scenes, Smart
 // Controls or one of the Ableton Live layouts, and clearing what such a mapping did not use.
@@ -41,7 +43,12 @@ class EngineAutoMap {
         bool operator==(const HuePlacement&) const = default;
     };
 
-    explicit EngineAutoMap(ControlEngine& engine) : engine_(engine) {}
+    struct Uses {
+        EngineConfigSource& configSource;
+        const ControllerDriver& driver;
+    };
+
+    explicit EngineAutoMap(Uses uses) : uses_(std::move(uses)) {}
 
     // UA Console: the unlocked controls from `startKnob` on, one channel each.
     std::vector<KnobChannel> knobs(const UAChannelMapping& request) const;
@@ -87,7 +94,7 @@ class EngineAutoMap {
     // The controls of the grid row by row, each row from left to right.
     std::vector<int> controlsByRow() const;
 
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

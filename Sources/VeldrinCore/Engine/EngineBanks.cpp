@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EnginePans.h"
+#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 
 namespace veldrin {
 
@@ -17,55 +21,63 @@ constexpr int kDashboardBanks = 4;
 
 }  // namespace
 
+bool EngineBanks::isShifted() const {
+    return uses_.layers.isShifted();
+}
+
+const Published<bool>& EngineBanks::shifted() const {
+    return uses_.layers.shifted();
+}
+
 void EngineBanks::setShifted(bool on) {
-    if (*isShifted_ == on) return;
+    if (isShifted() == on) return;
     std::array<int, AppConfig::slotCount> oldIDs{};
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
-        oldIDs[static_cast<std::size_t>(slot)] = engine_.activeID(slot);
+        oldIDs[static_cast<std::size_t>(slot)] = uses_.layers.activeID(slot);
     }
-    isShifted_ = on;
+    uses_.layers.setShifted(on);
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         const int old = oldIDs[static_cast<std::size_t>(slot)];
-        if (engine_.activeID(slot) != old) engine_.layers().layerChanged(slot, old);
+        if (uses_.layers.activeID(slot) != old) uses_.turns.layerChanged(slot, old);
     }
     showShiftControls();
-    engine_.activityReporter().reportEvent(KnobActivity::Shift{on});
+    uses_.activity.reportEvent(KnobActivity::Shift{on});
     if (*isMeterView_) {
         // The meters follow the sources of the layers now shown.
-        engine_.feedback().stopMeterView();
-        engine_.feedback().startMeterView();
+        uses_.meters.stopMeterView();
+        uses_.meters.startMeterView();
     }
-    engine_.driver().controlsChanged();
-    engine_.feedback().updateScreenMeters();
-    engine_.feedback().updatePanChannels();
+    uses_.driver.controlsChanged();
+    uses_.meters.updateScreenMeters();
+    uses_.pans.updatePanChannels();
 }
 
 void EngineBanks::toggleShift() {
-    setShifted(!engine_.isShifted());
+    setShifted(!uses_.layers.isShifted());
 }
 
 // Every Shift control's switch LED is lit exactly while Shift is latched.
 void EngineBanks::showShiftControls() {
-    const bool on = *isShifted_;
-    for (const auto& mapping : engine_.config().mappings) {
+    const bool on = isShifted();
+    for (const auto& mapping : uses_.configSource.config().mappings) {
         if (mapping.kind != TargetKind::shift) continue;
-        engine_.layerFeedback().setIndicator(mapping.id % AppConfig::slotCount, on);
-        engine_.feedback().sendIndicator(mapping);
+        uses_.layerFeedback.setIndicator(mapping.id % AppConfig::slotCount, on);
+        uses_.feedback.sendIndicator(mapping);
     }
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
 }
 
 void EngineBanks::setMeterView(bool on) {
     if (*isMeterView_ == on) return;
     isMeterView_ = on;
     if (on) {
-        engine_.feedback().startMeterView();
+        uses_.meters.startMeterView();
     } else {
-        engine_.feedback().stopMeterView();
+        uses_.meters.stopMeterView();
     }
     // The app controls are lit first, so whoever follows the activity sees them in step.
-    engine_.feedback().showAppControls();
-    engine_.activityReporter().reportEvent(KnobActivity::MeterView{on});
+    uses_.feedback.showAppControls();
+    uses_.activity.reportEvent(KnobActivity::MeterView{on});
 }
 
 void EngineBanks::toggleMeterView() {
@@ -73,7 +85,7 @@ void EngineBanks::toggleMeterView() {
 }
 
 int EngineBanks::bankCount() const {
-    return engine_.layout().bankCount;
+    return uses_.driver.layout().bankCount;
 }
 
 void EngineBanks::goToBank(int bank) {
@@ -83,7 +95,7 @@ void EngineBanks::goToBank(int bank) {
 }
 
 void EngineBanks::selectTwisterBank(int bank) {
-    if (!engine_.config().syncBankToTwister || !engine_.isConnected()) return;
+    if (!uses_.configSource.config().syncBankToTwister || !uses_.connection->isConnected()) return;
     // Only banks the controller has: a layout of fewer banks must not be sent a fourth.
     if (bank < 0 || bank >= std::min(kDashboardBanks, bankCount())) return;
     if (*twisterBank_ == bank) return;
@@ -91,7 +103,7 @@ void EngineBanks::selectTwisterBank(int bank) {
 }
 
 void EngineBanks::sendBank(int bank) {
-    if (engine_.isConnected()) engine_.driver().selectBank(bank);
+    if (uses_.connection->isConnected()) uses_.driver.selectBank(bank);
     bankChanged(bank);
 }
 
@@ -112,28 +124,28 @@ void EngineBanks::bankChanged(int bank) {
     const auto previous = *twisterBank_;
     twisterBank_ = bank;
     if (previous && *previous != bank) {
-        engine_.activityReporter().reportEvent(
-            KnobActivity::Bank{bank, engine_.config().bankName(bank)});
+        uses_.activity.reportEvent(
+            KnobActivity::Bank{bank, uses_.configSource.config().bankName(bank)});
     }
-    auto& feedback = engine_.feedback();
+    auto& feedback = uses_.feedback;
     feedback.showAppControls();
-    feedback.updateScreenMeters();
-    feedback.updatePanChannels();
-    feedback.updateLiveBox();
-    if (engine_.isLEDTestEnabled()) return;  // the LED test owns the rings
+    uses_.meters.updateScreenMeters();
+    uses_.pans.updatePanChannels();
+    uses_.meters.updateLiveBox();
+    if (*uses_.ledTestEnabled) return;  // the LED test owns the rings
 
     // The controller shows only the shown bank: bring its rings and LEDs up to date.
-    auto& driver = engine_.driver();
-    auto& layers = engine_.layers();
+    auto& driver = uses_.driver;
+    auto& layers = uses_.layers;
     for (const auto& mapping : layers.activeMappings()) {
         const int id = static_cast<int>(mapping.id);
         if (AppConfig::bankOfSlot(id) != bank) continue;
         if (mapping.kind != TargetKind::none && !mapping.isLocked &&
-            engine_.layerFeedback().isValueKnown(id)) {
-            driver.ring(mapping, engine_.layerFeedback().value(id), true);
+            uses_.layerFeedback.isValueKnown(id)) {
+            driver.ring(mapping, uses_.layerFeedback.value(id), true);
         }
         feedback.sendIndicator(mapping);
-        if ((mapping.isWheel() && !mapping.isLocked) || engine_.layerFeedback().isDimmed(id)) {
+        if ((mapping.isWheel() && !mapping.isLocked) || uses_.layerFeedback.isDimmed(id)) {
             layers.applyRingBrightness(mapping);
         }
     }

@@ -1,22 +1,47 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineActivity;
+class EngineFeedback;
+class EngineLayers;
+class EngineMeters;
+class EnginePans;
+class EngineTurns;
+class LayerFeedback;
 
 // The engine-wide layer switches: the latched Shift layer, the meter view and the bank the
 // controller shows.
 class EngineBanks {
   public:
-    explicit EngineBanks(ControlEngine& engine) : engine_(engine) {}
+    // What a bank, Shift or meter-view change reaches.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        EngineActivity& activity;
+        EngineTurns& turns;
+        EngineFeedback& feedback;
+        EngineMeters& meters;
+        EnginePans& pans;
+        const Published<MIDIConnectionState>& connection;
+        const Published<bool>& ledTestEnabled;
+    };
+
+    explicit EngineBanks(Uses uses) : uses_(std::move(uses)) {}
 
     // Shift latched for the whole controller.
-    bool isShifted() const { return *isShifted_; }
-    const Published<bool>& shifted() const { return isShifted_; }
+    bool isShifted() const;
+    const Published<bool>& shifted() const;
     // The rings show audio levels.
     bool isMeterView() const { return *isMeterView_; }
     const Published<bool>& meterView() const { return isMeterView_; }
@@ -50,8 +75,7 @@ class EngineBanks {
     void sendBank(int bank);
     int bankCount() const;
 
-    ControlEngine& engine_;
-    Published<bool> isShifted_{false};
+    Uses uses_;
     Published<bool> isMeterView_{false};
     Published<std::optional<int>> twisterBank_;
 };

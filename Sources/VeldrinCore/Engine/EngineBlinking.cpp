@@ -3,8 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 
@@ -25,68 +26,68 @@ std::uint8_t ringValue(double level) {
 
 }  // namespace
 
-EngineBlinking::EngineBlinking(ControlEngine& engine) : engine_(engine) {
-    ledTestConnection_ = ledTestEnabled_.changed.connect([this](const bool&) { ledTestChanged(); });
+EngineBlinking::EngineBlinking(Uses uses) : uses_(std::move(uses)) {
+    ledTestConnection_ =
+        uses_.ledTestEnabled.changed.connect([this](const bool&) { ledTestChanged(); });
 }
 
 void EngineBlinking::updateBlinkTimer() {
-    if (engine_.layerFeedback().alertingIDs().empty()) {
+    if (uses_.layerFeedback.alertingIDs().empty()) {
         blinkTimer_.cancel();
         isLit_ = true;
         return;
     }
     // A control that starts to blink joins the running rhythm.
     if (blinkTimer_.isActive()) return;
-    blinkTimer_ = engine_.services().scheduler.every(kBlinkSeconds, [this] { blinkTick(); });
+    blinkTimer_ = uses_.scheduler.every(kBlinkSeconds, [this] { blinkTick(); });
 }
 
 void EngineBlinking::blinkTick() {
     isLit_ = !*isLit_;
-    if (*ledTestEnabled_) return;
+    if (*uses_.ledTestEnabled) return;
     const bool lit = *isLit_;
     // A copy: sending may reach a target that changes the set.
-    const auto& alerting = engine_.layerFeedback().alertingIDs();
+    const auto& alerting = uses_.layerFeedback.alertingIDs();
     const std::vector<int> blinking(alerting.begin(), alerting.end());
     for (const int id : blinking) {
-        if (engine_.activeID(id % AppConfig::slotCount) != id) continue;
-        const EncoderMapping mapping = engine_.config().mapping(id);
+        if (uses_.layers.activeID(id % AppConfig::slotCount) != id) continue;
+        const EncoderMapping mapping = uses_.configSource.config().mapping(id);
         if (mapping.isLocked || mapping.indicator == IndicatorMode::twister) continue;
         if (lit) {
-            engine_.feedback().sendIndicator(mapping);
+            uses_.feedback.sendIndicator(mapping);
         } else {
-            engine_.driver().dimSwitchLED(mapping);
+            uses_.driver.dimSwitchLED(mapping);
         }
     }
 }
 
 void EngineBlinking::ledTestChanged() {
-    const bool enabled = *ledTestEnabled_;
+    const bool enabled = *uses_.ledTestEnabled;
     if (enabled == ledTestRuns_) return;
     ledTestRuns_ = enabled;
     ledTestTimer_.cancel();
     if (enabled) {
         ledTestPhase_ = 0;
-        ledTestTimer_ =
-            engine_.services().scheduler.every(kLEDTestSeconds, [this] { ledTestTick(); });
+        ledTestTimer_ = uses_.scheduler.every(kLEDTestSeconds, [this] { ledTestTick(); });
         return;
     }
-    auto& feedback = engine_.feedback();
+    auto& feedback = uses_.feedback;
     feedback.resyncLEDs();
     // The test lit these; without a reported state they go back to their unlit look.
     for (const auto& mapping : feedback.assignedMappings()) {
         if (mapping.indicator == IndicatorMode::twister) continue;
-        if (!engine_.layerFeedback().indicator(mapping.id)) feedback.sendSwitchLED(mapping, false);
+        if (!uses_.layerFeedback.indicator(mapping.id)) feedback.sendSwitchLED(mapping, false);
     }
 }
 
 void EngineBlinking::ledTestTick() {
     ledTestPhase_ += kLEDTestPhaseStep;
-    auto& feedback = engine_.feedback();
+    auto& feedback = uses_.feedback;
     for (const auto& mapping : feedback.assignedMappings()) {
         const auto position = static_cast<double>(AppConfig::controlOfSlot(mapping.slot()));
         const double level =
             (std::sin(ledTestPhase_ + position * kLEDTestPositionOffset) + 1.0) * 0.5;
-        engine_.driver().ring(mapping, ringValue(level), true);
+        uses_.driver.ring(mapping, ringValue(level), true);
         if (mapping.indicator != IndicatorMode::twister) {
             feedback.sendSwitchLED(mapping, level > 0.5);
         }

@@ -5,16 +5,18 @@
 #include <set>
 #include <utility>
 
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
-#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
-#include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineLog.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EnginePans.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -101,18 +103,18 @@ bool EngineConfigChanges::makeNumbersFinite(AppConfig& config) {
     return replaced;
 }
 
-EngineConfigChanges::EngineConfigChanges(ControlEngine& engine)
-    : engine_(engine), log_(ControlEngine::kLogSubsystem, "config") {}
+EngineConfigChanges::EngineConfigChanges(Uses uses)
+    : uses_(std::move(uses)), log_(kEngineLogSubsystem, "config") {}
 
 void EngineConfigChanges::assignWithoutUndo(AppConfig config) {
     const bool records = std::exchange(recordsUndo_, false);
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     recordsUndo_ = records;
 }
 
 void EngineConfigChanges::handleChange(const AppConfig& old) {
     if (isAdjustingConfig_) return;
-    if (!(engine_.config() == old)) recordUndo(old);
+    if (!(uses_.configSource.config() == old)) recordUndo(old);
 
     isAdjustingConfig_ = true;
     clearStaleSettings(old);
@@ -122,20 +124,20 @@ void EngineConfigChanges::handleChange(const AppConfig& old) {
     recheckLayers(old);
     endStalePressState();
 
-    if (engine_.config() == old || !engine_.connectsToHardware()) return;
+    if (uses_.configSource.config() == old || !uses_.connectsToHardware) return;
     logChange(old);
     refreshHardware(old);
     scheduleSave();
-    engine_.targets().scheduleTargetRebuild();
-    engine_.driver().controlsChanged();
-    engine_.feedback().updateScreenMeters();
-    engine_.feedback().updatePanChannels();
-    engine_.feedback().updateLiveBox();
+    uses_.targets.scheduleTargetRebuild();
+    uses_.driver.controlsChanged();
+    uses_.meters.updateScreenMeters();
+    uses_.pans.updatePanChannels();
+    uses_.meters.updateLiveBox();
 }
 
 void EngineConfigChanges::recordUndo(const AppConfig& old) {
     if (!recordsUndo_) return;
-    const double now = engine_.services().clock.now();
+    const double now = uses_.clock.now();
     const bool newStep = !lastChangeAt_ ||
                          now - *lastChangeAt_ > kUndoRunSeconds + kClockRounding ||
                          undoStack_.empty();
@@ -145,7 +147,7 @@ void EngineConfigChanges::recordUndo(const AppConfig& old) {
             undoSetupIDs_.erase(undoSetupIDs_.begin());
         }
         undoStack_.push_back(old);
-        undoSetupIDs_.push_back(engine_.setups().activeSetupID());
+        undoSetupIDs_.push_back(uses_.setups.activeSetupID());
     }
     lastChangeAt_ = now;
     redoStack_.clear();
@@ -161,9 +163,9 @@ void EngineConfigChanges::publishStacks() {
 // A control that changed kind drops the settings its old kind left behind.
 void EngineConfigChanges::clearStaleSettings(const AppConfig& old) {
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (old.sharesMapping(engine_.config(), id)) continue;
+        if (old.sharesMapping(uses_.configSource.config(), id)) continue;
         const EncoderMapping before = old.mapping(id);
-        const EncoderMapping now = engine_.config().mapping(id);
+        const EncoderMapping now = uses_.configSource.config().mapping(id);
         if (now.kind == before.kind) continue;
         const EncoderMapping cleared = now.clearingSettings(before);
         if (cleared == now) continue;
@@ -174,9 +176,9 @@ void EngineConfigChanges::clearStaleSettings(const AppConfig& old) {
 // A control assigned for the first time gets the default colours.
 void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (old.sharesMapping(engine_.config(), id)) continue;
+        if (old.sharesMapping(uses_.configSource.config(), id)) continue;
         if (old.mapping(id).kind != TargetKind::none) continue;
-        EncoderMapping now = engine_.config().mapping(id);
+        EncoderMapping now = uses_.configSource.config().mapping(id);
         if (now.kind == TargetKind::none || now.isLocked || now.offColor || now.onColor) continue;
         now.offColor = TwisterColorWheel::off;
         now.onColor = TwisterColorWheel::defaultOn;
@@ -185,66 +187,64 @@ void EngineConfigChanges::giveNewlyAssignedKnobsColors(const AppConfig& old) {
 }
 
 void EngineConfigChanges::correct(const EncoderMapping& mapping) {
-    AppConfig corrected = engine_.config();
+    AppConfig corrected = uses_.configSource.config();
     corrected.setMapping(mapping);
     // The change handling is cut off while corrections are written.
     config_.exchange(std::move(corrected));
 }
 
 void EngineConfigChanges::recheckLayers(const AppConfig& old) {
-    auto& layers = engine_.layers();
+    auto& layers = uses_.layers;
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         const int oldID = layers.activeID(slot, old);
-        if (oldID != layers.activeID(slot)) layers.layerChanged(slot, oldID);
+        if (oldID != layers.activeID(slot)) uses_.turns.layerChanged(slot, oldID);
     }
 }
 
 // Press state of controls that no longer use hold gestures ends at once.
 void EngineConfigChanges::endStalePressState() {
-    for (int slot : engine_.pushes().slotsWithPressState()) {
+    for (int slot : uses_.pushes.slotsWithPressState()) {
         if (slot < 0 || slot >= AppConfig::slotCount) continue;
-        if (engine_.config().mapping(slot).usesHoldGestures()) continue;
-        engine_.pushes().endPressState(slot);
-        engine_.turns().endSettling(slot);
-        const int oldID = engine_.activeID(slot);
-        if (engine_.layers().endPreview(slot)) engine_.layers().layerChanged(slot, oldID);
+        if (uses_.configSource.config().mapping(slot).usesHoldGestures()) continue;
+        uses_.pushes.endPressState(slot);
+        uses_.turns.endSettling(slot);
+        const int oldID = uses_.layers.activeID(slot);
+        if (uses_.layers.endPreview(slot)) uses_.turns.layerChanged(slot, oldID);
     }
 }
 
 void EngineConfigChanges::logChange(const AppConfig& old) {
-    const auto ids = changedLayerIDs(old, engine_.config());
+    const auto ids = changedLayerIDs(old, uses_.configSource.config());
     std::string list;
     for (std::size_t i = 0; i < ids.size() && i < kLoggedControls; ++i) {
         if (i > 0) list += ',';
         list += std::to_string(ids[i]);
     }
     const char* more = ids.size() > kLoggedControls ? "…" : "";
-    log_.info("{}: config changed, controls {}{}", publicText(engine_.layout().shortName),
+    log_.info("{}: config changed, controls {}{}", publicText(uses_.driver.layout().shortName),
               publicText(list), publicText(more));
 }
 
 void EngineConfigChanges::refreshHardware(const AppConfig& old) {
-    auto& feedback = engine_.feedback();
-    auto& layers = engine_.layers();
-    if (engine_.banks().isMeterView() &&
-        layers.meterableChannels() != engine_.meters().meteredChannels()) {
-        feedback.stopMeterView();
-        feedback.startMeterView();
+    auto& layers = uses_.layers;
+    if (uses_.banks.isMeterView() && layers.meterableChannels() != uses_.meters.meteredChannels()) {
+        uses_.meters.stopMeterView();
+        uses_.meters.startMeterView();
     }
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         const int id = layers.activeID(slot);
         // A mapping built from the same entries is unchanged.
-        if (old.sharesMapping(engine_.config(), id)) continue;
-        const EncoderMapping m = engine_.config().mapping(id);
+        if (old.sharesMapping(uses_.configSource.config(), id)) continue;
+        const EncoderMapping m = uses_.configSource.config().mapping(id);
         const EncoderMapping before = old.mapping(id);
         if (m.hidesRing() == before.hidesRing() && m.isWheel() == before.isWheel()) continue;
         layers.applyRingBrightness(m);
         if (m.turnsNothing() && !m.isLocked) layers.emptyRing(m, true);
         if (m.isWheel()) layers.parkWheelEncoder(static_cast<int>(m.id));
     }
-    if (engine_.config().indicatorBrightness != old.indicatorBrightness) {
+    if (uses_.configSource.config().indicatorBrightness != old.indicatorBrightness) {
         for (const auto& m : layers.activeMappings()) {
-            if (engine_.layerFeedback().isSilenced(m.id)) layers.applyRingBrightness(m);
+            if (uses_.layerFeedback.isSilenced(m.id)) layers.applyRingBrightness(m);
         }
     }
 }
@@ -255,14 +255,14 @@ void EngineConfigChanges::save() {
 }
 
 void EngineConfigChanges::write() {
-    ConfigurationStorage(engine_.services().defaults, engine_.services().secrets)
-        .save(engine_.config(), engine_.layout().configKey);
+    ConfigurationStorage(uses_.defaults, uses_.secrets)
+        .save(uses_.configSource.config(), uses_.driver.layout().configKey);
 }
 
 void EngineConfigChanges::scheduleSave() {
     // A save already waiting writes whatever the configuration is by then.
     if (pendingSave_.isActive()) return;
-    pendingSave_ = engine_.services().scheduler.after(kSaveDelaySeconds, [this] { write(); });
+    pendingSave_ = uses_.scheduler.after(kSaveDelaySeconds, [this] { write(); });
 }
 
 void EngineConfigChanges::flushSave() {
@@ -291,12 +291,12 @@ void EngineConfigChanges::applyHistory(bool undoing) {
     }
     AppConfig target = std::move(source.back());
     source.pop_back();
-    other.push_back(engine_.config());
-    otherSetups.push_back(engine_.setups().activeSetupID());
+    other.push_back(uses_.configSource.config());
+    otherSetups.push_back(uses_.setups.activeSetupID());
     recordsUndo_ = false;
-    engine_.setConfig(std::move(target));
+    uses_.configSource.setConfig(std::move(target));
     recordsUndo_ = true;
-    if (knowsSetup) engine_.setups().historyRestored(targetSetup);
+    if (knowsSetup) uses_.setups.historyRestored(targetSetup);
     lastChangeAt_ = std::nullopt;
     publishStacks();
 }
@@ -304,13 +304,13 @@ void EngineConfigChanges::applyHistory(bool undoing) {
 std::optional<std::string> EngineConfigChanges::undoActionName() const {
     const auto& stack = undoStack_;
     if (stack.empty()) return std::nullopt;
-    return changeName(engine_.config(), stack.back());
+    return changeName(uses_.configSource.config(), stack.back());
 }
 
 std::optional<std::string> EngineConfigChanges::redoActionName() const {
     const auto& stack = redoStack_;
     if (stack.empty()) return std::nullopt;
-    return changeName(engine_.config(), stack.back());
+    return changeName(uses_.configSource.config(), stack.back());
 }
 
 std::string EngineConfigChanges::changeName(const AppConfig& from, const AppConfig& to) const {

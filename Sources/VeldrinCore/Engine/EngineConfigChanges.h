@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Uuid.h"
@@ -13,7 +14,20 @@
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineBanks;
+class EngineLayers;
+class EngineMeters;
+class EnginePans;
+class EnginePushes;
+class EngineSetups;
+class EngineTargets;
+class EngineTurns;
+class KeyValueStore;
+class LayerFeedback;
+class Scheduler;
+class SecretStore;
 
 // What follows every assignment of the configuration: undo recording, corrections, the layer
 // re-check, feedback, saving and the target rebuild; and undo and redo themselves.
@@ -23,7 +37,27 @@ class ControlEngine;
 // save at once.
 class EngineConfigChanges {
   public:
-    explicit EngineConfigChanges(ControlEngine& engine);
+    // What a configuration change reaches and where the configuration is saved.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        const LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        EngineTurns& turns;
+        EngineTargets& targets;
+        EngineMeters& meters;
+        EnginePans& pans;
+        EnginePushes& pushes;
+        EngineBanks& banks;
+        EngineSetups& setups;
+        Scheduler& scheduler;
+        const Clock& clock;
+        KeyValueStore& defaults;
+        SecretStore& secrets;
+        bool connectsToHardware;
+    };
+
+    explicit EngineConfigChanges(Uses uses);
 
     // The current configuration. `exchange` stores a new one and announces it without the
     // change handling; the caller runs `handleChange` with the old one it gives back.
@@ -77,7 +111,7 @@ class EngineConfigChanges {
     void applyHistory(bool undoing);
     void write();
 
-    ControlEngine& engine_;
+    Uses uses_;
     Logger log_;
     Task pendingSave_;
     Published<AppConfig> config_;

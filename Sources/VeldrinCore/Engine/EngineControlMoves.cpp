@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
 namespace veldrin {
@@ -32,7 +32,7 @@ EncoderMapping* firstFree(AppConfig& config, std::int64_t number,
 }  // namespace
 
 void EngineControlMoves::moveControls(const std::vector<std::optional<int>>& moves) {
-    const AppConfig& old = engine_.config();
+    const AppConfig& old = uses_.configSource.config();
     AppConfig moved = old;
     for (int bank = 0; bank < AppConfig::bankCount; ++bank) {
         for (int control = 0; control < kControlPositions; ++control) {
@@ -51,12 +51,12 @@ void EngineControlMoves::moveControls(const std::vector<std::optional<int>>& mov
             moved.setMapping(shift);
         }
     }
-    engine_.setConfig(std::move(moved));
+    uses_.configSource.setConfig(std::move(moved));
 }
 
 std::vector<std::int64_t> EngineControlMoves::importUAMidiControl(
     const std::vector<UAMidiControlImport::Entry>& entries) {
-    AppConfig config = engine_.config();
+    AppConfig config = uses_.configSource.config();
     std::vector<std::int64_t> written;
     std::set<std::int64_t> taken;
     for (const auto& entry : entries) {
@@ -75,28 +75,28 @@ std::vector<std::int64_t> EngineControlMoves::importUAMidiControl(
         taken.insert(target->id);
         written.push_back(target->id);
     }
-    engine_.setConfig(std::move(config));
+    uses_.configSource.setConfig(std::move(config));
     return written;
 }
 
 std::shared_ptr<LPD8Hardware> EngineControlMoves::lpd8Hardware() const {
-    return engine_.driver().hardware();
+    return uses_.driver.hardware();
 }
 
 std::optional<std::string> EngineControlMoves::pairingName() const {
-    return engine_.driver().pairingName();
+    return uses_.driver.pairingName();
 }
 
 bool EngineControlMoves::isPaired() const {
-    return engine_.driver().isPaired();
+    return uses_.driver.isPaired();
 }
 
 void EngineControlMoves::setPaired(bool paired) {
     if (paired == isPaired()) return;
-    engine_.changed.notify();
-    engine_.driver().setPaired(paired);
-    engine_.driver().controlsChanged();
-    engine_.feedback().resyncLEDs();
+    uses_.changed.notify();
+    uses_.driver.setPaired(paired);
+    uses_.driver.controlsChanged();
+    uses_.feedback.resyncLEDs();
 }
 
 }  // namespace veldrin

@@ -4,13 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlImport.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineFeedback;
 class LPD8Hardware;
 
 // What the controller settings screens ask of the engine beyond the control path: the
@@ -19,7 +23,14 @@ class LPD8Hardware;
 // mappings whose MIDI numbers match. Each change is one configuration change.
 class EngineControlMoves {
   public:
-    explicit EngineControlMoves(ControlEngine& engine) : engine_(engine) {}
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        Signal<>& changed;
+        EngineFeedback& feedback;
+    };
+
+    explicit EngineControlMoves(Uses uses) : uses_(std::move(uses)) {}
 
     // `moves[c]` is the position (0–63) that the control now at position c had before, or
     // none for a new control; positions past the end count as none. Every bank moves alike;
@@ -41,7 +52,7 @@ class EngineControlMoves {
     void setPaired(bool paired);
 
   private:
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

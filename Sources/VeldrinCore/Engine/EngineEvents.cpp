@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <map>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Drivers/ControllerDriverHost.h"
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Engine/EnginePans.h"
 #include "VeldrinCore/Engine/EnginePushes.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineTwisterSettings.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
+#include "VeldrinCore/Midi/LastMIDIMessage.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Model/ShiftButton.h"
 
@@ -31,7 +36,7 @@ constexpr int kSideButtonsPerBank = 6;
 }  // namespace
 
 void EngineEvents::controllerDidSend(const ControllerEvent& event) {
-    auto& turns = engine_.turns();
+    auto& turns = uses_.turns;
     std::visit(
         Overloaded{
             [&](const ControllerEvent::ConnectionChanged& e) { connectionChanged(e.state); },
@@ -50,31 +55,31 @@ void EngineEvents::controllerDidSend(const ControllerEvent& event) {
                 if (AppConfig::isSlot(e.slot)) turns.markTouched(e.slot);
             },
             [&](const ControllerEvent::SoloPressed& e) { soloPressed(e.slot); },
-            [&](const ControllerEvent::BankChanged& e) { engine_.banks().bankChanged(e.bank); },
+            [&](const ControllerEvent::BankChanged& e) { uses_.banks.bankChanged(e.bank); },
             [&](const ControllerEvent::SettingsRead& e) {
-                engine_.twister().read(e.settings, e.missing);
+                uses_.twister.read(e.settings, e.missing);
             },
             [&](const ControllerEvent::SettingsReadFailed& e) {
-                engine_.twister().readFailed(e.reason);
+                uses_.twister.readFailed(e.reason);
             },
             [&](const ControllerEvent::ToggleShift&) {
-                engine_.banks().setShifted(!engine_.isShifted());
+                uses_.banks.setShifted(!uses_.layers.isShifted());
             },
-            [&](const ControllerEvent::SettingsReadStarted&) { engine_.twister().readStarted(); },
+            [&](const ControllerEvent::SettingsReadStarted&) { uses_.twister.readStarted(); },
         },
         event.payload);
 }
 
 void EngineEvents::connectionChanged(const MIDIConnectionState& connection) {
-    connection_ = connection;
+    uses_.connection = connection;
     if (!connection.isConnected()) {
-        engine_.pushes().cancelPressRepeats();
+        uses_.pushes.cancelPressRepeats();
     } else {
-        engine_.feedback().resyncLEDs();
-        if (engine_.connectsToHardware()) engine_.driver().readSettings();
+        uses_.feedback.resyncLEDs();
+        if (uses_.connectsToHardware) uses_.driver.readSettings();
     }
-    engine_.feedback().updateScreenMeters();
-    engine_.feedback().updatePanChannels();
+    uses_.meters.updateScreenMeters();
+    uses_.pans.updatePanChannels();
 }
 
 void EngineEvents::note(const std::optional<std::string>& text) {
@@ -83,37 +88,38 @@ void EngineEvents::note(const std::optional<std::string>& text) {
 
 void EngineEvents::pushed(int slot, bool isOn, bool onShiftPage) {
     if (!AppConfig::isSlot(slot)) return;
-    engine_.turns().markTouched(slot);
+    uses_.turns.markTouched(slot);
     std::optional<int> layer;
-    if (onShiftPage && engine_.config().hasShiftLayer(slot)) layer = slot + AppConfig::slotCount;
-    engine_.pushes().handlePush(isOn, engine_.config().mappings[static_cast<std::size_t>(slot)],
-                                layer);
+    if (onShiftPage && uses_.configSource.config().hasShiftLayer(slot))
+        layer = slot + AppConfig::slotCount;
+    uses_.pushes.handlePush(
+        isOn, uses_.configSource.config().mappings[static_cast<std::size_t>(slot)], layer);
 }
 
 void EngineEvents::deviceShifted(const std::set<int>& slots, bool isOn) {
-    auto& layers = engine_.layers();
+    auto& layers = uses_.layers;
     std::map<int, int> oldIDs;
     for (const int slot : slots) {
-        if (AppConfig::isSlot(slot)) oldIDs[slot] = engine_.activeID(slot);
+        if (AppConfig::isSlot(slot)) oldIDs[slot] = uses_.layers.activeID(slot);
     }
     for (const auto& [slot, old] : oldIDs) layers.setDeviceShifted(slot, isOn);
     for (const auto& [slot, old] : oldIDs) {
-        if (engine_.activeID(slot) != old) layers.layerChanged(slot, old);
+        if (uses_.layers.activeID(slot) != old) uses_.turns.layerChanged(slot, old);
     }
-    engine_.driver().controlsChanged();
+    uses_.driver.controlsChanged();
 }
 
 void EngineEvents::soloPressed(int slot) {
     if (!AppConfig::isSlot(slot)) return;
-    engine_.turns().markTouched(slot);
-    const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
+    uses_.turns.markTouched(slot);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(uses_.layers.activeID(slot));
     if (!mapping.longPress.isNone()) {
-        engine_.actions().perform(mapping.longPress, slot);
+        uses_.actions.perform(mapping.longPress, slot);
         return;
     }
     if (mapping.kind == TargetKind::none || mapping.isLocked) return;
     if (mapping.kind == TargetKind::uaConsole && !mapping.parameter.empty()) {
-        engine_.actions().perform(GestureAction::uaToggle("Solo"), slot);
+        uses_.actions.perform(GestureAction::uaToggle("Solo"), slot);
         return;
     }
     controllerDidSend(ControllerEvent::Pushed{slot, true});
@@ -123,14 +129,14 @@ void EngineEvents::soloPressed(int slot) {
 }
 
 bool EngineEvents::handleShiftButton(const ControllerButtonPress& press) {
-    if (engine_.learningButton()) return learn(press);
-    const auto& config = engine_.config();
-    auto& banks = engine_.banks();
+    if (*uses_.learningButton) return learn(press);
+    const auto& config = uses_.configSource.config();
+    auto& banks = uses_.banks;
     if (matches(config.shiftButton, press)) {
         if (config.shiftButton->behavior == ShiftButton::Behavior::follows) {
             banks.setShifted(press.isOn);
         } else if (press.isOn) {
-            banks.setShifted(!engine_.isShifted());
+            banks.setShifted(!uses_.layers.isShifted());
         }
         return true;
     }
@@ -148,9 +154,9 @@ bool EngineEvents::handleShiftButton(const ControllerButtonPress& press) {
 
 bool EngineEvents::learn(const ControllerButtonPress& press) {
     if (!press.isOn || press.isControlMessage) return false;
-    const LearnableButton learning = *engine_.learningButton();
-    engine_.cancelLearningButton();
-    engine_.modifyConfig([&](AppConfig& config) {
+    const LearnableButton learning = **uses_.learningButton;
+    uses_.learningButton = std::nullopt;
+    uses_.configSource.modifyConfig([&](AppConfig& config) {
         auto& button = learning == LearnableButton::meter ? config.meterButton : config.shiftButton;
         const auto behavior = button ? button->behavior : ShiftButton::Behavior::toggles;
         button = ShiftButton{press.channel, press.number, press.isNote, behavior};
@@ -165,8 +171,8 @@ bool EngineEvents::matches(const std::optional<ShiftButton>& button,
     }
     if (button->number == press.number) return true;
     // A side button learned in one bank works in every bank.
-    if (!engine_.layout().isTwister() || press.isNote ||
-        press.channel != engine_.config().systemChannel) {
+    if (!uses_.driver.layout().isTwister() || press.isNote ||
+        press.channel != uses_.configSource.config().systemChannel) {
         return false;
     }
     const auto isSideButton = [](std::int64_t n) {
@@ -187,16 +193,15 @@ void EngineEvents::touch(int slot, double value) {
     const double level = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
     controllerDidSend(
         ControllerEvent::Turned{slot, static_cast<std::uint8_t>(MIDIValue::cc(level))});
-    const int id = engine_.activeID(slot);
-    if (!engine_.layerFeedback().isValueKnown(id) || engine_.isLEDTestEnabled()) return;
-    const MappingRef mapping(engine_.config(), id);
-    engine_.driver().ring(*mapping, engine_.layerFeedback().value(id),
-                          engine_.layers().isActive(*mapping));
+    const int id = uses_.layers.activeID(slot);
+    if (!uses_.layerFeedback.isValueKnown(id) || *uses_.ledTestEnabled) return;
+    const MappingRef mapping(uses_.configSource.config(), id);
+    uses_.driver.ring(*mapping, uses_.layerFeedback.value(id), uses_.layers.isActive(*mapping));
 }
 
 void EngineEvents::setWebControllerOpen(bool isOpen) {
-    auto& driver = engine_.driver();
-    if (!engine_.layout().isWebController() || !driver.host()) return;
+    auto& driver = uses_.driver;
+    if (!uses_.driver.layout().isWebController() || !driver.host()) return;
     driver.host()->controllerDidSend(ControllerEvent::ConnectionChanged{
         isOpen ? MIDIConnectionState::connected(kWebPagePortName, kWebPagePortName)
                : MIDIConnectionState::disconnected()});
@@ -205,7 +210,7 @@ void EngineEvents::setWebControllerOpen(bool isOpen) {
 // Every incoming message passes here, so the text is copied into the holder's own buffer,
 // which stops allocating once it has grown to a message's length.
 void EngineEvents::keepLastMessage(std::string_view text) {
-    auto& holder = engine_.lastMessage().text;
+    auto& holder = uses_.lastMessage.text;
     if (holder.get() && *holder.get() == text) return;
     holder.modify([&](std::optional<std::string>& kept) {
         if (!kept) kept.emplace();
@@ -216,19 +221,19 @@ void EngineEvents::keepLastMessage(std::string_view text) {
 ControlDisplay EngineEvents::controlDisplay(int slot) const {
     ControlDisplay display;
     if (slot < 0 || slot >= AppConfig::slotCount) return display;
-    const int id = engine_.activeID(slot);
-    display.mapping = engine_.config().mapping(id);
+    const int id = uses_.layers.activeID(slot);
+    display.mapping = uses_.configSource.config().mapping(id);
     if (!display.mapping.name.empty()) {
         display.name = display.mapping.name;
-    } else if (engine_.controlLabel()) {
-        display.name = engine_.controlLabel()(display.mapping);
+    } else if (uses_.controlLabel) {
+        display.name = uses_.controlLabel(display.mapping);
     }
-    if (engine_.layerFeedback().isValueKnown(id)) display.value = engine_.layerFeedback().value(id);
-    display.valueText = engine_.layerFeedback().valueText(id);
-    display.isOn = engine_.layerFeedback().indicator(id);
-    display.isSilenced = engine_.layerFeedback().isSilenced(id);
-    display.isAlerting = engine_.layerFeedback().isAlerting(id);
-    display.second = engine_.feedback().secondValue(slot);
+    if (uses_.layerFeedback.isValueKnown(id)) display.value = uses_.layerFeedback.value(id);
+    display.valueText = uses_.layerFeedback.valueText(id);
+    display.isOn = uses_.layerFeedback.indicator(id);
+    display.isSilenced = uses_.layerFeedback.isSilenced(id);
+    display.isAlerting = uses_.layerFeedback.isAlerting(id);
+    display.second = uses_.pans.secondValue(slot);
     return display;
 }
 

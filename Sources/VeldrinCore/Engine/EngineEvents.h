@@ -1,27 +1,66 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "VeldrinCore/Drivers/ControlDisplay.h"
 #include "VeldrinCore/Drivers/ControllerButtonPress.h"
 #include "VeldrinCore/Drivers/ControllerEvent.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Engine/LearnableButton.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Midi/MIDIConnectionState.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineActions;
+class EngineBanks;
+class EngineFeedback;
+class EngineLayers;
+class EngineMeters;
+class EnginePans;
+class EnginePushes;
+class EngineTurns;
+class EngineTwisterSettings;
+class LastMIDIMessage;
+class LayerFeedback;
 struct ShiftButton;
 
 // The single entry of a driver's events, and the other small entries drivers, web pages and
 // other engines call.
 class EngineEvents {
   public:
-    explicit EngineEvents(ControlEngine& engine) : engine_(engine) {}
+    // Everything a driver event, a web page or a learned button reaches.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        const LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        const Published<bool>& ledTestEnabled;
+        bool connectsToHardware;
+        EngineActions& actions;
+        EngineBanks& banks;
+        EngineFeedback& feedback;
+        EngineMeters& meters;
+        EnginePans& pans;
+        EnginePushes& pushes;
+        EngineTurns& turns;
+        EngineTwisterSettings& twister;
+        // The controller's connection as the driver last reported it, kept here.
+        Published<MIDIConnectionState>& connection;
+        Published<std::optional<LearnableButton>>& learningButton;
+        // The application's automatic label of controls without a name of their own.
+        const std::function<std::string(const EncoderMapping&)>& controlLabel;
+        LastMIDIMessage& lastMessage;
+    };
+
+    explicit EngineEvents(Uses uses) : uses_(std::move(uses)) {}
 
     // The controller's connection as the driver last reported it.
-    const Published<MIDIConnectionState>& connection() const { return connection_; }
+    const Published<MIDIConnectionState>& connection() const { return uses_.connection; }
     // The driver's note about the device (a firmware hint, a pairing state); none when none.
     const Published<std::optional<std::string>>& deviceNote() const { return deviceNote_; }
 
@@ -47,8 +86,7 @@ class EngineEvents {
     bool matches(const std::optional<ShiftButton>& button,
                  const ControllerButtonPress& press) const;
 
-    ControlEngine& engine_;
-    Published<MIDIConnectionState> connection_;
+    Uses uses_;
     Published<std::optional<std::string>> deviceNote_;
 };
 

@@ -1,22 +1,64 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VeldrinCore/Drivers/SecondValue.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/DeviceSetup.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineLayers;
+class EngineMeters;
+class EnginePans;
+class EngineTurns;
+class EngineTwisterSettings;
+class EngineWheels;
+class LayerFeedback;
+class UAMixerValues;
+class UIRefresh;
 
 // The engine's output side: what targets report comes back here and goes to the controller's
 // rings and switch LEDs and to the screens.
 class EngineFeedback {
   public:
-    explicit EngineFeedback(ControlEngine& engine) : engine_(engine) {}
+    // What the feedback shows and reads. What the app controls stand for (the active setup,
+    // the current scene, the meter view, the shown bank) and the blink rhythm belong to parts
+    // above this one and are reached through the hooks.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        UIRefresh& uiRefresh;
+        Signal<>& changed;
+        const Published<bool>& ledTestEnabled;
+        const Clock& clock;
+        EngineTurns& turns;
+        EngineMeters& meters;
+        EnginePans& pans;
+        EngineTwisterSettings& twister;
+        EngineWheels& wheels;
+        // The UA mixer, asked to report its followed values again on a resync; may be absent.
+        UAMixerValues* uaMixer;
+        std::function<void()> updateBlinkTimer;
+        std::function<std::optional<Uuid>()> activeSetup;
+        std::function<std::optional<Uuid>()> currentScene;
+        std::function<bool()> isMeterView;
+        std::function<int()> shownBank;
+    };
+
+    explicit EngineFeedback(Uses uses) : uses_(std::move(uses)) {}
 
     // Target reports, by layer id.
     void targetDidChange(int id, double level);
@@ -25,7 +67,6 @@ class EngineFeedback {
     void targetAlertDidChange(int id, bool alert);
     void targetSilencedDidChange(int id, bool silenced);
     void targetInactiveDidChange(int id, std::optional<std::string> reason);
-    void updateBlinkTimer();
 
     // Feedback to the controller and the screens.
     void sendIndicator(const EncoderMapping& mapping);
@@ -34,25 +75,9 @@ class EngineFeedback {
     std::vector<EncoderMapping> assignedMappings() const;
     void resyncLEDs();
     void showAppControls();
-    void markTouched(int slot);
-    void scheduleSync(int slot);
-    std::optional<SecondValue> secondValue(int slot) const;
-
-    // Meter, pan and Live-box sources follow the configuration.
-    void updateScreenMeters();
-    void updatePanChannels();
-    void updateLiveBox();
-    void startMeterView();
-    void stopMeterView();
-    static std::optional<std::string> obsMeterSource(const EncoderMapping& mapping);
-    static std::optional<std::string> liveMeterSource(const EncoderMapping& mapping);
-
-    // Scenes and setups read during construction.
-    void loadSnapshots();
-    void loadSetups();
 
   private:
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

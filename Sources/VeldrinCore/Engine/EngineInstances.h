@@ -2,24 +2,28 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class EngineConfigChanges;
 
 // What the device manager asks of one engine: further units of the same model, the port-name
 // rule that tells the model's units apart, and the app-wide settings it shares with the main
 // engine.
 class EngineInstances {
   public:
-    explicit EngineInstances(ControlEngine& engine) : engine_(engine) {}
+    struct Uses {
+        EngineConfigSource& configSource;
+        const ControllerDriver& driver;
+        EngineConfigChanges& configChanges;
+    };
 
-    // A new engine for unit `n` of this engine's model, made from the driver's numbered copy
-    // and connecting to hardware when this one does; null when the model has a single unit.
-    std::unique_ptr<ControlEngine> makeInstance(int n) const;
+    explicit EngineInstances(Uses uses) : uses_(std::move(uses)) {}
 
     // The driver's port-name rule; none for a driver that finds its ports itself.
     std::optional<ControllerDriver::PortMatcher> portMatches() const;
@@ -29,7 +33,7 @@ class EngineInstances {
     void shareAppSettings(const AppConfig& config);
 
   private:
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

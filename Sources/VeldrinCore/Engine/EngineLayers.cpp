@@ -1,11 +1,8 @@
 #include "VeldrinCore/Engine/EngineLayers.h"
 
-#include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
-#include "VeldrinCore/Engine/EngineFeedback.h"
-#include "VeldrinCore/Engine/EnginePushes.h"
-#include "VeldrinCore/Engine/EngineTurns.h"
-#include "VeldrinCore/Engine/HoldState.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
+#include "VeldrinCore/Engine/UIRefresh.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
@@ -13,12 +10,12 @@
 namespace veldrin {
 
 int EngineLayers::activeID(int slot) const {
-    return activeID(slot, engine_.config());
+    return activeID(slot, uses_.configSource.config());
 }
 
 int EngineLayers::activeID(int slot, const AppConfig& config) const {
     if (!AppConfig::isSlot(slot)) return slot;
-    const bool held = engine_.banks().isShifted() || deviceShifted_.contains(slot);
+    const bool held = isShifted() || deviceShifted_.contains(slot);
     const bool shifted = held != previews_.contains(slot);
     return shifted && config.hasShiftLayer(slot) ? slot + AppConfig::slotCount : slot;
 }
@@ -28,7 +25,7 @@ bool EngineLayers::isActive(const EncoderMapping& mapping) const {
 }
 
 std::vector<EncoderMapping> EngineLayers::activeMappings() const {
-    const auto& config = engine_.config();
+    const auto& config = uses_.configSource.config();
     std::vector<EncoderMapping> mappings;
     mappings.reserve(AppConfig::slotCount);
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
@@ -37,75 +34,26 @@ std::vector<EncoderMapping> EngineLayers::activeMappings() const {
     return mappings;
 }
 
-void EngineLayers::layerChanged(int slot, int oldID) {
-    if (!AppConfig::isSlot(slot)) return;
-    const int newID = activeID(slot);
-    if (newID == oldID) return;
-    auto& turns = engine_.turns();
-    turns.releaseFader(oldID);
-    turns.releaseFader(newID);
-    if (engine_.isLEDTestEnabled()) return;
-
-    const auto& config = engine_.config();
-    const EncoderMapping mapping = config.mapping(newID);
-
-    // The encoder still stands where the old layer's value left it.
-    HoldState* held = engine_.pushes().hold(slot);
-    EncoderFrames frames;
-    if (const auto* settling = turns.settling(slot)) {
-        frames = settling->frames;
-    } else if (held) {
-        frames = held->frames;
-    } else {
-        frames = EncoderFrames(static_cast<double>(engine_.layerFeedback().value(oldID)));
-    }
-
-    if (mapping.isAssigned() || config.mapping(oldID).isAssigned()) {
-        const std::uint8_t value =
-            engine_.layerFeedback().isValueKnown(newID) ? engine_.layerFeedback().value(newID) : 0;
-        engine_.driver().ring(mapping, value, isActive(mapping));
-        frames.moved(value);
-    }
-
-    if (!held) {
-        turns.settle(slot, frames);
-    } else {
-        held->frames = frames;
-    }
-
-    applyRingBrightness(mapping);
-
-    const bool showsNothingYet = mapping.isAssigned() &&
-                                 !engine_.layerFeedback().indicator(newID) && !mapping.offColor &&
-                                 mapping.indicator != IndicatorMode::twister;
-    if (showsNothingYet) {
-        if (isActive(mapping)) engine_.driver().switchLED(mapping, 0);
-    } else {
-        engine_.feedback().sendIndicator(mapping);
-    }
-    engine_.feedback().scheduleSync(slot);
-}
-
 void EngineLayers::applyRingBrightness(const EncoderMapping& mapping) {
     RingBrightness brightness = RingBrightness::normal;
     if (mapping.hidesRing()) {
         brightness = RingBrightness::dark;
-    } else if (!mapping.isLocked && engine_.layerFeedback().isDimmed(mapping.id)) {
+    } else if (!mapping.isLocked && uses_.layerFeedback.isDimmed(mapping.id)) {
         brightness = RingBrightness::dimmed;
     }
-    engine_.driver().setRingBrightness(mapping, brightness);
+    uses_.driver.setRingBrightness(mapping, brightness);
 }
 
 void EngineLayers::emptyRing(const EncoderMapping& mapping, bool resettingBrightness) {
     const int id = static_cast<int>(mapping.id);
-    engine_.layerFeedback().setValue(id, 0);
-    engine_.scheduleUIRefresh();
-    engine_.layerFeedback().setValueKnown(id, true);
-    engine_.scheduleUIRefresh();
+    uses_.layerFeedback.setValue(id, 0);
+    uses_.uiRefresh.schedule();
+    uses_.layerFeedback.setValueKnown(id, true);
+    uses_.uiRefresh.schedule();
     const bool active = isActive(mapping);
-    engine_.driver().ring(mapping, 0, active);
-    if (resettingBrightness && active && !engine_.layerFeedback().isDimmed(id)) {
-        engine_.driver().resetRingBrightness(mapping);
+    uses_.driver.ring(mapping, 0, active);
+    if (resettingBrightness && active && !uses_.layerFeedback.isDimmed(id)) {
+        uses_.driver.resetRingBrightness(mapping);
     }
 }
 
@@ -120,30 +68,46 @@ void EngineLayers::setDeviceShifted(int slot, bool isOn) {
 bool EngineLayers::parkWheelEncoder(int id) {
     if (!LayerArray<int>::isValid(id)) return false;
     // The layout reduces a layer id to its control itself.
-    if (engine_.layout().kind(id) != ControlKind::knobWithRing) return false;
-    engine_.layerFeedback().setValue(id, 64);
-    engine_.scheduleUIRefresh();
-    engine_.layerFeedback().setValueKnown(id, true);
-    engine_.scheduleUIRefresh();
-    const EncoderMapping mapping = engine_.config().mapping(id);
-    engine_.driver().ring(mapping, 64, isActive(mapping));
+    if (uses_.driver.layout().kind(id) != ControlKind::knobWithRing) return false;
+    uses_.layerFeedback.setValue(id, 64);
+    uses_.uiRefresh.schedule();
+    uses_.layerFeedback.setValueKnown(id, true);
+    uses_.uiRefresh.schedule();
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
+    uses_.driver.ring(mapping, 64, isActive(mapping));
     return true;
+}
+
+std::optional<std::string> EngineLayers::obsMeterSource(const EncoderMapping& m) {
+    if (m.kind != TargetKind::obs || m.obsInput.empty()) return std::nullopt;
+    const bool metered =
+        m.obsTurn == OBSTurn::volume || (m.obsTurn == OBSTurn::none && m.obsPush == OBSPush::mute);
+    if (!metered) return std::nullopt;
+    return "obs:" + m.obsInput;
+}
+
+std::optional<std::string> EngineLayers::liveMeterSource(const EncoderMapping& m) {
+    if (m.kind != TargetKind::live) return std::nullopt;
+    const bool metered =
+        usesTrack(m.liveTurn) || (m.liveTurn == LiveTurn::none && usesTrack(m.livePush));
+    if (!metered) return std::nullopt;
+    return "live:" + std::to_string(m.liveTrack);
 }
 
 std::map<int, std::string> EngineLayers::meterableChannels() const {
     std::map<int, std::string> channels;
-    const bool appAudio = engine_.services().defaults.boolValue("meters.appAudio").value_or(false);
+    const bool appAudio = uses_.defaults.boolValue("meters.appAudio").value_or(false);
     const auto mappings = activeMappings();
     for (const auto& m : mappings) {
         if (!m.isAssigned()) continue;
         const int slot = static_cast<int>(m.slot());
         if (m.kind == TargetKind::uaConsole && !m.parameter.empty() && m.uaTurn != "meters") {
             channels[slot] = m.parameter;
-        } else if (auto obs = EngineFeedback::obsMeterSource(m)) {
+        } else if (auto obs = obsMeterSource(m)) {
             channels[slot] = *obs;
         } else if (m.kind == TargetKind::daw) {
             channels[slot] = "daw:" + std::to_string(m.dawStrip);
-        } else if (auto live = EngineFeedback::liveMeterSource(m)) {
+        } else if (auto live = liveMeterSource(m)) {
             channels[slot] = *live;
         } else if (appAudio && m.kind == TargetKind::systemVolume) {
             channels[slot] = "app:system";

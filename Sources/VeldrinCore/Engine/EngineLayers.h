@@ -1,22 +1,44 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class KeyValueStore;
+class LayerFeedback;
+class UIRefresh;
 
 // Which layer each slot shows, what happens at the moment a slot changes layer, and the ring
 // helpers shared by the other parts (brightness, empty ring, parked wheel encoder).
 class EngineLayers {
   public:
-    explicit EngineLayers(ControlEngine& engine) : engine_(engine) {}
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        UIRefresh& uiRefresh;
+        const Published<bool>& ledTestEnabled;
+        const KeyValueStore& defaults;
+    };
+
+    explicit EngineLayers(Uses uses) : uses_(std::move(uses)) {}
+
+    // Shift latched for the whole controller. Setting it only moves the layer ids; EngineBanks
+    // brings the controls to their new layers.
+    bool isShifted() const { return *isShifted_; }
+    const Published<bool>& shifted() const { return isShifted_; }
+    void setShifted(bool on) { isShifted_ = on; }
 
     // The controller's own Shift holds slot `slot` on its Shift layer.
     void setDeviceShifted(int slot, bool isOn);
@@ -34,20 +56,20 @@ class EngineLayers {
     bool isActive(const EncoderMapping& mapping) const;
     std::vector<EncoderMapping> activeMappings() const;
 
-    // To be called after anything that may have moved the slot to its other layer, with the
-    // id that was active before.
-    void layerChanged(int slot, int oldID);
-
     void applyRingBrightness(const EncoderMapping& mapping);
     void emptyRing(const EncoderMapping& mapping, bool resettingBrightness);
     // Sets a wheel's encoder with a ring to the middle; false when `id` has no such ring.
     bool parkWheelEncoder(int id);
 
+    // The meter source id of an OBS or Live mapping that shows a level; none for any other.
+    static std::optional<std::string> obsMeterSource(const EncoderMapping& mapping);
+    static std::optional<std::string> liveMeterSource(const EncoderMapping& mapping);
     // Slot → meter source id of every active mapping that can show a level.
     std::map<int, std::string> meterableChannels() const;
 
   private:
-    ControlEngine& engine_;
+    Uses uses_;
+    Published<bool> isShifted_{false};
     std::set<int> previews_;
     std::set<int> deviceShifted_;
 };

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <variant>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
-#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
-#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Engine/EngineServices.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Engine/MappingRef.h"
+#include "VeldrinCore/Engine/UIRefresh.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
@@ -111,11 +111,11 @@ std::optional<std::string> EngineMeters::linkMeterSource(const EncoderMapping& m
 std::optional<std::string> EngineMeters::screenMeterSource(const EncoderMapping& m) const {
     if (m.kind == TargetKind::none || m.isLocked) return std::nullopt;
     if (m.kind == TargetKind::uaConsole && !m.parameter.empty()) return m.parameter;
-    if (auto obs = EngineFeedback::obsMeterSource(m)) return obs;
+    if (auto obs = EngineLayers::obsMeterSource(m)) return obs;
     if (m.kind == TargetKind::daw) return "daw:" + std::to_string(m.dawStrip);
-    if (auto live = EngineFeedback::liveMeterSource(m)) return live;
-    if (auto link = linkMeterSource(m, engine_.services().appLink)) return link;
-    const bool appAudio = engine_.services().defaults.boolValue(appAudioKey).value_or(false);
+    if (auto live = EngineLayers::liveMeterSource(m)) return live;
+    if (auto link = linkMeterSource(m, uses_.services.appLink)) return link;
+    const bool appAudio = uses_.defaults.boolValue(appAudioKey).value_or(false);
     if (!appAudio) return std::nullopt;
     switch (m.kind) {
         case TargetKind::systemVolume:
@@ -131,17 +131,17 @@ std::optional<std::string> EngineMeters::screenMeterSource(const EncoderMapping&
 
 std::map<int, std::string> EngineMeters::screenMeterMap() const {
     std::map<int, std::string> channels;
-    const auto& driver = engine_.driver();
-    if (!engine_.connectsToHardware() || !(driver.showsMeters() || wantsLevels_) ||
-        !engine_.isConnected()) {
+    const auto& driver = uses_.driver;
+    if (!uses_.connectsToHardware || !(driver.showsMeters() || wantsLevels_) ||
+        !uses_.connection->isConnected()) {
         return channels;
     }
-    const int bank = engine_.banks().shownBank();
-    const auto& config = engine_.config();
-    for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
+    const int bank = uses_.shownBank();
+    const auto& config = uses_.configSource.config();
+    for (int control = 0; control < uses_.driver.layout().controlsPerBank; ++control) {
         const auto slot = static_cast<int>(AppConfig::slot(bank, control));
         if (!AppConfig::isSlot(slot)) continue;
-        const MappingRef mapping(config, engine_.activeID(slot));
+        const MappingRef mapping(config, uses_.layers.activeID(slot));
         if (auto key = screenMeterSource(*mapping)) channels[slot] = std::move(*key);
     }
     return channels;
@@ -164,13 +164,13 @@ void EngineMeters::updateScreenMeters() {
 }
 
 void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
-    const auto& services = engine_.services();
-    auto life = engine_.lifetime();
-    auto oneLevel = [life, slot, key](double level) {
-        if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, level, level);
+    const auto& services = uses_.services;
+    auto life = uses_.lifetime;
+    auto oneLevel = [this, life, slot, key](double level) {
+        if (const auto alive = life.lock()) screenReading(slot, key, level, level);
     };
-    auto twoLevels = [life, slot, key](double left, double right) {
-        if (auto engine = life.lock()) (*engine)->meters().screenReading(slot, key, left, right);
+    auto twoLevels = [this, life, slot, key](double left, double right) {
+        if (const auto alive = life.lock()) screenReading(slot, key, left, right);
     };
     auto keep = [&](Connection connection) {
         screenMeterSubscriptions_.push_back(std::move(connection));
@@ -183,9 +183,9 @@ void EngineMeters::subscribeScreenMeter(int slot, const std::string& key) {
         for (int i = 0; i < 2; ++i) {
             const std::string& path = meters->paths[i];
             screenMeterSubscriptions_.push_back(
-                services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
-                    if (auto engine = life.lock()) {
-                        (*engine)->meters().screenChannelReading(slot, *meters, i, value);
+                services.uaMixer->subscribe(path, [this, life, slot, meters, i](const Json& value) {
+                    if (const auto alive = life.lock()) {
+                        screenChannelReading(slot, *meters, i, value);
                     }
                 }));
         }
@@ -223,18 +223,18 @@ void EngineMeters::showScreenMeter(int slot, double left, double right) {
     const auto [entry, added] = screenMeters_.try_emplace(slot, level);
     const bool changed = added || entry->second != level;
     entry->second = level;
-    engine_.driver().meter(slot, left, right);
-    if (changed && engine_.layout().hasSecondDisplay &&
-        windowShowsScreenMeters(engine_.services().defaults)) {
-        engine_.scheduleUIRefresh();
+    uses_.driver.meter(slot, left, right);
+    if (changed && uses_.driver.layout().hasSecondDisplay &&
+        windowShowsScreenMeters(uses_.defaults)) {
+        uses_.uiRefresh.schedule();
     }
 }
 
 void EngineMeters::updateLiveBox() {
-    auto* live = engine_.services().live;
+    auto* live = uses_.services.live;
     if (!live) return;
-    const auto& config = engine_.config();
-    const int bank = engine_.banks().shownBank();
+    const auto& config = uses_.configSource.config();
+    const int bank = uses_.shownBank();
     const auto wantsBox = [](const EncoderMapping& m) {
         if (m.kind != TargetKind::live) return false;
         if (m.liveTrack < 0 && (usesTrack(m.liveTurn) || usesTrack(m.livePush))) return true;
@@ -254,27 +254,26 @@ void EngineMeters::updateLiveBox() {
         wanted = (slot < config.mappings.size() && wantsBox(config.mappings[slot])) ||
                  (slot < config.shiftMappings.size() && wantsBox(config.shiftMappings[slot]));
     }
-    live->setBoxWanted(wanted, &engine_);
+    live->setBoxWanted(wanted, uses_.boxRequester);
 }
 
 // ---- Meter view ----
 
 void EngineMeters::startMeterView() {
-    meteredChannels_ = engine_.layers().meterableChannels();
+    meteredChannels_ = uses_.layers.meterableChannels();
     // Subscribing may call a handler at once; walk a copy of the keys.
     const auto channels = meteredChannels_;
     for (const auto& [slot, key] : channels) subscribeMeterView(slot, key);
 }
 
 void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
-    const auto& services = engine_.services();
-    auto life = engine_.lifetime();
-    auto oneLevel = [life, slot, key](double level) {
-        if (auto engine = life.lock()) (*engine)->meters().showMeter(slot, key, level);
+    const auto& services = uses_.services;
+    auto life = uses_.lifetime;
+    auto oneLevel = [this, life, slot, key](double level) {
+        if (const auto alive = life.lock()) showMeter(slot, key, level);
     };
-    auto twoLevels = [life, slot, key](double left, double right) {
-        if (auto engine = life.lock())
-            (*engine)->meters().showMeter(slot, key, larger(left, right));
+    auto twoLevels = [this, life, slot, key](double left, double right) {
+        if (const auto alive = life.lock()) showMeter(slot, key, larger(left, right));
     };
     auto keep = [&](Connection connection) {
         meterSubscriptions_.push_back(std::move(connection));
@@ -287,18 +286,18 @@ void EngineMeters::subscribeMeterView(int slot, const std::string& key) {
         for (int i = 0; i < 2; ++i) {
             const std::string& path = meters->paths[i];
             meterSubscriptions_.push_back(
-                services.uaMixer->subscribe(path, [life, slot, meters, i](const Json& value) {
+                services.uaMixer->subscribe(path, [this, life, slot, meters, i](const Json& value) {
                     if (!value.is_number()) return;
-                    auto engine = life.lock();
-                    if (!engine) return;
-                    auto& levels = (*engine)->meters().meterLevels_;
+                    const auto alive = life.lock();
+                    if (!alive) return;
+                    auto& levels = meterLevels_;
                     const std::string& levelPath = meters->paths[i];
                     if (auto stored = levels.find(levelPath); stored != levels.end()) {
                         stored->second = value.get<double>();
                     } else {
                         levels.emplace(levelPath, value.get<double>());
                     }
-                    (*engine)->meters().meterChanged(slot, *meters);
+                    meterChanged(slot, *meters);
                 }));
         }
     }
@@ -320,14 +319,14 @@ void EngineMeters::showMeter(int slot, const std::string& channel, double level)
     const auto found = meteredChannels_.find(slot);
     if (found == meteredChannels_.end() || found->second != channel) return;
     const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
-    const int layer = engine_.activeID(slot);
+    const int layer = uses_.layers.activeID(slot);
     if (meterValues_[layer] == value) return;
     meterValues_[layer] = value;
-    engine_.scheduleUIRefresh();
-    if (engine_.isLEDTestEnabled()) return;
-    const MappingRef mapping(engine_.config(), layer);
-    auto& driver = engine_.driver();
-    driver.ring(*mapping, value, engine_.layers().isActive(*mapping));
+    uses_.uiRefresh.schedule();
+    if (*uses_.ledTestEnabled) return;
+    const MappingRef mapping(uses_.configSource.config(), layer);
+    auto& driver = uses_.driver;
+    driver.ring(*mapping, value, uses_.layers.isActive(*mapping));
     driver.meterLevel(*mapping, value);
 }
 
@@ -338,32 +337,32 @@ void EngineMeters::stopMeterView() {
     meteredChannels_.clear();
 
     for (const auto& [slot, key] : metered) {
-        const int layer = engine_.activeID(slot);
+        const int layer = uses_.layers.activeID(slot);
         const auto shown = meterValues_[layer];
         meterValues_[layer] = std::nullopt;
-        engine_.scheduleUIRefresh();
-        if (engine_.isLEDTestEnabled()) continue;
-        const std::uint8_t stored = engine_.layerFeedback().value(layer);
+        uses_.uiRefresh.schedule();
+        if (*uses_.ledTestEnabled) continue;
+        const std::uint8_t stored = uses_.layerFeedback.value(layer);
         {
-            const MappingRef mapping(engine_.config(), layer);
-            engine_.driver().ring(*mapping, stored, engine_.layers().isActive(*mapping));
-            engine_.driver().meterLevel(*mapping, std::nullopt);
+            const MappingRef mapping(uses_.configSource.config(), layer);
+            uses_.driver.ring(*mapping, stored, uses_.layers.isActive(*mapping));
+            uses_.driver.meterLevel(*mapping, std::nullopt);
         }
         // The encoder still answers from the meter value it showed; smooth turns from there
         // as after a hold.
         EncoderFrames frames(static_cast<double>(shown.value_or(stored)));
         frames.moved(stored);
-        engine_.turns().settle(slot, std::move(frames));
-        engine_.feedback().scheduleSync(slot);
+        uses_.settle(slot, std::move(frames));
+        uses_.scheduleSync(slot);
     }
 }
 
 bool EngineMeters::showsMeter(int slot) const {
-    return engine_.banks().isMeterView() && meteredChannels_.contains(slot);
+    return uses_.isMeterView() && meteredChannels_.contains(slot);
 }
 
 void EngineMeters::meterSourcesChanged() {
-    if (engine_.banks().isMeterView()) {
+    if (uses_.isMeterView()) {
         stopMeterView();
         startMeterView();
     }
@@ -371,7 +370,7 @@ void EngineMeters::meterSourcesChanged() {
 }
 
 bool EngineMeters::hasMeterableControls() const {
-    return !engine_.layers().meterableChannels().empty();
+    return !uses_.layers.meterableChannels().empty();
 }
 
 void EngineMeters::setWantsLevels(bool wants) {

@@ -1,21 +1,32 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VeldrinCore/Engine/EncoderFrames.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Engine/EngineLifetime.h"
 #include "VeldrinCore/Engine/LayerArray.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 
 class AppLinkMeters;
-class ControlEngine;
+class ControllerDriver;
+class EngineLayers;
+struct EngineServices;
 class KeyValueStore;
+class LayerFeedback;
+class UIRefresh;
 
 // Audio levels beside and on the controls. Screen meters: for the bank the controller shows,
 // every control whose target has a level source gets that source's level on the driver's
@@ -29,7 +40,30 @@ class EngineMeters {
     // Whether per-app audio meters are on; missing reads as false.
     static constexpr const char* appAudioKey = "meters.appAudio";
 
-    explicit EngineMeters(ControlEngine& engine) : engine_(engine) {}
+    // What the meters read and show. The bank, the meter view and the de-jitter of a ring a
+    // meter gave back belong to parts above this one and are reached through the hooks.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        UIRefresh& uiRefresh;
+        const Published<bool>& ledTestEnabled;
+        const Published<MIDIConnectionState>& connection;
+        bool connectsToHardware;
+        const KeyValueStore& defaults;
+        EngineLifetime lifetime;
+        // The level sources; each may be absent.
+        const EngineServices& services;
+        // Who asks Live for its session box: the engine, one request per engine.
+        const void* boxRequester;
+        std::function<bool()> isMeterView;
+        std::function<int()> shownBank;
+        std::function<void(int slot, EncoderFrames frames)> settle;
+        std::function<void(int slot)> scheduleSync;
+    };
+
+    explicit EngineMeters(Uses uses) : uses_(std::move(uses)) {}
 
     // Recomputes the shown bank's metered slots; the subscriptions are replaced only when the
     // slots or their sources changed.
@@ -80,7 +114,7 @@ class EngineMeters {
     void meterChanged(int slot, const ChannelMeters& meters);
     void showMeter(int slot, const std::string& channel, double level);
 
-    ControlEngine& engine_;
+    Uses uses_;
     // The meter view: subscriptions made for the metered channels and the last dB per UA
     // Console meter path.
     std::vector<Connection> meterSubscriptions_;

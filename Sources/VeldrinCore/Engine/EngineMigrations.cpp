@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineConfigChanges.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 
@@ -27,10 +26,10 @@ std::string bypassFor(const std::string& gainPath) {
 // Unassigned controls stored with the old default push mode (toggle) move to hold, once per
 // user: the flag is not per controller.
 void EngineMigrations::migratePushModeDefault() {
-    auto& defaults = engine_.services().defaults;
+    auto& defaults = uses_.defaults;
     if (defaults.boolValue(kPushModeDefaultIsHoldKey).value_or(false)) return;
     defaults.setBool(kPushModeDefaultIsHoldKey, true);
-    AppConfig copy = engine_.config();
+    AppConfig copy = uses_.configSource.config();
     for (auto& mapping : copy.mappings) {
         if (mapping.kind == TargetKind::none && !mapping.isLocked &&
             mapping.pushMode == PushMode::ccToggle) {
@@ -43,7 +42,7 @@ void EngineMigrations::migratePushModeDefault() {
 // A UA Console control's second turn control moves to the slot's Shift layer when that layer
 // is free; either way the second control is removed from the main mapping.
 void EngineMigrations::migrateSecondControls() {
-    AppConfig copy = engine_.config();
+    AppConfig copy = uses_.configSource.config();
     const auto slots = std::min(copy.mappings.size(), copy.shiftMappings.size());
     for (std::size_t slot = 0; slot < slots; ++slot) {
         auto& main = copy.mappings[slot];
@@ -68,9 +67,9 @@ void EngineMigrations::migrateSecondControls() {
 }
 
 void EngineMigrations::assignAndSave(AppConfig copy) {
-    if (copy == engine_.config()) return;
-    engine_.setConfig(std::move(copy));
-    engine_.configChanges().save();
+    if (copy == uses_.configSource.config()) return;
+    uses_.configSource.setConfig(std::move(copy));
+    uses_.configChanges.save();
 }
 
 }  // namespace veldrin

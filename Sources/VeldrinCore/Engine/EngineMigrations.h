@@ -1,16 +1,26 @@
 #pragma once
 
+#include <utility>
+
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class EngineConfigChanges;
+class KeyValueStore;
 
 // One-way rewrites of configurations stored by earlier versions, run while an engine that
 // drives hardware is constructed.
 class EngineMigrations {
   public:
-    explicit EngineMigrations(ControlEngine& engine) : engine_(engine) {}
+    struct Uses {
+        EngineConfigSource& configSource;
+        EngineConfigChanges& configChanges;
+        KeyValueStore& defaults;
+    };
+
+    explicit EngineMigrations(Uses uses) : uses_(std::move(uses)) {}
 
     static constexpr const char* kPushModeDefaultIsHoldKey = "VeldrinCore.pushModeDefaultIsHold";
 
@@ -20,7 +30,7 @@ class EngineMigrations {
   private:
     void assignAndSave(AppConfig copy);
 
-    ControlEngine& engine_;
+    Uses uses_;
 };
 
 }  // namespace veldrin

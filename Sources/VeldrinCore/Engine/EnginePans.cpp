@@ -5,9 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
-#include "VeldrinCore/Engine/EngineTurns.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineServices.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -45,11 +46,11 @@ SecondValue panDisplay(double pan) {
 
 std::optional<EnginePans::SecondSource> EnginePans::secondSource(int slot) const {
     if (!AppConfig::isSlot(slot)) return std::nullopt;
-    const auto& config = engine_.config();
+    const auto& config = uses_.configSource.config();
     const bool hasShift = config.hasShiftLayer(slot);
     std::optional<SecondSource> channel;
     {
-        const MappingRef active(config, engine_.activeID(slot));
+        const MappingRef active(config, uses_.layers.activeID(slot));
         if (active->kind == TargetKind::uaConsole && !active->isLocked &&
             !active->parameter.empty() && active->uaTurn != "Pan" && active->uaTurn != "Pan2") {
             channel = SecondSource::channelPan;
@@ -72,7 +73,7 @@ std::optional<EnginePans::SecondSource> EnginePans::secondSource(int slot) const
 }
 
 int EnginePans::otherLayer(int slot) const {
-    return engine_.activeID(slot) == slot ? slot + AppConfig::slotCount : slot;
+    return uses_.layers.activeID(slot) == slot ? slot + AppConfig::slotCount : slot;
 }
 
 const PanState* EnginePans::pan(int slot) const {
@@ -85,9 +86,9 @@ std::optional<SecondValue> EnginePans::secondValue(int slot) const {
     if (!source) return std::nullopt;
     if (*source == SecondSource::shiftLayer) {
         const int layer = otherLayer(slot);
-        if (!engine_.layerFeedback().isValueKnown(layer)) return std::nullopt;
-        const std::uint8_t value = engine_.layerFeedback().value(layer);
-        if (const auto& text = engine_.layerFeedback().valueText(layer))
+        if (!uses_.layerFeedback.isValueKnown(layer)) return std::nullopt;
+        const std::uint8_t value = uses_.layerFeedback.value(layer);
+        if (const auto& text = uses_.layerFeedback.valueText(layer))
             return SecondValue{value, *text};
         const auto percent = static_cast<long>(std::round(value / 127.0 * 100.0));
         return SecondValue{value, std::to_string(percent) + "%"};
@@ -103,17 +104,18 @@ std::optional<SecondValue> EnginePans::secondValue(int slot) const {
 
 void EnginePans::updatePanChannels() {
     std::map<int, std::string> channels;
-    if (engine_.connectsToHardware() && engine_.driver().showsMeters() && engine_.isConnected()) {
-        const int bank = engine_.banks().shownBank();
-        for (int control = 0; control < engine_.layout().controlsPerBank; ++control) {
+    if (uses_.connectsToHardware && uses_.driver.showsMeters() && uses_.connection->isConnected()) {
+        const int bank = uses_.shownBank();
+        for (int control = 0; control < uses_.driver.layout().controlsPerBank; ++control) {
             const auto slot = static_cast<int>(AppConfig::slot(bank, control));
             if (secondSource(slot) != SecondSource::channelPan) continue;
-            channels[slot] = MappingRef(engine_.config(), engine_.activeID(slot))->parameter;
+            channels[slot] =
+                MappingRef(uses_.configSource.config(), uses_.layers.activeID(slot))->parameter;
         }
     }
     if (channels == channels_) return;
 
-    auto* mixer = engine_.services().uaMixer;
+    auto* mixer = uses_.services.uaMixer;
     disconnectAll(subscriptions_);
     pans_.clear();
     channels_ = std::move(channels);
@@ -121,7 +123,7 @@ void EnginePans::updatePanChannels() {
         for (const auto& [slot, channel] : channels_) pans_[slot] = PanState{};
         return;
     }
-    auto life = engine_.lifetime();
+    auto life = uses_.lifetime;
     // The mixer may answer from inside `subscribe`; walk a copy of the channels.
     const auto current = channels_;
     for (const auto& [slot, channel] : current) {
@@ -129,9 +131,10 @@ void EnginePans::updatePanChannels() {
         for (const char* property : kPanProperties) {
             const std::string path = channel + "/" + property;
             subscriptions_.push_back(mixer->subscribe(
-                path, [life, panSlot = slot, panChannel = channel, property](const Json& value) {
-                    if (auto engine = life.lock()) {
-                        (*engine)->pans().panChanged(panSlot, panChannel, property, value);
+                path,
+                [this, life, panSlot = slot, panChannel = channel, property](const Json& value) {
+                    if (const auto alive = life.lock()) {
+                        panChanged(panSlot, panChannel, property, value);
                     }
                 }));
         }
@@ -158,7 +161,7 @@ void EnginePans::panChanged(int slot, const std::string& channel, const std::str
         const double reported = value.get<double>();
         if (std::isnan(reported)) return;
         const double v = limited(reported);
-        if (pan.sentAt && engine_.services().clock.now() - *pan.sentAt < kEchoSeconds) return;
+        if (pan.sentAt && uses_.clock.now() - *pan.sentAt < kEchoSeconds) return;
         const bool isLeft = property == "Pan";
         (isLeft ? pan.left : pan.right) = v;
         if (pan.sent) {
@@ -175,10 +178,10 @@ void EnginePans::panChanged(int slot, const std::string& channel, const std::str
 
 void EnginePans::steppedSecond(int slot, double delta) {
     if (!AppConfig::isSlot(slot)) return;
-    engine_.turns().markTouched(slot);
+    uses_.markTouched(slot);
     const auto source = secondSource(slot);
     if (source == SecondSource::shiftLayer) {
-        engine_.turns().step(otherLayer(slot), delta);
+        uses_.step(otherLayer(slot), delta);
         sendSecondValue(slot);
     } else if (source == SecondSource::channelPan) {
         stepPan(slot, delta);
@@ -195,7 +198,7 @@ void EnginePans::stepPan(int slot, double delta) {
     PanState& pan = found->second;
     const std::string& channel = followed->second;
     const double step = delta / kStepsPerHalfRange;
-    auto* mixer = engine_.services().uaMixer;
+    auto* mixer = uses_.services.uaMixer;
     if (pan.isStereo && pan.right) {
         const double p = limited(pan.position.value_or((*pan.left + *pan.right) / 2.0) + step);
         const double w = pan.width.value_or((*pan.right - *pan.left) / 2.0);
@@ -206,7 +209,7 @@ void EnginePans::stepPan(int slot, double delta) {
         pan.left = left;
         pan.right = right;
         pan.sent = PanState::Pair{left, right};
-        pan.sentAt = engine_.services().clock.now();
+        pan.sentAt = uses_.clock.now();
         if (mixer) {
             mixer->set(panPath(channel, "Pan"), left);
             mixer->set(panPath(channel, "Pan2"), right);
@@ -215,7 +218,7 @@ void EnginePans::stepPan(int slot, double delta) {
         const double left = limited(*pan.left + step);
         pan.left = left;
         pan.sent = PanState::Pair{left, pan.right.value_or(0.0)};
-        pan.sentAt = engine_.services().clock.now();
+        pan.sentAt = uses_.clock.now();
         if (mixer) mixer->set(panPath(channel, "Pan"), left);
     }
     sendSecondValue(slot);
@@ -229,7 +232,7 @@ const std::string& EnginePans::panPath(const std::string& channel, const char* p
 }
 
 void EnginePans::sendSecondValue(int slot) {
-    auto& driver = engine_.driver();
+    auto& driver = uses_.driver;
     if (driver.showsMeters()) driver.secondValue(slot, secondValue(slot));
 }
 

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VeldrinCore/Drivers/SecondValue.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Engine/EngineLifetime.h"
 #include "VeldrinCore/Engine/PanState.h"
 #include "VeldrinCore/Foundation/Json.h"
+#include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
+#include "VeldrinCore/Midi/MIDIConnectionState.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineLayers;
+struct EngineServices;
+class LayerFeedback;
 
 // Second values: what a control with a screen shows beside its main value, either the value
 // of its other layer or the pan of its UA Console channel, followed live from the mixer. The
@@ -23,7 +33,25 @@ class EnginePans {
     // Where a slot's second value comes from.
     enum class SecondSource { channelPan, shiftLayer };
 
-    explicit EnginePans(ControlEngine& engine) : engine_(engine) {}
+    // What the pans read and show. The bank and the touch and step of a turned control belong
+    // to parts above this one and are reached through the hooks.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        const Published<MIDIConnectionState>& connection;
+        bool connectsToHardware;
+        const Clock& clock;
+        EngineLifetime lifetime;
+        // The value sources; each may be absent.
+        const EngineServices& services;
+        std::function<int()> shownBank;
+        std::function<void(int slot)> markTouched;
+        std::function<void(int layer, double delta)> step;
+    };
+
+    explicit EnginePans(Uses uses) : uses_(std::move(uses)) {}
 
     std::optional<SecondSource> secondSource(int slot) const;
     std::optional<SecondValue> secondValue(int slot) const;
@@ -49,7 +77,7 @@ class EnginePans {
     void stepPan(int slot, double delta);
     const std::string& panPath(const std::string& channel, const char* property);
 
-    ControlEngine& engine_;
+    Uses uses_;
     // The shown bank's UA Console channels (slot → channel path), their pans and the mixer
     // subscriptions made for exactly that map.
     std::map<int, std::string> channels_;

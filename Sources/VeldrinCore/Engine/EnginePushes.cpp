@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineAppControls.h"
@@ -15,6 +15,8 @@
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
+#include "VeldrinCore/Engine/HoldState.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Midi/MIDIValue.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/Scheduler.h"
@@ -43,51 +45,51 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
     const int slot = static_cast<int>(main.id);
     const bool toggles = isToggle(main.pushMode);
     const bool counts = isOn || toggles;
-    auto& reporter = engine_.activityReporter();
+    auto& reporter = uses_.activity;
 
     if (main.isLocked) {
         if (toggles) {
-            engine_.layerFeedback().setIndicator(slot, isOn);
-            engine_.changed.notify();
+            uses_.layerFeedback.setIndicator(slot, isOn);
+            uses_.changed.notify();
             reporter.reportActivity(slot, KnobActivity::Kind::push, isOn);
         } else if (isOn) {
             reporter.reportActivity(slot, KnobActivity::Kind::push);
         }
         return;
     }
-    const int id = layer && LayerArray<int>::isValid(*layer) ? *layer : engine_.activeID(slot);
+    const int id = layer && LayerArray<int>::isValid(*layer) ? *layer : uses_.layers.activeID(slot);
 
     if (main.kind == TargetKind::shift) {
         if (main.shiftHolds && !toggles) {
-            engine_.banks().setShifted(isOn);
+            uses_.banks.setShifted(isOn);
         } else if (counts) {
-            engine_.banks().setShifted(!engine_.banks().isShifted());
+            uses_.banks.setShifted(!uses_.layers.isShifted());
         }
         if (counts) {
             reporter.reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
-                                    engine_.banks().isShifted() ? "Shift On" : "Shift Off");
+                                    uses_.layers.isShifted() ? "Shift On" : "Shift Off");
         }
         return;
     }
 
-    const EncoderMapping mapping = engine_.config().mapping(id);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
     if (mapping.isWheel()) {
-        engine_.wheels().wheelPushed(slot, isOn, toggles);
+        uses_.wheels.wheelPushed(slot, isOn, toggles);
         return;
     }
     if (mapping.kind == TargetKind::app) {
-        if (counts) engine_.appControls().appPressed(mapping);
+        if (counts) uses_.appControls.appPressed(mapping);
         return;
     }
     if (!mapping.pressAction.isNone() && !main.usesHoldGestures()) {
         cancelPressRepeat(slot);
         if (counts) {
-            engine_.actions().perform(mapping.pressAction, slot);
+            uses_.actions.perform(mapping.pressAction, slot);
             const bool steps =
                 std::holds_alternative<GestureAction::StepLevel>(mapping.pressAction.value);
             if (steps && !toggles) startPressRepeat(slot);
         }
-        engine_.feedback().sendIndicator(engine_.config().mapping(id));
+        uses_.feedback.sendIndicator(uses_.configSource.config().mapping(id));
         return;
     }
     if (main.usesHoldGestures()) {
@@ -96,11 +98,12 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
         } else {
             endHold(main);
         }
-        engine_.feedback().sendIndicator(engine_.config().mapping(engine_.activeID(slot)));
+        uses_.feedback.sendIndicator(
+            uses_.configSource.config().mapping(uses_.layers.activeID(slot)));
         return;
     }
 
-    const auto target = engine_.targets().target(id);
+    const auto target = uses_.targets.target(id);
     if (!target) return;
     if (toggles) {
         target->pushChanged(true);
@@ -108,28 +111,29 @@ void EnginePushes::handlePush(bool isOn, const EncoderMapping& mainMapping,
     } else {
         target->pushChanged(isOn);
     }
-    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+    uses_.feedback.sendIndicator(uses_.configSource.config().mapping(id));
     if (counts) reporter.reportActivity(id, KnobActivity::Kind::push);
 }
 
 void EnginePushes::beginHold(const EncoderMapping& main) {
     const int slot = static_cast<int>(main.slot());
-    auto& scheduler = engine_.services().scheduler;
+    auto& scheduler = uses_.scheduler;
 
     HoldState hold;
-    hold.pressedAt = engine_.services().clock.now();
-    if (auto frames = engine_.turns().takeSettlingFrames(slot)) {
+    hold.pressedAt = uses_.clock.now();
+    if (auto frames = uses_.turns.takeSettlingFrames(slot)) {
         hold.frames = std::move(*frames);
     } else {
         hold.frames = EncoderFrames(
-            static_cast<double>(engine_.layerFeedback().value(engine_.activeID(slot))));
+            static_cast<double>(uses_.layerFeedback.value(uses_.layers.activeID(slot))));
     }
-    engine_.turns().cancelSync(slot);
+    uses_.turns.cancelSync(slot);
     if (pendingTaps_.erase(slot) > 0) hold.isSecondPress = true;
     const bool isSecondPress = hold.isSecondPress;
     holds_[slot] = std::move(hold);
 
-    if (main.pushTurn == PushTurnAction::alternate && engine_.config().hasShiftLayer(slot)) {
+    if (main.pushTurn == PushTurnAction::alternate &&
+        uses_.configSource.config().hasShiftLayer(slot)) {
         showLayerTasks_[slot] =
             scheduler.after(kShiftPreviewSeconds, [this, slot] { shiftWhileHeld(slot); });
     }
@@ -140,33 +144,33 @@ void EnginePushes::beginHold(const EncoderMapping& main) {
         if (held == holds_.end() || held->second.turned) return;
         held->second.consumed = true;
         const GestureAction action =
-            engine_.config().mappings[static_cast<std::size_t>(slot)].longPress;
-        engine_.actions().perform(action, slot);
+            uses_.configSource.config().mappings[static_cast<std::size_t>(slot)].longPress;
+        uses_.actions.perform(action, slot);
     });
 }
 
 void EnginePushes::shiftWhileHeld(int slot) {
     const auto held = holds_.find(slot);
     if (held == holds_.end() || held->second.shiftedLayer || held->second.consumed ||
-        !engine_.config().hasShiftLayer(slot)) {
+        !uses_.configSource.config().hasShiftLayer(slot)) {
         return;
     }
     showLayerTasks_.erase(slot);
-    const int old = engine_.activeID(slot);
+    const int old = uses_.layers.activeID(slot);
     held->second.shiftedLayer = true;
-    engine_.layers().startPreview(slot);
-    engine_.layers().layerChanged(slot, old);
-    const int id = engine_.activeID(slot);
+    uses_.layers.startPreview(slot);
+    uses_.turns.layerChanged(slot, old);
+    const int id = uses_.layers.activeID(slot);
     std::optional<double> level;
-    if (engine_.layerFeedback().isValueKnown(id))
-        level = static_cast<double>(engine_.layerFeedback().value(id)) / 127.0;
-    engine_.activityReporter().reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
-                                              id >= AppConfig::slotCount ? "Shift" : "Main", level);
+    if (uses_.layerFeedback.isValueKnown(id))
+        level = static_cast<double>(uses_.layerFeedback.value(id)) / 127.0;
+    uses_.activity.reportActivity(id, KnobActivity::Kind::turn, std::nullopt,
+                                  id >= AppConfig::slotCount ? "Shift" : "Main", level);
 }
 
 void EnginePushes::endHold(const EncoderMapping& main) {
     const int slot = static_cast<int>(main.slot());
-    const double now = engine_.services().clock.now();
+    const double now = uses_.clock.now();
     longPressTasks_.erase(slot);
     showLayerTasks_.erase(slot);
     const auto held = holds_.find(slot);
@@ -174,34 +178,34 @@ void EnginePushes::endHold(const EncoderMapping& main) {
     HoldState hold = std::move(held->second);
     holds_.erase(held);
 
-    if (hold.shiftedLayer && engine_.layers().isPreviewing(slot)) {
-        const int old = engine_.activeID(slot);
-        engine_.layers().endPreview(slot);
-        engine_.turns().settle(slot, hold.frames);
-        engine_.layers().layerChanged(slot, old);
+    if (hold.shiftedLayer && uses_.layers.isPreviewing(slot)) {
+        const int old = uses_.layers.activeID(slot);
+        uses_.layers.endPreview(slot);
+        uses_.turns.settle(slot, hold.frames);
+        uses_.turns.layerChanged(slot, old);
     } else if (hold.turned && main.pushTurn == PushTurnAction::fine) {
         // The ring moved at full rate during the fine turn; it goes back to the engine's value.
-        const int id = engine_.activeID(slot);
-        const EncoderMapping mapping = engine_.config().mapping(id);
-        const std::uint8_t value = engine_.layerFeedback().value(id);
-        engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
+        const int id = uses_.layers.activeID(slot);
+        const EncoderMapping mapping = uses_.configSource.config().mapping(id);
+        const std::uint8_t value = uses_.layerFeedback.value(id);
+        uses_.driver.ring(mapping, value, uses_.layers.isActive(mapping));
         hold.frames.moved(value);
-        engine_.turns().settle(slot, hold.frames);
-        engine_.turns().scheduleSync(slot);
+        uses_.turns.settle(slot, hold.frames);
+        uses_.turns.scheduleSync(slot);
     }
 
     if (hold.consumed || hold.turned) return;
     const bool pushTurns = main.pushTurn != PushTurnAction::none;
     if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kTimeSlack) return;
     if (hold.isSecondPress) {
-        engine_.actions().perform(main.doublePress, slot);
+        uses_.actions.perform(main.doublePress, slot);
         return;
     }
     if (main.doublePress.isNone()) {
         tap(slot);
         return;
     }
-    pendingTaps_[slot] = engine_.services().scheduler.after(kDoublePressSeconds, [this, slot] {
+    pendingTaps_[slot] = uses_.scheduler.after(kDoublePressSeconds, [this, slot] {
         pendingTaps_.erase(slot);
         tap(slot);
     });
@@ -232,19 +236,19 @@ void EnginePushes::endPressState(int slot) {
 }
 
 void EnginePushes::tap(int slot) {
-    const int id = engine_.activeID(slot);
-    const EncoderMapping mapping = engine_.config().mapping(id);
+    const int id = uses_.layers.activeID(slot);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
     if (mapping.pressAction.isNone()) {
-        const auto target = engine_.targets().target(id);
+        const auto target = uses_.targets.target(id);
         if (!target) return;
         target->pushChanged(true);
         target->pushChanged(false);
-        engine_.feedback().sendIndicator(engine_.config().mapping(id));
-        engine_.activityReporter().reportActivity(id, KnobActivity::Kind::push);
+        uses_.feedback.sendIndicator(uses_.configSource.config().mapping(id));
+        uses_.activity.reportActivity(id, KnobActivity::Kind::push);
         return;
     }
-    engine_.actions().perform(mapping.pressAction, slot);
-    engine_.feedback().sendIndicator(engine_.config().mapping(id));
+    uses_.actions.perform(mapping.pressAction, slot);
+    uses_.feedback.sendIndicator(uses_.configSource.config().mapping(id));
 }
 
 void EnginePushes::cancelPressRepeat(int slot) {
@@ -256,33 +260,21 @@ void EnginePushes::cancelPressRepeats() {
 }
 
 void EnginePushes::startPressRepeat(int slot) {
-    pressRepeat_[slot] = engine_.services().scheduler.after(
-        kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
+    pressRepeat_[slot] =
+        uses_.scheduler.after(kRepeatDelaySeconds, [this, slot] { pressRepeatRound(slot, 0); });
 }
 
 void EnginePushes::pressRepeatRound(int slot, int round) {
-    const GestureAction action = engine_.config().mapping(engine_.activeID(slot)).pressAction;
-    engine_.actions().perform(action, slot);
+    const GestureAction action =
+        uses_.configSource.config().mapping(uses_.layers.activeID(slot)).pressAction;
+    uses_.actions.perform(action, slot);
     auto& repeats = pressRepeat_;
     if (round + 1 >= kRepeatRounds) {
         repeats.erase(slot);
         return;
     }
-    repeats[slot] = engine_.services().scheduler.after(
+    repeats[slot] = uses_.scheduler.after(
         kRepeatIntervalSeconds, [this, slot, round] { pressRepeatRound(slot, round + 1); });
-}
-
-void EnginePushes::setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target) {
-    if (!LayerArray<int>::isValid(id)) return;
-    if (target) target->encoderChanged(level);
-    const auto value = static_cast<std::uint8_t>(MIDIValue::cc(level));
-    engine_.layerFeedback().setValue(id, value);
-    engine_.scheduleUIRefresh();
-    engine_.layerFeedback().setValueKnown(id, true);
-    engine_.scheduleUIRefresh();
-    engine_.layerFeedback().setLastHardwareInput(id, engine_.services().clock.now());
-    const EncoderMapping mapping = engine_.config().mapping(id);
-    engine_.driver().ring(mapping, value, engine_.layers().isActive(mapping));
 }
 
 }  // namespace veldrin

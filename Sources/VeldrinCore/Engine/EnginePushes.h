@@ -3,17 +3,32 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "VeldrinCore/Engine/ControlTarget.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Engine/HoldState.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineActions;
+class EngineActivity;
+class EngineAppControls;
+class EngineBanks;
+class EngineFeedback;
+class EngineLayers;
+class EngineTargets;
+class EngineTurns;
+class EngineWheels;
+class LayerFeedback;
+class Scheduler;
 
 // A pushed control: one edge at a time decides between a locked control, the Shift control,
 // a wheel, an app control, a press action (with key-repeat for level steps), the hold
@@ -21,7 +36,26 @@ class ControlEngine;
 // target. The actions themselves run in EngineActions.
 class EnginePushes {
   public:
-    explicit EnginePushes(ControlEngine& engine) : engine_(engine) {}
+    // What a push reaches.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        Signal<>& changed;
+        Scheduler& scheduler;
+        const Clock& clock;
+        EngineActivity& activity;
+        EngineTargets& targets;
+        EngineTurns& turns;
+        EngineWheels& wheels;
+        EngineActions& actions;
+        EngineFeedback& feedback;
+        EngineBanks& banks;
+        EngineAppControls& appControls;
+    };
+
+    explicit EnginePushes(Uses uses) : uses_(std::move(uses)) {}
 
     // The hold of a control whose push is held; null when none. Turns note on it that the
     // control turned and carry their de-jitter frames in it.
@@ -48,14 +82,11 @@ class EnginePushes {
     void cancelPressRepeat(int slot);
     void cancelPressRepeats();
 
-    // Sets layer id `id` to `level` 0…1: the target (when given), the value and the ring.
-    void setLevel(double level, int id, const std::shared_ptr<ControlTarget>& target);
-
   private:
     void startPressRepeat(int slot);
     void pressRepeatRound(int slot, int round);
 
-    ControlEngine& engine_;
+    Uses uses_;
     // The repeating presses of held controls, per slot.
     std::map<int, Task> pressRepeat_;
     std::map<int, HoldState> holds_;

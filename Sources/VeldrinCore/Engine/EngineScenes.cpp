@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Engine/EngineBlinking.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
+#include "VeldrinCore/Engine/EngineLog.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
+#include "VeldrinCore/Engine/UIRefresh.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
@@ -33,23 +38,24 @@ Bytes bytesOf(const std::string& text) {
 
 }  // namespace
 
-EngineScenes::EngineScenes(ControlEngine& engine)
-    : engine_(engine), log_(ControlEngine::kLogSubsystem, "scenes") {}
+EngineScenes::EngineScenes(Uses uses)
+    : uses_(std::move(uses)), log_(kEngineLogSubsystem, "scenes") {}
 
 double EngineScenes::now2001() const {
-    return engine_.services().clock.date() - kSecondsFrom1970To2001;
+    return uses_.clock.date() - kSecondsFrom1970To2001;
 }
 
 bool EngineScenes::isMainTwister() const {
-    return engine_.layout().isTwister() && engine_.layout().instance == 1;
+    return uses_.driver.layout().isTwister() && uses_.driver.layout().instance == 1;
 }
 
 std::string EngineScenes::snapshotsKey() const {
-    return isMainTwister() ? kMainSnapshotsKey : engine_.layout().configKey + ".scenes";
+    return isMainTwister() ? kMainSnapshotsKey : uses_.driver.layout().configKey + ".scenes";
 }
 
 std::string EngineScenes::currentSnapshotKey() const {
-    return isMainTwister() ? kMainCurrentSnapshotKey : engine_.layout().configKey + ".currentScene";
+    return isMainTwister() ? kMainCurrentSnapshotKey
+                           : uses_.driver.layout().configKey + ".currentScene";
 }
 
 const LEDSnapshot* EngineScenes::snapshot(const Uuid& id) const {
@@ -71,22 +77,22 @@ const LEDSnapshot* EngineScenes::currentSnapshot() const {
 int EngineScenes::knownRingCount() const {
     int count = 0;
     for (int id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (engine_.layerFeedback().isValueKnown(id)) ++count;
+        if (uses_.layerFeedback.isValueKnown(id)) ++count;
     }
     return count;
 }
 
 EngineScenes::Capture EngineScenes::capture(const Banks& banks) const {
-    const auto& config = engine_.config();
+    const auto& config = uses_.configSource.config();
     Capture result;
     for (int slot = 0; slot < AppConfig::slotCount; ++slot) {
         if (!covers(banks, slot)) continue;
-        if (engine_.layerFeedback().isValueKnown(slot))
-            result.rings[slot] = engine_.layerFeedback().value(slot);
+        if (uses_.layerFeedback.isValueKnown(slot))
+            result.rings[slot] = uses_.layerFeedback.value(slot);
         const auto& mapping = config.mappings[static_cast<std::size_t>(slot)];
         if (mapping.kind != TargetKind::none && !mapping.isLocked &&
-            engine_.layerFeedback().indicator(slot)) {
-            result.switchStates[slot] = *engine_.layerFeedback().indicator(slot);
+            uses_.layerFeedback.indicator(slot)) {
+            result.switchStates[slot] = *uses_.layerFeedback.indicator(slot);
         }
     }
     return result;
@@ -105,7 +111,7 @@ LEDSnapshot EngineScenes::saveSnapshot(std::optional<std::string> name, Banks ba
 
     auto captured = capture(banks);
     LEDSnapshot scene;
-    scene.id = engine_.services().random->uuid();
+    scene.id = uses_.random.uuid();
     scene.name = name ? std::move(*name) : numbered;
     scene.rings = std::move(captured.rings);
     scene.switchStates = std::move(captured.switchStates);
@@ -124,7 +130,7 @@ void EngineScenes::restoreSnapshot(Uuid id) {
     if (!found) return;
     // Target recalls may report back into the engine; work on a copy of the scene.
     const LEDSnapshot scene = *found;
-    engine_.setLEDTestEnabled(false);
+    uses_.blinking.setLEDTestEnabled(false);
 
     for (const auto& [slot, value] : scene.rings) {
         if (isMainLayerSlot(slot) && scene.covers(slot)) recallRing(scene, slot, value);
@@ -134,19 +140,19 @@ void EngineScenes::restoreSnapshot(Uuid id) {
             if (!isMainLayerSlot(slot) || !scene.covers(slot) || scene.rings.contains(slot)) {
                 continue;
             }
-            if (auto target = engine_.targets().target(slot)) target->recall(std::nullopt, isOn);
+            if (auto target = uses_.targets.target(slot)) target->recall(std::nullopt, isOn);
         }
     }
-    engine_.feedback().resyncLEDs();
+    uses_.feedback.resyncLEDs();
     setCurrentSnapshotID(id);
     persistSnapshots();
 }
 
 // A control with a target keeps showing its target's state unless the scene drives the target.
 void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t value) {
-    const EncoderMapping mapping = engine_.config().mapping(slot);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(slot);
     if (mapping.kind != TargetKind::none) {
-        const auto target = engine_.targets().target(slot);
+        const auto target = uses_.targets.target(slot);
         if (!scene.recallsTargets || !target) return;
         std::optional<bool> isOn;
         if (const auto s = scene.switchStates.find(slot); s != scene.switchStates.end()) {
@@ -155,10 +161,10 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
         target->recall(std::min(static_cast<double>(value), kHighestRingValue) / kHighestRingValue,
                        isOn);
     }
-    engine_.layerFeedback().setValue(slot, value);
-    engine_.layerFeedback().setValueKnown(slot, true);
-    engine_.scheduleUIRefresh();
-    engine_.driver().ring(mapping, value, engine_.activeID(slot) == slot);
+    uses_.layerFeedback.setValue(slot, value);
+    uses_.layerFeedback.setValueKnown(slot, true);
+    uses_.uiRefresh.schedule();
+    uses_.driver.ring(mapping, value, uses_.layers.activeID(slot) == slot);
 }
 
 void EngineScenes::updateSnapshot(Uuid id) {
@@ -203,14 +209,14 @@ void EngineScenes::deleteSnapshot(Uuid id) {
 }
 
 void EngineScenes::loadSnapshots() {
-    auto& defaults = engine_.services().defaults;
+    auto& defaults = uses_.defaults;
     const auto key = snapshotsKey();
     if (const auto stored = defaults.value(key)) {
         const auto text = defaults.documentValue(key);
         const Json json = text ? parseJson(*text) : Json();
         try {
-            const LEDSnapshot::ReadDefaults fallbacks{
-                [this] { return engine_.services().random->uuid(); }, now2001()};
+            const LEDSnapshot::ReadDefaults fallbacks{[this] { return uses_.random.uuid(); },
+                                                      now2001()};
             snapshots_ = LEDSnapshot::listFromJson(json, fallbacks);
             std::optional<Uuid> current;
             if (const auto idText = defaults.stringValue(currentSnapshotKey())) {
@@ -235,13 +241,13 @@ void EngineScenes::loadSnapshots() {
 
 // The earlier version's one snapshot becomes the first scene.
 void EngineScenes::takeLegacySnapshot() {
-    auto& defaults = engine_.services().defaults;
+    auto& defaults = uses_.defaults;
     const auto text = defaults.documentValue(kLegacySnapshotKey);
     if (!text) return;
     const auto legacy = tryFromJson<LegacySnapshot>(parseJson(*text));
     if (!legacy) return;
     LEDSnapshot scene;
-    scene.id = engine_.services().random->uuid();
+    scene.id = uses_.random.uuid();
     scene.name = "Snapshot 1";
     scene.rings = legacy->rings;
     scene.takenAt = legacy->takenAt;
@@ -249,18 +255,18 @@ void EngineScenes::takeLegacySnapshot() {
     currentSnapshotID_ = scene.id;
     persistSnapshots();
     // Only an engine that wrote the scene may drop the old record; another keeps it.
-    if (engine_.connectsToHardware()) defaults.remove(kLegacySnapshotKey);
+    if (uses_.connectsToHardware) defaults.remove(kLegacySnapshotKey);
 }
 
 void EngineScenes::setCurrentSnapshotID(std::optional<Uuid> id) {
     if (*currentSnapshotID_ == id) return;
     currentSnapshotID_ = id;
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
 }
 
 void EngineScenes::persistSnapshots() {
-    if (!engine_.connectsToHardware()) return;
-    auto& defaults = engine_.services().defaults;
+    if (!uses_.connectsToHardware) return;
+    auto& defaults = uses_.defaults;
     Json list = Json::array();
     for (const auto& scene : *snapshots_) list.push_back(toJson(scene));
     try {

@@ -6,13 +6,23 @@
 #include <set>
 #include <string>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/LEDSnapshot.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineBlinking;
+class EngineFeedback;
+class EngineLayers;
+class EngineTargets;
+class KeyValueStore;
+class LayerFeedback;
+class RandomSource;
+class UIRefresh;
 
 // The controller's scenes: saving the main layer's ring values and switch states, putting them
 // back (optionally into the targets), editing and deleting them, and keeping the list and the
@@ -21,7 +31,23 @@ class EngineScenes {
   public:
     using Banks = std::optional<std::set<std::int64_t>>;  // absent: every bank
 
-    explicit EngineScenes(ControlEngine& engine);
+    // What a scene captures and recalls, and where scenes are kept.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        UIRefresh& uiRefresh;
+        const Clock& clock;
+        KeyValueStore& defaults;
+        RandomSource& random;
+        bool connectsToHardware;
+        EngineTargets& targets;
+        EngineFeedback& feedback;
+        EngineBlinking& blinking;
+    };
+
+    explicit EngineScenes(Uses uses);
 
     // The scenes in list order, and the current one.
     const Published<std::vector<LEDSnapshot>>& snapshots() const { return snapshots_; }
@@ -73,7 +99,7 @@ class EngineScenes {
     void takeLegacySnapshot();
     double now2001() const;
 
-    ControlEngine& engine_;
+    Uses uses_;
     Logger log_;
     Published<std::vector<LEDSnapshot>> snapshots_;
     Published<std::optional<Uuid>> currentSnapshotID_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLog.h"
+#include "VeldrinCore/Engine/EnginePushes.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
 #include "VeldrinCore/Platform/Workspace.h"
@@ -22,8 +24,8 @@ Bytes bytesOf(const std::string& text) {
 
 }  // namespace
 
-EngineSetups::EngineSetups(ControlEngine& engine)
-    : engine_(engine), log_(ControlEngine::kLogSubsystem, "setups") {}
+EngineSetups::EngineSetups(Uses uses)
+    : uses_(std::move(uses)), log_(kEngineLogSubsystem, "setups") {}
 
 const DeviceSetup* EngineSetups::setup(const Uuid& id) const {
     const auto& setups = *setups_;
@@ -53,20 +55,20 @@ std::string EngineSetups::freeSetupName(const std::vector<DeviceSetup>& setups) 
 
 void EngineSetups::switchToSetup(Uuid id) {
     if (*activeSetupID_ == id || !setup(id)) return;
-    engine_.cancelPressRepeats();
+    uses_.pushes.cancelPressRepeats();
     keepCurrentState();
     // The configuration changes while the setup it came from is still the active one, so the
     // undo step of this switch remembers that setup along with its mappings.
     const DeviceSetup chosen = *setup(id);
-    engine_.setConfig(chosen.applied(engine_.config()));
+    uses_.configSource.setConfig(chosen.applied(uses_.configSource.config()));
     activeSetupID_ = id;
     persistSetups();
     reportSetup(chosen);
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
 }
 
 void EngineSetups::keepCurrentState() {
-    const auto& config = engine_.config();
+    const auto& config = uses_.configSource.config();
     if (activeSetup()) {
         setups_.modify([&](auto&) {
             DeviceSetup& active = *findSetup(**activeSetupID_);
@@ -75,7 +77,7 @@ void EngineSetups::keepCurrentState() {
         return;
     }
     DeviceSetup current;
-    current.id = engine_.services().random->uuid();
+    current.id = uses_.random.uuid();
     current.name = freeSetupName(*setups_);
     current.mappings = config.mappings;
     current.shiftMappings = config.shiftMappings;
@@ -86,9 +88,9 @@ void EngineSetups::keepCurrentState() {
 }
 
 Uuid EngineSetups::saveSetup(std::string name, Banks banks) {
-    const auto& config = engine_.config();
+    const auto& config = uses_.configSource.config();
     DeviceSetup saved;
-    saved.id = engine_.services().random->uuid();
+    saved.id = uses_.random.uuid();
     saved.name = std::move(name);
     saved.banks = std::move(banks);
     saved.mappings = config.mappings;
@@ -97,13 +99,13 @@ Uuid EngineSetups::saveSetup(std::string name, Banks banks) {
     setups_.modify([&](auto& setups) { setups.push_back(saved); });
     activeSetupID_ = saved.id;
     persistSetups();
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
     return saved.id;
 }
 
 Uuid EngineSetups::addSetup(std::string name, const AppConfig& config) {
     DeviceSetup added;
-    added.id = engine_.services().random->uuid();
+    added.id = uses_.random.uuid();
     added.name = std::move(name);
     added.mappings = config.mappings;
     added.shiftMappings = config.shiftMappings;
@@ -131,7 +133,7 @@ void EngineSetups::setBanks(Banks banks, Uuid forSetup) {
     setups_.modify([&](auto&) {
         DeviceSetup& changed = *findSetup(forSetup);
         changed.banks = std::move(banks);
-        if (isActive) changed = changed.capturing(engine_.config());
+        if (isActive) changed = changed.capturing(uses_.configSource.config());
     });
     persistSetups();
 }
@@ -150,7 +152,7 @@ void EngineSetups::deleteSetup(Uuid id) {
     if (wasActive) activeSetupID_ = std::nullopt;
     if (returnSetupID_ == id) setReturnSetupID(std::nullopt);
     persistSetups();
-    if (wasActive) engine_.feedback().showAppControls();
+    if (wasActive) uses_.feedback.showAppControls();
 }
 
 void EngineSetups::historyRestored(std::optional<Uuid> activeSetupID) {
@@ -158,18 +160,18 @@ void EngineSetups::historyRestored(std::optional<Uuid> activeSetupID) {
     if (*activeSetupID_ == activeSetupID) return;
     activeSetupID_ = activeSetupID;
     persistSetups();
-    engine_.feedback().showAppControls();
+    uses_.feedback.showAppControls();
 }
 
 void EngineSetups::reportSetup(const DeviceSetup& setup) {
-    const int slot = engine_.banks().shownBank() * 16;
-    engine_.activityReporter().reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
-                                              "Setup \u201C" + setup.name + "\u201D");
+    const int slot = uses_.banks.shownBank() * 16;
+    uses_.activity.reportActivity(slot, KnobActivity::Kind::push, std::nullopt,
+                                  "Setup \u201C" + setup.name + "\u201D");
 }
 
 void EngineSetups::loadSetups() {
-    auto& defaults = engine_.services().defaults;
-    const std::string& configKey = engine_.layout().configKey;
+    auto& defaults = uses_.defaults;
+    const std::string& configKey = uses_.driver.layout().configKey;
     const std::string key = configKey + ".setups";
     if (const auto stored = defaults.value(key)) {
         const auto text = defaults.documentValue(key);
@@ -193,24 +195,22 @@ void EngineSetups::loadSetups() {
     };
     activeSetupID_ = storedID(".activeSetup");
     setReturnSetupID(storedID(".returnSetup"));
-    if (engine_.connectsToHardware()) followApplications();
+    if (uses_.connectsToHardware) followApplications();
 }
 
 void EngineSetups::followApplications() {
-    auto* workspace = engine_.services().workspace;
     // Without a desktop to ask, no application counts as running or quitting.
-    if (!workspace) return;
-    appObservers_.push_back(workspace->applicationLaunched.connect(
+    if (!uses_.followsApplications) return;
+    auto& workspace = uses_.workspace;
+    appObservers_.push_back(workspace.applicationLaunched.connect(
         [this](const std::string&) { runningAppsChanged(); }));
     appObservers_.push_back(
-        workspace->applicationQuit.connect([this](const std::string&) { runningAppsChanged(); }));
+        workspace.applicationQuit.connect([this](const std::string&) { runningAppsChanged(); }));
     runningAppsChanged();
 }
 
 bool EngineSetups::isRunning(const std::string& identifier) const {
-    const auto* workspace = engine_.services().workspace;
-    if (!workspace) return false;
-    const auto running = workspace->runningApplications();
+    const auto running = uses_.workspace.runningApplications();
     const std::string prefix = identifier + ".";
     return std::any_of(running.begin(), running.end(), [&](const auto& app) {
         return !app.identifier.empty() &&
@@ -219,7 +219,7 @@ bool EngineSetups::isRunning(const std::string& identifier) const {
 }
 
 void EngineSetups::runningAppsChanged() {
-    if (!engine_.services().workspace) return;
+    if (!uses_.followsApplications) return;
     if (const DeviceSetup* active = activeSetup(); active && active->whileRunning) {
         if (isRunning(*active->whileRunning)) return;
         // The active setup's application quit: back to the setup from before it started.
@@ -248,19 +248,19 @@ void EngineSetups::runningAppsChanged() {
 void EngineSetups::setReturnSetupID(std::optional<Uuid> id) {
     if (returnSetupID_ == id) return;
     returnSetupID_ = id;
-    if (!engine_.connectsToHardware()) return;
-    const std::string key = engine_.layout().configKey + ".returnSetup";
+    if (!uses_.connectsToHardware) return;
+    const std::string key = uses_.driver.layout().configKey + ".returnSetup";
     if (id) {
-        engine_.services().defaults.setString(key, id->uuidString());
+        uses_.defaults.setString(key, id->uuidString());
     } else {
-        engine_.services().defaults.remove(key);
+        uses_.defaults.remove(key);
     }
 }
 
 void EngineSetups::persistSetups() {
-    if (!engine_.connectsToHardware()) return;
-    auto& defaults = engine_.services().defaults;
-    const std::string& configKey = engine_.layout().configKey;
+    if (!uses_.connectsToHardware) return;
+    auto& defaults = uses_.defaults;
+    const std::string& configKey = uses_.driver.layout().configKey;
     try {
         defaults.setData(configKey + ".setups", bytesOf(toJson(*setups_).dump()));
     } catch (const Json::exception& error) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
@@ -13,7 +14,14 @@
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineActivity;
+class EngineBanks;
+class EngineFeedback;
+class EnginePushes;
+class KeyValueStore;
+class RandomSource;
+class Workspace;
 
 // The controller's setups: named copies of its mappings and bank names, which one is active,
 // switching between them (writing the current mappings back into the active one first), the
@@ -23,7 +31,23 @@ class EngineSetups {
   public:
     using Banks = std::optional<std::set<std::int64_t>>;  // absent: all four banks
 
-    explicit EngineSetups(ControlEngine& engine);
+    // What a setup switch reaches and where setups are kept.
+    struct Uses {
+        EngineConfigSource& configSource;
+        const ControllerDriver& driver;
+        KeyValueStore& defaults;
+        RandomSource& random;
+        bool connectsToHardware;
+        Workspace& workspace;
+        // Whether a desktop tells which applications run; without one no setup follows them.
+        bool followsApplications;
+        EngineActivity& activity;
+        EngineBanks& banks;
+        EngineFeedback& feedback;
+        EnginePushes& pushes;
+    };
+
+    explicit EngineSetups(Uses uses);
 
     // The setups in list order and the active one.
     const Published<std::vector<DeviceSetup>>& setupList() const { return setups_; }
@@ -86,7 +110,7 @@ class EngineSetups {
     bool isRunning(const std::string& identifier) const;
     void followApplications();
 
-    ControlEngine& engine_;
+    Uses uses_;
     Logger log_;
     std::vector<Connection> appObservers_;
     Published<std::vector<DeviceSetup>> setups_;

@@ -1,24 +1,63 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "VeldrinCore/Drivers/SecondValue.h"
 #include "VeldrinCore/Engine/ControlTarget.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
+#include "VeldrinCore/Engine/EngineLifetime.h"
 #include "VeldrinCore/Engine/LayerArray.h"
+#include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Platform/Task.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineLayers;
+class LayerFeedback;
+class Scheduler;
+class TargetFactory;
+class UIRefresh;
 
 // Builds one target per layer from the configuration, keeps targets whose settings did not
 // change, and wires their reports into the engine's feedback.
 class EngineTargets {
   public:
-    explicit EngineTargets(ControlEngine& engine) : engine_(engine) {}
+    // What the targets are built from and where their reports go. The reports and the feedback
+    // after a rebuild reach the parts above through the hooks the engine connects.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        UIRefresh& uiRefresh;
+        Signal<>& changed;
+        const Published<bool>& ledTestEnabled;
+        EngineLifetime lifetime;
+        Scheduler& scheduler;
+        TargetFactory& targetFactory;
+        // A target's reports, by layer id.
+        std::function<void(int, double)> valueChanged;
+        std::function<void(int, bool)> indicatorChanged;
+        std::function<void(int, std::optional<double>)> colorChanged;
+        std::function<void(int, bool)> alertChanged;
+        std::function<void(int, bool)> silencedChanged;
+        std::function<void(int, std::optional<std::string>)> inactiveChanged;
+        // The feedback that follows a rebuilt layer.
+        std::function<void(const EncoderMapping&)> sendIndicator;
+        std::function<void()> showAppControls;
+        std::function<void()> updateBlinkTimer;
+        std::function<std::optional<SecondValue>(int slot)> secondValue;
+    };
+
+    explicit EngineTargets(Uses uses) : uses_(std::move(uses)) {}
 
     std::shared_ptr<ControlTarget> makeTarget(const EncoderMapping& mapping);
     void rebuildTargets();
@@ -38,7 +77,7 @@ class EngineTargets {
     void replaceLayer(int id, const EncoderMapping& mapping);
     void installCallbacks(int id, const std::shared_ptr<ControlTarget>& target);
 
-    ControlEngine& engine_;
+    Uses uses_;
     LayerArray<std::shared_ptr<ControlTarget>> targets_;
     LayerArray<std::optional<EncoderMapping>> builtFrom_;
     NetworkSettings builtNetwork_;

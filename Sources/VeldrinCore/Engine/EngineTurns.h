@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "VeldrinCore/Engine/EncoderFrames.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
@@ -14,7 +16,18 @@
 
 namespace veldrin {
 
-class ControlEngine;
+class Clock;
+class ControllerDriver;
+class EngineActivity;
+class EngineLayers;
+class EngineMeters;
+class EnginePans;
+class EngineTargets;
+class EngineWheels;
+struct HoldState;
+class LayerFeedback;
+class Scheduler;
+class UIRefresh;
 
 // A turned control: absolute turns with their de-jitter window and ring re-sends, relative
 // steps, soft take-over of faders, turns while the push is held, the Twister's hardware Shift
@@ -29,7 +42,32 @@ class EngineTurns {
         double until = 0;
     };
 
-    explicit EngineTurns(ControlEngine& engine);
+    // What a turn reaches. The holds of pushed controls belong to EnginePushes and the switch
+    // LEDs to EngineFeedback, both above this part; they are reached through the hooks.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        LayerFeedback& layerFeedback;
+        EngineLayers& layers;
+        UIRefresh& uiRefresh;
+        Scheduler& scheduler;
+        const Clock& clock;
+        const Published<bool>& ledTestEnabled;
+        EngineActivity& activity;
+        EngineTargets& targets;
+        EngineMeters& meters;
+        EnginePans& pans;
+        EngineWheels& wheels;
+        // The hold of a control whose push is held; null when none.
+        std::function<HoldState*(int slot)> hold;
+        // The held control turned: its long press no longer fires.
+        std::function<void(int slot)> cancelLongPress;
+        // Shows the other layer of a held control.
+        std::function<void(int slot)> shiftWhileHeld;
+        std::function<void(const EncoderMapping&)> sendIndicator;
+    };
+
+    explicit EngineTurns(Uses uses);
     // Opens the slot's window for 2 s, the encoder standing at `frames`.
     void settle(int slot, EncoderFrames frames);
     // The slot's open window; null when none.
@@ -44,6 +82,11 @@ class EngineTurns {
     bool isFaderCaught(int id) const { return faderCaught_.contains(id); }
     // The layer's value moved without the fader: it must be caught again.
     void releaseFader(int id) { faderCaught_.erase(id); }
+
+    // To be called after anything that may have moved the slot to its other layer, with the
+    // id that was active before: the new layer's ring, brightness and LED, and a de-jitter
+    // window from where the encoder stands.
+    void layerChanged(int slot, int oldID);
 
     // An absolute value 0–127 for slot `slot` (0–255).
     void turned(int slot, std::uint8_t raw);
@@ -78,7 +121,7 @@ class EngineTurns {
     void armTouchClear(double seconds);
     void armSync(int slot, double seconds);
 
-    ControlEngine& engine_;
+    Uses uses_;
     Published<std::optional<int>> touchedSlot_;
     Task touchClearTask_;
     // Ring re-sends after an empty control is turned or a control wraps, per slot.

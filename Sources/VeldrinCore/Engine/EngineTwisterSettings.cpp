@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "VeldrinCore/Drivers/ControllerDriver.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
-#include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Engine/EngineConfigChanges.h"
-#include "VeldrinCore/Engine/EngineFeedback.h"
+#include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 
 namespace veldrin {
@@ -26,7 +25,7 @@ std::optional<std::int64_t> shared(const std::vector<int>& channels) {
 }  // namespace
 
 void EngineTwisterSettings::loadStored() {
-    const auto stored = engine_.services().defaults.documentValue(engine_.twisterSettingsKey());
+    const auto stored = uses_.defaults.documentValue(uses_.settingsKey);
     if (!stored) return;
     const Json json = parseJson(*stored);
     if (json.is_discarded()) return;
@@ -36,13 +35,13 @@ void EngineTwisterSettings::loadStored() {
 }
 
 void EngineTwisterSettings::readTwisterSettings() {
-    if (engine_.connectsToHardware()) engine_.driver().readSettings();
+    if (uses_.connectsToHardware) uses_.driver.readSettings();
 }
 
 std::vector<TwisterProblem> EngineTwisterSettings::twisterProblems() const {
     const auto& settings = *settings_;
     if (!settings) return {};
-    return engine_.driver().problems(*settings);
+    return uses_.driver.problems(*settings);
 }
 
 void EngineTwisterSettings::readStarted() {
@@ -57,10 +56,9 @@ void EngineTwisterSettings::read(const std::shared_ptr<const TwisterSettings>& s
                                  int missing) {
     if (!settings) return;
     settings_ = settings;
-    if (engine_.connectsToHardware()) {
+    if (uses_.connectsToHardware) {
         const std::string text = toJson(*settings).dump();
-        engine_.services().defaults.setData(engine_.twisterSettingsKey(),
-                                            Bytes(text.begin(), text.end()));
+        uses_.defaults.setData(uses_.settingsKey, Bytes(text.begin(), text.end()));
     }
     if (missing == 0) {
         readState_ = TwisterReadState{};
@@ -69,11 +67,11 @@ void EngineTwisterSettings::read(const std::shared_ptr<const TwisterSettings>& s
                                       std::to_string(missing) + " knobs didn't answer."};
     }
     applyTwisterSettings(*settings);
-    if (engine_.isLEDTestEnabled()) return;
+    if (*uses_.ledTestEnabled) return;
     const auto isBlack = [](const std::optional<std::int64_t>& color) { return color == 0; };
-    for (const auto& mapping : engine_.activeMappings()) {
+    for (const auto& mapping : uses_.layers.activeMappings()) {
         if (isBlack(mapping.offColor) || isBlack(mapping.onColor)) {
-            engine_.feedback().sendIndicator(mapping);
+            uses_.sendIndicator(mapping);
         }
     }
 }
@@ -81,7 +79,7 @@ void EngineTwisterSettings::read(const std::shared_ptr<const TwisterSettings>& s
 // Adopts the knobs' MIDI numbers, push modes and ring styles, the channels every knob agrees
 // on and the global channel and brightness values; no undo step.
 void EngineTwisterSettings::applyTwisterSettings(const TwisterSettings& settings) {
-    AppConfig adopted = engine_.config();
+    AppConfig adopted = uses_.configSource.config();
     std::vector<int> encoderChannels;
     std::vector<int> pushChannels;
     std::vector<int> shiftChannels;
@@ -109,8 +107,8 @@ void EngineTwisterSettings::applyTwisterSettings(const TwisterSettings& settings
     if (global.rgbBrightness) adopted.rgbBrightness = *global.rgbBrightness;
     if (global.indicatorBrightness) adopted.indicatorBrightness = *global.indicatorBrightness;
 
-    if (adopted == engine_.config()) return;
-    engine_.configChanges().assignWithoutUndo(std::move(adopted));
+    if (adopted == uses_.configSource.config()) return;
+    uses_.assignWithoutUndo(std::move(adopted));
 }
 
 }  // namespace veldrin

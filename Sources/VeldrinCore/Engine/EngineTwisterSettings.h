@@ -1,16 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VeldrinCore/Drivers/Twister/TwisterProblem.h"
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Published.h"
+#include "VeldrinCore/Model/EncoderMapping.h"
 
 namespace veldrin {
 
-class ControlEngine;
+class ControllerDriver;
+class EngineLayers;
+class KeyValueStore;
 struct TwisterSettings;
 
 // The Twister's own settings as the engine sees them: the reading's progress, the copy kept in
@@ -25,7 +31,23 @@ struct TwisterReadState {
 
 class EngineTwisterSettings {
   public:
-    explicit EngineTwisterSettings(ControlEngine& engine) : engine_(engine) {}
+    // Where the settings are kept and what they change. Storing the settings' corrections in
+    // the configuration and lighting the LEDs belong to parts above this one.
+    struct Uses {
+        EngineConfigSource& configSource;
+        ControllerDriver& driver;
+        EngineLayers& layers;
+        const Published<bool>& ledTestEnabled;
+        bool connectsToHardware;
+        KeyValueStore& defaults;
+        // The key the settings are stored under.
+        std::string settingsKey;
+        std::function<void(const EncoderMapping&)> sendIndicator;
+        // Assigns a configuration that leaves no undo step.
+        std::function<void(AppConfig)> assignWithoutUndo;
+    };
+
+    explicit EngineTwisterSettings(Uses uses) : uses_(std::move(uses)) {}
 
     // The settings last read (or kept from an earlier reading); null before any.
     const Published<std::shared_ptr<const TwisterSettings>>& settings() const { return settings_; }
@@ -46,7 +68,7 @@ class EngineTwisterSettings {
   private:
     void applyTwisterSettings(const TwisterSettings& settings);
 
-    ControlEngine& engine_;
+    Uses uses_;
     Published<std::shared_ptr<const TwisterSettings>> settings_;
     Published<TwisterReadState> readState_;
 };

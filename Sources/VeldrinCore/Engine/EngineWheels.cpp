@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineActions.h"
-#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
 #include "VeldrinCore/Engine/EngineText.h"
+#include "VeldrinCore/Engine/LayerArray.h"
 #include "VeldrinCore/Engine/MappingRef.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Platform/Clock.h"
@@ -51,7 +50,7 @@ Item ringItem(std::string title, std::string icon, AppAction action, bool isCurr
 // Relative turns.
 
 void EngineWheels::wheelStepped(int slot, double delta) {
-    const int layer = engine_.activeID(slot);
+    const int layer = uses_.layers.activeID(slot);
     if (openID_ == layer) {
         if (std::isfinite(delta)) exactTravel_ += delta;
         const int step = stepCount(exactTravel_, travelPerItem());
@@ -67,7 +66,7 @@ void EngineWheels::wheelStepped(int slot, double delta) {
 // Absolute turns.
 
 void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
-    const int layer = engine_.activeID(slot);
+    const int layer = uses_.layers.activeID(slot);
     const int value = raw;
     if (openID_ == layer) {
         if (lastRaw_) {
@@ -83,7 +82,7 @@ void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
         return;
     }
     scheduleWheelPark(layer);
-    const double now = engine_.services().clock.now();
+    const double now = uses_.clock.now();
     if (closedRecently(layer, kClosedTurnSeconds)) return;
     // A single message never opens a wheel (a knock on the knob); two close together do.
     if (nudge_ && nudge_->id == layer && now - nudge_->at < kNudgeSeconds - kTimeSlack) {
@@ -98,14 +97,15 @@ void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
 // Pushes.
 
 void EngineWheels::wheelPushed(int slot, bool isPressed, bool isToggle) {
-    const int layer = engine_.activeID(slot);
+    const int layer = uses_.layers.activeID(slot);
     if (isToggle) {
         if (closedRecently(layer, kClosedToggleSeconds)) return;
         if (openID_ != layer) {
             openWheel(slot, false);
             return;
         }
-        if (MappingRef(engine_.config(), layer)->wheelChoosesOnPause && openAppRing()) return;
+        if (MappingRef(uses_.configSource.config(), layer)->wheelChoosesOnPause && openAppRing())
+            return;
         closeWheel(true);
         return;
     }
@@ -126,15 +126,15 @@ void EngineWheels::wheelPushed(int slot, bool isPressed, bool isToggle) {
     if (shown && !shown->app) {
         const Item* selected = shown->selectedItem();
         if (selected && selected->appBundleID()) {
-            if (MappingRef(engine_.config(), layer)->wheelChoosesOnPause) {
+            if (MappingRef(uses_.configSource.config(), layer)->wheelChoosesOnPause) {
                 if (openAppRing()) {
                     swallowsRelease_ = true;
                     return;
                 }
             } else {
-                longPress_ = engine_.services().scheduler.after(
-                    ControlEngine::wheelAppHold, [this, layer] { chooseAfterLongPress(layer); });
-                const double opensAt = engine_.services().clock.now() + ControlEngine::wheelAppHold;
+                longPress_ = uses_.scheduler.after(kAppHoldSeconds,
+                                                   [this, layer] { chooseAfterLongPress(layer); });
+                const double opensAt = uses_.clock.now() + kAppHoldSeconds;
                 wheel_.modify([&](auto& wheel) { wheel->opensAppAt = opensAt; });
             }
         }
@@ -152,7 +152,7 @@ void EngineWheels::chooseAfterLongPress(int layer) {
 
 void EngineWheels::openWheel(int slot, bool held) {
     if (openID_) closeWheel(false);
-    const EncoderMapping mapping = engine_.config().mapping(engine_.activeID(slot));
+    const EncoderMapping mapping = uses_.configSource.config().mapping(uses_.layers.activeID(slot));
     const int layer = static_cast<int>(mapping.id);
     openID_ = layer;
     base_ = 0;
@@ -165,7 +165,7 @@ void EngineWheels::openWheel(int slot, bool held) {
 
     const WheelSource source = mapping.effectiveWheelSource();
     if (source == WheelSource::appSwitcher) {
-        if (auto* switcher = engine_.services().appSwitcher) switcher->open();
+        uses_.appSwitcher.open();
     } else {
         WheelState wheel;
         wheel.slot = layer;
@@ -188,8 +188,7 @@ void EngineWheels::openWheel(int slot, bool held) {
 }
 
 std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const {
-    const auto& services = engine_.services();
-    const auto& hooks = engine_.actions().hooks();
+    const auto& hooks = uses_.actions.hooks();
     // A wheel that has just opened selects nothing.
     std::vector<Item> items{noChoice()};
     switch (mapping.effectiveWheelSource()) {
@@ -197,14 +196,13 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
             const auto count = std::min(mapping.wheelItems.size(), kCustomLimit);
             for (std::size_t i = 0; i < count; ++i) {
                 const GestureAction& action = mapping.wheelItems[i];
-                if (!action.isNone()) items.push_back(engine_.actions().describe(action));
+                if (!action.isNone()) items.push_back(uses_.actions.describe(action));
             }
             break;
         }
         case WheelSource::audioOutputs: {
-            if (!services.audioOutputs) break;
-            const auto current = services.audioOutputs->currentOutputUID();
-            auto outputs = services.audioOutputs->outputs(false);
+            const auto current = uses_.audioOutputs.currentOutputUID();
+            auto outputs = uses_.audioOutputs.outputs(false);
             if (outputs.size() > kOutputLimit) outputs.resize(kOutputLimit);
             for (const auto& output : outputs) {
                 Item item = placeholder(output.name, outputIcon(output.name));
@@ -215,10 +213,9 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
             break;
         }
         case WheelSource::runningApps: {
-            if (!services.workspace) break;
-            const auto front = services.workspace->frontmostApplication();
+            const auto front = uses_.workspace.frontmostApplication();
             std::vector<Item> apps;
-            for (const auto& app : services.workspace->runningApplications()) {
+            for (const auto& app : uses_.workspace.runningApplications()) {
                 if (apps.size() == kRunningAppLimit) break;
                 if (app.identifier.empty() || app.identifier == AppIdentifiers::veldrin) continue;
                 Item item =
@@ -234,13 +231,13 @@ std::vector<Item> EngineWheels::wheelItems(const EncoderMapping& mapping) const 
         case WheelSource::appSwitcher:
             return {};
         case WheelSource::obsScenes: {
-            const auto* obs = services.obsScenes;
-            if (!obs || !obs->isConnected()) {
+            const auto& obs = uses_.obsScenes;
+            if (!obs.isConnected()) {
                 items.push_back(placeholder("OBS isn't connected", "exclamationmark.triangle"));
                 break;
             }
-            const auto current = obs->currentScene();
-            auto scenes = obs->scenes();
+            const auto current = obs.currentScene();
+            auto scenes = obs.scenes();
             if (scenes.size() > kOBSSceneLimit) scenes.resize(kOBSSceneLimit);
             for (const auto& name : scenes) {
                 Item item = placeholder(name, "rectangle.on.rectangle");
@@ -299,13 +296,13 @@ void EngineWheels::moveSelection(int step) {
         });
         return;
     }
-    auto* switcher = engine_.services().appSwitcher;
-    if (!switcher || !switcher->isOpen()) return;
-    for (int i = 0; i < std::abs(delta); ++i) switcher->step(delta > 0);
+    auto& switcher = uses_.appSwitcher;
+    if (!switcher.isOpen()) return;
+    for (int i = 0; i < std::abs(delta); ++i) switcher.step(delta > 0);
 }
 
 double EngineWheels::travelPerItem() const {
-    const double sensitivity = engine_.config().wheelSensitivity;
+    const double sensitivity = uses_.configSource.config().wheelSensitivity;
     // A sensitivity that is not positive would make every item infinitely far.
     return kTravelPerItem / (sensitivity > 0 ? sensitivity : 1.0);
 }
@@ -319,8 +316,7 @@ int EngineWheels::stepCount(double travel, double perItem) {
 
 bool EngineWheels::closedRecently(int layer, double window) const {
     const auto& closed = closed_;
-    return closed && closed->id == layer &&
-           engine_.services().clock.now() - closed->at < window - kTimeSlack;
+    return closed && closed->id == layer && uses_.clock.now() - closed->at < window - kTimeSlack;
 }
 
 // Parking: an encoder with a ring goes back to the middle, so it can always turn both ways.
@@ -333,8 +329,8 @@ void EngineWheels::scheduleWheelPark(int layer) {
 void EngineWheels::parkFired() {
     if (!LayerArray<int>::isValid(parkLayer_)) return;
     // The parked encoder turns on from the middle.
-    if (MappingRef(engine_.config(), parkLayer_)->isWheel() &&
-        engine_.layers().parkWheelEncoder(parkLayer_)) {
+    if (MappingRef(uses_.configSource.config(), parkLayer_)->isWheel() &&
+        uses_.layers.parkWheelEncoder(parkLayer_)) {
         lastRaw_ = 64;
     }
 }
@@ -351,8 +347,7 @@ bool EngineWheels::mayChooseByPause() const {
         }
         return item->action.has_value();
     }
-    const auto* switcher = engine_.services().appSwitcher;
-    return switcher && switcher->isOpen();
+    return uses_.appSwitcher.isOpen();
 }
 
 void EngineWheels::scheduleWheelTimeout() {
@@ -361,9 +356,9 @@ void EngineWheels::scheduleWheelTimeout() {
         return;
     }
     const bool chooses = !isHeld_ && mayChooseByPause() &&
-                         MappingRef(engine_.config(), *openID_)->wheelChoosesOnPause;
+                         MappingRef(uses_.configSource.config(), *openID_)->wheelChoosesOnPause;
     if (*wheel_) {
-        const double now = engine_.services().clock.now();
+        const double now = uses_.clock.now();
         wheel_.modify([&](auto& wheel) {
             wheel->isHeld = isHeld_;
             const Item* item = wheel->selectedItem();
@@ -384,15 +379,15 @@ void EngineWheels::timeoutFired() {
 }
 
 void EngineWheels::schedule(Task& task, Deadline& deadline, double seconds, Handler handler) {
-    deadline.due = engine_.services().clock.now() + seconds;
+    deadline.due = uses_.clock.now() + seconds;
     if (task.isActive() && deadline.firesAt <= deadline.due + kTimeSlack) return;
     arm(task, deadline, seconds, handler);
 }
 
 void EngineWheels::arm(Task& task, Deadline& deadline, double seconds, Handler handler) {
-    deadline.firesAt = engine_.services().clock.now() + seconds;
-    task = engine_.services().scheduler.after(seconds, [this, &task, &deadline, handler] {
-        const double left = deadline.due - engine_.services().clock.now();
+    deadline.firesAt = uses_.clock.now() + seconds;
+    task = uses_.scheduler.after(seconds, [this, &task, &deadline, handler] {
+        const double left = deadline.due - uses_.clock.now();
         if (left > kTimeSlack) {
             arm(task, deadline, left, handler);
             return;
@@ -418,14 +413,12 @@ bool EngineWheels::openAppRing() {
 
     std::optional<Workspace::RunningApplication> running;
     std::optional<Workspace::RunningApplication> front;
-    if (const auto* workspace = engine_.services().workspace) {
-        for (const auto& candidate : workspace->runningApplications()) {
-            if (candidate.identifier != *app) continue;
-            running = candidate;
-            break;
-        }
-        front = workspace->frontmostApplication();
+    for (const auto& candidate : uses_.workspace.runningApplications()) {
+        if (candidate.identifier != *app) continue;
+        running = candidate;
+        break;
     }
+    front = uses_.workspace.frontmostApplication();
     WheelState ring;
     ring.slot = list.slot;
     ring.items.push_back(ringItem("Back", "arrow.uturn.backward", AppAction::back, false));
@@ -483,9 +476,9 @@ void EngineWheels::closeWheel(bool runSelected) {
     list_.reset();
     openID_.reset();
     isHeld_ = false;
-    closed_ = Mark{id, engine_.services().clock.now()};
+    closed_ = Mark{id, uses_.clock.now()};
     scheduleWheelPark(id);
-    if (auto* switcher = engine_.services().appSwitcher) switcher->close(runSelected);
+    uses_.appSwitcher.close(runSelected);
 
     if (!*wheel_) return;
     const WheelState shown = **wheel_;
@@ -494,13 +487,13 @@ void EngineWheels::closeWheel(bool runSelected) {
     const Item* item = shown.selectedItem();
     if (!item) return;
     const int slot = id % AppConfig::slotCount;
-    auto& actions = engine_.actions();
+    auto& actions = uses_.actions;
     if (item->appAction && shown.app) {
         actions.perform(*item->appAction, *shown.app, shown.appName, slot);
         return;
     }
     if (!item->action) return;
-    const EncoderMapping mapping = engine_.config().mapping(id);
+    const EncoderMapping mapping = uses_.configSource.config().mapping(id);
     // The app in front is already there.
     if (mapping.effectiveWheelSource() == WheelSource::runningApps && item->isCurrent) return;
     // An app control has no target to act through: its setups and scenes switch directly.

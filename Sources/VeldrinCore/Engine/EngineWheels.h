@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Engine/WheelState.h"
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
@@ -10,13 +12,22 @@
 
 namespace veldrin {
 
-class ControlEngine;
+class AppSwitcher;
+class AudioOutputs;
+class Clock;
+class EngineActions;
+class EngineLayers;
+class OBSScenes;
+class Scheduler;
+class Workspace;
 
 // Controls whose turn opens an on-screen choice wheel (or drives the desktop's application
 // switcher): turning moves the selection, a pause, a press or a release chooses, and a long
 // press on an app item opens that app's ring (Back, Show, Hide, Quit or Open).
 class EngineWheels {
   public:
+    // Seconds a press on a wheel's app item is held before it opens the app ring.
+    static constexpr double kAppHoldSeconds = 0.5;
     static constexpr double kTravelPerItem = 5.0;  // divided by the wheel sensitivity
     static constexpr int kLargestCountedJump = 20;
     static constexpr double kNudgeSeconds = 0.4;
@@ -32,7 +43,20 @@ class EngineWheels {
     static constexpr std::size_t kSetupLimit = 23;
     static constexpr std::size_t kSceneLimit = 23;
 
-    explicit EngineWheels(ControlEngine& engine) : engine_(engine) {}
+    // What the wheels show and run. The scene and setup lists come through the actions' hooks.
+    struct Uses {
+        EngineConfigSource& configSource;
+        EngineLayers& layers;
+        EngineActions& actions;
+        Scheduler& scheduler;
+        const Clock& clock;
+        AppSwitcher& appSwitcher;
+        Workspace& workspace;
+        AudioOutputs& audioOutputs;
+        OBSScenes& obsScenes;
+    };
+
+    explicit EngineWheels(Uses uses) : uses_(std::move(uses)) {}
 
     // The input road's entries for a control whose shown mapping is a wheel.
     void wheelStepped(int slot, double delta);
@@ -79,7 +103,7 @@ class EngineWheels {
         double at = 0;  // monotonic seconds
     };
 
-    ControlEngine& engine_;
+    Uses uses_;
     Published<std::optional<WheelState>> wheel_;
     std::optional<int> openID_;
     bool isHeld_ = false;

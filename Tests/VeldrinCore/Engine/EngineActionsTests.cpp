@@ -122,13 +122,18 @@ TEST(EngineActions, LaterOutcomesAndMissingServicesAreReported) {
     EXPECT_EQ(f.run(GestureAction::obsScene("Intro")), "OBS isn't connected");
     EXPECT_TRUE(f.obsScenes.requested.empty());
 
-    f.engine->services().keys = nullptr;
-    f.engine->services().obsScenes = nullptr;
-    f.engine->services().audioOutputs = nullptr;
-    EXPECT_EQ(f.run(GestureAction::pressKeys(KeyAction::media(MediaKey::mute))),
+    // An engine made without a key sender, OBS or sound outputs.
+    ActionFixture bare;
+    bare.withServices = [](EngineServices& services) {
+        services.keys = nullptr;
+        services.obsScenes = nullptr;
+        services.audioOutputs = nullptr;
+    };
+    bare.start();
+    EXPECT_EQ(bare.run(GestureAction::pressKeys(KeyAction::media(MediaKey::mute))),
               "Key presses aren't available");
-    EXPECT_EQ(f.run(GestureAction::obsScene("Intro")), "OBS isn't connected");
-    EXPECT_EQ(f.run(GestureAction::setOutputDevice("hp")), "That output isn't available");
+    EXPECT_EQ(bare.run(GestureAction::obsScene("Intro")), "OBS isn't connected");
+    EXPECT_EQ(bare.run(GestureAction::setOutputDevice("hp")), "That output isn't available");
 }
 
 TEST(EngineActions, StepsWrapOnlyOnWrappingControls) {

@@ -82,8 +82,9 @@ TEST(EngineBlinking, AlertingControlsShareOneRhythmAndStopSteady) {
 
 TEST(EngineBlinking, DuringTheLEDTestTheBlinkSendsNothing) {
     EngineFixture f;
+    f.targets.make = [](const EncoderMapping&) { return std::make_shared<RecordingAlertTarget>(); };
     auto& engine = engineWith(f, {0});
-    engine.feedback().targetAlertDidChange(0, true);
+    f.targets.last<RecordingAlertTarget>(0)->fireAlert(true);
     engine.setLEDTestEnabled(true);
     f.driver->clearCalls();
     f.scheduler.advance(0.35);

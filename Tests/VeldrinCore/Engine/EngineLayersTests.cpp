@@ -155,7 +155,7 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
     {
         LayerFixture f;
         f.start();
-        f.layers().layerChanged(5, 261);
+        f.turns().layerChanged(5, 261);
         EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ringBrightness 5 normal"}));
         EXPECT_TRUE(f.turns().hasPendingSync(5));
         EXPECT_TRUE(f.turns().settling(5));
@@ -166,7 +166,7 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
         f.start();
         f.turns().faderMoved(3, 0);
         f.driver->clearCalls();
-        f.layers().layerChanged(3, 3);
+        f.turns().layerChanged(3, 3);
         EXPECT_TRUE(f.driver->calls().empty());
         EXPECT_TRUE(f.turns().isFaderCaught(3));
     }

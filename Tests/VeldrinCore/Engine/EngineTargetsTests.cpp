@@ -92,7 +92,7 @@ TEST(EngineTargets, EditsOutsideTheTargetSettingsKeepTheTargetAndResendOnlyTheir
     f.store(config);
     auto& engine = f.make();
     const auto target = f.targets.last(4);
-    engine.layerFeedback().setValue(4, 42);
+    target->fireExternalChange(42.0 / 127);  // the ring stands at 42
 
     const struct {
         std::string name;

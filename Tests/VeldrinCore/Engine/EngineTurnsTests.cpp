@@ -70,7 +70,7 @@ TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
         f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
     auto& feedback = engine.layerFeedback();
     f.turn(5, 64);  // the encoder stands at 64
-    engine.feedback().targetDidChange(261, 70.0 / 127);
+    f.targets.last(261)->fireExternalChange(70.0 / 127);
     f.scheduler.advance(1);
     // Shift brings the ring to the Shift layer's 70 and opens the window.
     engine.banks().setShifted(true);
@@ -97,7 +97,7 @@ TEST(EngineTurns, AnExpiredSettlingWindowTakesTheRawValue) {
         f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
     auto& feedback = engine.layerFeedback();
     f.turn(5, 20);
-    engine.feedback().targetDidChange(261, 100.0 / 127);
+    f.targets.last(261)->fireExternalChange(100.0 / 127);
     f.scheduler.advance(1);
     engine.banks().setShifted(true);  // a window of 2 s
     // Turns every 0.05 s keep postponing the sync that would close the window early.
@@ -327,7 +327,7 @@ TEST(EngineTurns, SyncsScheduledWithinTheDelayRunOnceAfterTheLast) {
     auto& engine =
         f.start({{3, kind(TargetKind::systemVolume)}, {259, kind(TargetKind::systemVolume)}});
     f.turn(3, 40);
-    engine.feedback().targetDidChange(259, 40.0 / 127);
+    f.targets.last(259)->fireExternalChange(40.0 / 127);
     f.scheduler.advance(1);
     engine.banks().setShifted(true);  // opens a window and schedules its sync
     f.driver->clearCalls();
