@@ -22,6 +22,7 @@
 #include "Platform/SpinEventLoop.h"
 #include "Support/DeviceManagerFixture.h"
 #include "Support/EngineFixture.h"
+#include "Support/FaceBoxLayout.h"
 #include "Veldrin/UI/AppearanceApplier.h"
 #include "Veldrin/UI/DashboardPanel.h"
 #include "Veldrin/UI/DashboardWindow.h"
@@ -38,23 +39,10 @@ namespace {
 
 // A controller drawn as its face: two controls per bank on a 300 × 200 face, two banks.
 ControllerLayout faceLayout() {
-    ControllerLayout layout;
-    layout.deviceName = "Face Box";
-    layout.shortName = "FaceBox";
-    layout.bankCount = 2;
-    layout.controlsPerBank = 2;
-    layout.columns = 2;
-    layout.controlKinds = {ControlKind::knobWithRing, ControlKind::pad};
-    layout.configKey = "VeldrinCore.config.facebox.v1";
-    layout.face = Face{300, 200, 12, {}};
-    Place knob;
-    knob.x = 40;
-    knob.y = 50;
-    knob.width = 80;
-    knob.height = 80;
-    Place pad = knob;
-    pad.x = 180;
-    layout.places = std::vector<Place>{knob, pad};
+    auto layout =
+        test::faceBoxLayout({ControlKind::knobWithRing, ControlKind::pad}, Face{300, 200, 12, {}});
+    layout.places =
+        std::vector<Place>{test::facePlace(40, 50, 80, 80), test::facePlace(180, 50, 80, 80)};
     return layout;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaceBoxLayout.h"
 #include "Veldrin/UI/Models/FaceZoom.h"
 #include "Veldrin/UI/Models/KnobSelection.h"
 #include "Veldrin/UI/Models/PanelState.h"
@@ -324,18 +325,10 @@ TEST(DashboardModel, StopLEDTestShowsOnlyWhileTheTestRuns) {
 }
 
 ControllerLayout faceLayout() {
-    ControllerLayout layout;
-    layout.deviceName = "Face Box";
-    layout.shortName = "FaceBox";
-    layout.bankCount = 2;
-    layout.controlsPerBank = 2;
-    layout.columns = 2;
-    layout.configKey = "VeldrinCore.config.facebox.v1";
-    layout.face = Face{300, 200, 10, {}};
-    Place place;
-    place.width = 50;
-    place.height = 50;
-    layout.places = std::vector<Place>{place, place};
+    auto layout =
+        test::faceBoxLayout({ControlKind::knobWithRing, ControlKind::pad}, Face{300, 200, 10, {}});
+    layout.places =
+        std::vector<Place>{test::facePlace(0, 0, 50, 50), test::facePlace(0, 0, 50, 50)};
     return layout;
 }
 

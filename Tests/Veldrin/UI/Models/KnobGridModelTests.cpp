@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaceBoxLayout.h"
 #include "Veldrin/UI/Models/FaceZoom.h"
 #include "Veldrin/UI/Models/KnobSelection.h"
 #include "Veldrin/UI/Models/LabelSources.h"
@@ -20,33 +21,19 @@ using Area = GridHover::CardArea;
 using Key = KnobGridModel::Key;
 using KeyResult = KnobGridModel::KeyResult;
 
-Place place(double x, double y, double width, double height, std::string orientation = "vertical",
-            std::optional<int> segments = std::nullopt) {
-    Place p;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
-    p.orientation = std::move(orientation);
-    p.segments = segments;
-    return p;
-}
+using test::facePlace;
 
 // A controller with a face: 2 controls per bank, 3 places (one more than the bank holds), a
 // screen and two bank buttons. 500 × 200 face units: more than twice as wide as high.
 ControllerLayout faceLayout(double width = 500, double height = 200) {
-    ControllerLayout layout;
-    layout.deviceName = "Face Box";
-    layout.shortName = "FaceBox";
-    layout.bankCount = 2;
-    layout.controlsPerBank = 2;
-    layout.columns = 2;
-    layout.controlKinds = {ControlKind::knobWithRing, ControlKind::pad};
-    layout.configKey = "VeldrinCore.config.facebox.v1";
-    layout.face = Face{width, height, 10, {place(300, 20, 100, 40, "horizontal")}};
-    layout.places = std::vector<Place>{
-        place(10, 20, 60, 60), place(100, 20, 200, 20, "horizontal", 8), place(200, 100, 50, 50)};
-    layout.bankButtonPlaces = std::vector<Place>{place(10, 150, 20, 10), place(40, 150, 20, 10)};
+    auto layout =
+        test::faceBoxLayout({ControlKind::knobWithRing, ControlKind::pad},
+                            Face{width, height, 10, {facePlace(300, 20, 100, 40, "horizontal")}});
+    layout.places =
+        std::vector<Place>{facePlace(10, 20, 60, 60), facePlace(100, 20, 200, 20, "horizontal", 8),
+                           facePlace(200, 100, 50, 50)};
+    layout.bankButtonPlaces =
+        std::vector<Place>{facePlace(10, 150, 20, 10), facePlace(40, 150, 20, 10)};
     return layout;
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaceBoxLayout.h"
 #include "Veldrin/UI/Models/FaceZoom.h"
 #include "Veldrin/UI/Models/KnobClipboard.h"
 #include "Veldrin/UI/Models/KnobSelection.h"
@@ -117,35 +118,20 @@ AppConfig configOf(const std::vector<EncoderMapping>& mappings) {
     return config;
 }
 
-Place place(double x, double y, double width, double height, std::string orientation = "vertical",
-            std::optional<int> segments = std::nullopt) {
-    Place p;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
-    p.orientation = std::move(orientation);
-    p.segments = segments;
-    return p;
-}
+using test::facePlace;
 
 // A controller face of 4 controls per bank: a roomy knob, a small knob, a pad and a fader of
 // light segments, a screen and two bank buttons.
 ControllerLayout faceLayout() {
-    ControllerLayout layout;
-    layout.deviceName = "Face Box";
-    layout.shortName = "FaceBox";
-    layout.bankCount = 2;
-    layout.controlsPerBank = 4;
-    layout.columns = 4;
-    layout.controlKinds = {ControlKind::knobWithRing, ControlKind::knobWithRing, ControlKind::pad,
-                           ControlKind::fader};
-    layout.configKey = "VeldrinCore.config.facebox.v1";
-    layout.face = Face{500, 200, 10, {place(300, 20, 100, 40, "horizontal")}};
+    auto layout =
+        test::faceBoxLayout({ControlKind::knobWithRing, ControlKind::knobWithRing, ControlKind::pad,
+                             ControlKind::fader},
+                            Face{500, 200, 10, {facePlace(300, 20, 100, 40, "horizontal")}});
     layout.places =
-        std::vector<Place>{place(10, 20, 60, 60), place(100, 30, 25, 25), place(150, 110, 30, 30),
-                           place(420, 20, 20, 150, "vertical", 8)};
-    layout.bankButtonPlaces = std::vector<Place>{place(10, 170, 30, 15), place(50, 170, 30, 15)};
+        std::vector<Place>{facePlace(10, 20, 60, 60), facePlace(100, 30, 25, 25),
+                           facePlace(150, 110, 30, 30), facePlace(420, 20, 20, 150, "vertical", 8)};
+    layout.bankButtonPlaces =
+        std::vector<Place>{facePlace(10, 170, 30, 15), facePlace(50, 170, 30, 15)};
     return layout;
 }
 
