@@ -62,20 +62,22 @@ constexpr CaseCoding withPayload(std::string_view name) {
 // reads back as no key action.
 constexpr CaseCoding pressKeysCoding(std::string_view name) {
     using PressKeys = GestureAction::PressKeys;
-    return {
-        AlternativeIndex<PressKeys, Value>::value, name,
-        [](const Value& value) -> std::optional<Json> {
-            const auto& keys = std::get<PressKeys>(value).keys;
-            if (!keys) return std::nullopt;
-            return toJson(*keys);
-        },
-        [](const DecodedCase& decoded) {
-            const auto payload = decoded.body.find("_0");
-            if (payload == decoded.body.end() || payload->is_null()) {
-                return GestureAction::pressKeys(std::nullopt);
-            }
-            return GestureAction::pressKeys(fromJson<KeyAction>(*payload, decoded.payloadPath()));
-        }};
+    return {AlternativeIndex<PressKeys, Value>::value, name,
+            [](const Value& value) -> std::optional<Json> {
+                const auto& keys = std::get<PressKeys>(value).keys;
+                if (!keys) return std::nullopt;
+                return toJson(*keys);
+            },
+            [](const DecodedCase& decoded) {
+                const auto payload = decoded.body.find("_0");
+                // The optional is built in place: GCC's optimiser otherwise warns of a
+                // maybe-uninitialized string when a temporary optional is destroyed.
+                std::optional<KeyAction> keys;
+                if (payload != decoded.body.end() && !payload->is_null()) {
+                    keys.emplace(fromJson<KeyAction>(*payload, decoded.payloadPath()));
+                }
+                return GestureAction::pressKeys(std::move(keys));
+            }};
 }
 
 using G = GestureAction;
