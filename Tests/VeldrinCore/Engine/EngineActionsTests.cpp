@@ -161,8 +161,7 @@ TEST(EngineActions, StepsWrapOnlyOnWrappingControls) {
             f.scheduler.advance(1.0);
         }
         if (c.stored) {
-            engine.layerFeedback().setValue(5, *c.stored);
-            engine.layerFeedback().setValueKnown(5, true);
+            f.targets.last(5)->fireExternalChange(*c.stored / 127.0);
         }
         f.run(GestureAction::stepLevel(c.step));
         EXPECT_EQ(engine.layerFeedback().value(5), c.expected) << c.wraps << " " << c.step;

@@ -49,8 +49,8 @@ ControllerLayout layoutWithBanks(int count) {
 TEST(EngineBanks, LatchingShiftMovesShiftedSlotsLightsShiftControlsAndReports) {
     BanksFixture f;
     auto& engine = f.start();
-    f.layerFeedback().setValue(259, 90);
-    f.layerFeedback().setValueKnown(259, true);
+    f.targets.last(259)->fireExternalChange(90.0 / 127);
+    f.driver->clearCalls();
 
     f.banks().setShifted(true);
     EXPECT_TRUE(engine.isShifted());
@@ -91,10 +91,10 @@ TEST(EngineBanks, ALockedMainMappingKeepsItsSlotOnTheMainLayer) {
 TEST(EngineBanks, ABankChangeResendsTheShownBankAndReportsOnlyRealChanges) {
     BanksFixture f;
     auto& engine = f.start();
-    f.layerFeedback().setValue(20, 40);
-    f.layerFeedback().setValueKnown(20, true);
-    f.layerFeedback().setIndicator(21,
-                                   false);  // slot 21 shows a switch state but its value is unknown
+    f.targets.last(20)->fireExternalChange(40.0 / 127);
+    f.targets.last(21)->fireIndicator(
+        false);  // slot 21 shows a switch state but its value is unknown
+    f.driver->clearCalls();
 
     // The first bank after launch: taken and sent, not reported.
     f.driver->send(ControllerEvent::BankChanged{1});

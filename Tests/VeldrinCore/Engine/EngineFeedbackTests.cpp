@@ -49,6 +49,13 @@ struct FeedbackFixture {
         return f.targets.last<RecordingReportingTarget>(id);
     }
     std::vector<std::string> calls() { return f.driver->takeCalls(); }
+    // Layer `id`'s target reports its state and colour (no state and no colour are where a
+    // target starts); what the engine sends for the report is cleared.
+    void report(int id, std::optional<bool> isOn, std::optional<double> hue = std::nullopt) {
+        if (isOn) target(id)->fireIndicator(*isOn);
+        if (hue) target(id)->fireColor(hue);
+        f.driver->clearCalls();
+    }
     void edit(int id, void (*change)(EncoderMapping&)) {
         engine->modifyConfig([&](AppConfig& config) {
             EncoderMapping mapping = config.mapping(id);
@@ -83,7 +90,8 @@ TEST(EngineFeedback, AReportSoonAfterAHandTurnOfTheSameLayerIsDropped) {
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 64 active"});
 
     // A hand on the other layer of the slot does not hold this one back.
-    x.layerFeedback().setLastHardwareInput(259, x.f.scheduler.now());
+    x.f.driver->send(ControllerEvent::TurnedShifted{3, 20});
+    x.calls();
     x.target(3)->fireExternalChange(1.0);
     EXPECT_EQ(x.calls(), std::vector<std::string>{"ring 3 127 active"});
 }
@@ -125,7 +133,11 @@ TEST(EngineFeedback, AHueColourIgnoresStepsUnderTwoAroundTheCircle) {
                  {2, 127, true},  {127, 1, false},   {1, 3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
-        x.layerFeedback().setValue(3, static_cast<std::uint8_t>(c.from));
+        // A report half the circle away first, so that the one for `from` is never a small step.
+        target.fireExternalChange(((c.from + 64) % 128) / 127.0);
+        target.fireExternalChange(c.from / 127.0);
+        ASSERT_EQ(x.layerFeedback().value(3), c.from);
+        x.calls();
         target.fireExternalChange(c.to / 127.0);
         EXPECT_EQ(x.layerFeedback().value(3), c.sent ? c.to : c.from);
         EXPECT_EQ(x.calls().size(), c.sent ? 1u : 0u);
@@ -275,15 +287,13 @@ TEST(EngineFeedback, TheSwitchLedFollowsStateIndicatorModeAndColours) {
         FeedbackFixture x;
         EncoderMapping mapping = x.engine->config().mapping(3);
         c.change(mapping);
-        x.layerFeedback().setIndicator(3, c.isOn);
-        x.layerFeedback().setLEDColor(3, c.hue);
+        x.report(3, c.isOn, c.hue);
         x.feedback().sendIndicator(mapping);
         EXPECT_EQ(x.calls(), c.calls);
         // The hidden layer's light is never sent.
         EncoderMapping hidden = mapping;
         hidden.id = 259;
-        x.layerFeedback().setIndicator(259, c.isOn);
-        x.layerFeedback().setLEDColor(259, c.hue);
+        x.report(259, c.isOn, c.hue);
         x.feedback().sendIndicator(hidden);
         EXPECT_TRUE(x.calls().empty());
     }
@@ -339,7 +349,7 @@ TEST(EngineFeedback, AKnobsStoredBlackColourDecidesHowDarkAndPlainLitLook) {
         x.readSettings(settingsWithKnob3(c.activeColor, c.inactiveColor));
         EncoderMapping mapping = x.engine->config().mapping(3);
         (c.isOn ? mapping.onColor : mapping.offColor) = c.configured;
-        x.layerFeedback().setIndicator(3, c.isOn);
+        x.report(3, c.isOn);
         x.feedback().sendIndicator(mapping);
         EXPECT_EQ(x.calls(), std::vector<std::string>{c.call});
     }

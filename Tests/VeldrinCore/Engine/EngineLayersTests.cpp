@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,8 @@ TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
 TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     LayerFixture f;
     auto& engine = f.start();
-    f.layerFeedback().setValue(3, 20);
-    f.layerFeedback().setValueKnown(3, true);
-    f.layerFeedback().setValue(259, 100);
-    f.layerFeedback().setValueKnown(259, true);
+    f.targets.last(3)->fireExternalChange(20.0 / 127);
+    f.targets.last(259)->fireExternalChange(100.0 / 127);
     f.turns().faderMoved(3, 20);  // the engine's value: caught at once
     f.turns().faderMoved(7, 0);
     f.scheduler.advance(1);
@@ -138,7 +137,7 @@ TEST(EngineLayers, AHeldControlKeepsItsFramesInItsHold) {
     config.mappings[3].pushMode = PushMode::ccHold;
     config.mappings[3].pushTurn = PushTurnAction::alternate;
     f.start(config);
-    f.layerFeedback().setValue(3, 30);
+    f.targets.last(3)->fireExternalChange(30.0 / 127);
     f.driver->send(ControllerEvent::Pushed{3, true});  // the hold starts from 30
     f.scheduler.advance(0.3);                          // and previews the Shift layer
     ASSERT_EQ(f.engine->activeID(3), 259);
@@ -215,12 +214,18 @@ TEST(EngineLayers, RingBrightnessFollowsWheelsLocksSilenceAndInactivity) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LayerFixture f;
-        f.start();
+        f.targets.make = [](const EncoderMapping&) {
+            return std::make_shared<RecordingReportingTarget>();
+        };
+        AppConfig config = twoLayerConfig();
+        config.mappings[6].kind = TargetKind::obs;  // a target to report the silence and reason
+        f.start(config);
         EncoderMapping m = EncoderMapping::factoryDefault(6);
         m.kind = c.kind;
         m.isLocked = c.locked;
-        if (c.silenced) f.engine->feedback().targetSilencedDidChange(6, true);
-        if (c.inactive) f.engine->feedback().targetInactiveDidChange(6, "Not connected");
+        const auto target = f.targets.last<RecordingReportingTarget>(6);
+        if (c.silenced) target->fireSilenced(true);
+        if (c.inactive) target->fireInactive("Not connected");
         f.driver->clearCalls();
         f.layers().applyRingBrightness(m);
         EXPECT_EQ(f.driver->calls(),
@@ -230,10 +235,15 @@ TEST(EngineLayers, RingBrightnessFollowsWheelsLocksSilenceAndInactivity) {
 
 TEST(EngineLayers, AnEmptyRingIsSentForEitherLayerAndResetsOnlyAnActiveUndimmedRing) {
     LayerFixture f;
+    f.targets.make = [](const EncoderMapping&) {
+        return std::make_shared<RecordingReportingTarget>();
+    };
     auto& engine = f.start();
+    f.targets.last(259)->fireExternalChange(90.0 / 127);
+    f.scheduler.advance(1);
+    f.driver->clearCalls();
     int refreshes = 0;
     auto connection = engine.changed.connect([&] { ++refreshes; });
-    f.layerFeedback().setValue(259, 90);
 
     f.layers().emptyRing(engine.config().mapping(259), true);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 259 0 inactive"}));
@@ -248,11 +258,12 @@ TEST(EngineLayers, AnEmptyRingIsSentForEitherLayerAndResetsOnlyAnActiveUndimmedR
               (std::vector<std::string>{"ring 3 0 active", "resetRingBrightness 3"}));
 
     // A silenced ring keeps its dimmed brightness; without resetting neither does any.
-    engine.feedback().targetSilencedDidChange(3, true);
+    const auto target3 = f.targets.last<RecordingReportingTarget>(3);
+    target3->fireSilenced(true);
     f.driver->clearCalls();
     f.layers().emptyRing(engine.config().mapping(3), true);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active"}));
-    engine.feedback().targetSilencedDidChange(3, false);
+    target3->fireSilenced(false);
     f.driver->clearCalls();
     f.layers().emptyRing(engine.config().mapping(3), false);
     EXPECT_EQ(f.driver->calls(), (std::vector<std::string>{"ring 3 0 active"}));

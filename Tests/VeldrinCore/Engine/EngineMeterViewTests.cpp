@@ -145,7 +145,7 @@ TEST(EngineMeterView, TwoLevelSourcesShowTheLargerAndRepeatsSendNothing) {
 
 TEST(EngineMeterView, StoppingPutsTheStoredValueBackAndSmoothsFromTheMeterValue) {
     MeterViewFixture x;
-    x.engine->layerFeedback().setValue(3, 100);
+    x.f.targets.last(3)->fireExternalChange(100.0 / 127);
     x.setView(true);
     x.f.meterSources.level("obs:Mic", 0.6);
     const auto handlers = x.f.meterSources.subscribers;

@@ -312,7 +312,7 @@ TEST(EngineTurns, AStepStartsFromAValueThatChangedElsewhere) {
 TEST(EngineTurns, ANonFiniteStepChangesNothing) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
-    engine.layerFeedback().setValue(5, 20);
+    f.targets.last(5)->fireExternalChange(20.0 / 127);
     f.targetCalls(5);
     for (double delta : {std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(), -1e300 * 1e300}) {
