@@ -295,7 +295,8 @@ TEST_F(UALearnedApplyTest, WritesTheLearnedControlKeepingThePushConsistent) {
     }
 }
 
-TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
+// The controllers, a UA Mixer Engine, the catalog and a learning session a writer is put on.
+struct LearnWriting {
     DeviceManagerFixture devices;
     DeviceManager& manager = devices.make();
     FakeSocketFactory sockets{devices.scheduler};
@@ -305,7 +306,16 @@ TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
     UAMixerCatalog catalog{client, devices.defaults};
     UALearnSession session{
         devices.scheduler,
-        [&] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
+        [this] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
+};
+
+TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
+    LearnWriting w;
+    DeviceManagerFixture& devices = w.devices;
+    DeviceManager& manager = w.manager;
+    FakeUAMixerEngine& engine = w.engine;
+    UALearnSession& session = w.session;
+    UAMixerCatalog& catalog = w.catalog;
     UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
     const auto settle = [&] {
         for (int i = 0; i < 5; ++i) devices.scheduler.runDue();
@@ -332,16 +342,12 @@ TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
 }
 
 TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
-    DeviceManagerFixture devices;
-    DeviceManager& manager = devices.make();
-    FakeSocketFactory sockets{devices.scheduler};
-    SequentialRandomSource random;
-    FakeUAMixerEngine engine{sockets, devices.scheduler};
-    UAMixerClient client{sockets, devices.scheduler, random};
-    UAMixerCatalog catalog{client, devices.defaults};
-    UALearnSession session{
-        devices.scheduler,
-        [&] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
+    LearnWriting w;
+    DeviceManagerFixture& devices = w.devices;
+    DeviceManager& manager = w.manager;
+    FakeUAMixerEngine& engine = w.engine;
+    UALearnSession& session = w.session;
+    UAMixerCatalog& catalog = w.catalog;
     const ControlEngine* gone = nullptr;
     UALearnWriter writer{session, catalog, [&] { return &manager.current(); },
                          [&](const ControlEngine* e) { return e != gone; }};
@@ -365,27 +371,18 @@ TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
 }
 
 TEST(UALearnWriterTest, ALearnedValueOutsideTheLayerIDsWritesNothing) {
-    DeviceManagerFixture devices;
-    DeviceManager& manager = devices.make();
-    FakeSocketFactory sockets{devices.scheduler};
-    SequentialRandomSource random;
-    FakeUAMixerEngine engine{sockets, devices.scheduler};
-    UAMixerClient client{sockets, devices.scheduler, random};
-    UAMixerCatalog catalog{client, devices.defaults};
-    UALearnSession session{
-        devices.scheduler,
-        [&] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
-    UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
-    ControlEngine& twister = devices.engine("Twister");
-    manager.setCurrent(twister);
-    session.start(2, {input(kInput)});
-    devices.scheduler.runDue();
+    LearnWriting w;
+    UALearnWriter writer{w.session, w.catalog, [&] { return &w.manager.current(); }};
+    ControlEngine& twister = w.devices.engine("Twister");
+    w.manager.setCurrent(twister);
+    w.session.start(2, {input(kInput)});
+    w.devices.scheduler.runDue();
 
     for (const std::int64_t slot : {std::int64_t{-1}, std::int64_t{512}, std::int64_t{1} << 40}) {
-        session.onLearn(UALearned{slot, kInput, "Mute", true, false});
+        w.session.onLearn(UALearned{slot, kInput, "Mute", true, false});
         EXPECT_FALSE(twister.canUndo()) << "slot " << slot;
     }
-    session.onLearn(UALearned{511, kInput, "Mute", true, false});
+    w.session.onLearn(UALearned{511, kInput, "Mute", true, false});
     EXPECT_EQ(twister.config().mapping(511).kind, TargetKind::uaConsole) << "the last layer id";
 }
 
