@@ -1,3 +1,4 @@
+#include "Support/FakeLoginService.h"
 #include "Veldrin/UI/DashboardMenus.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,6 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Platform/DesktopColorScheme.h"
-#include "VeldrinCore/Platform/LoginService.h"
 
 namespace veldrin {
 namespace {
@@ -70,19 +70,7 @@ QAction* actionTitled(const QMenu& menu, const QString& title) {
     return nullptr;
 }
 
-class RegisteringLoginService : public LoginService {
-  public:
-    Status current = Status::notRegistered;
-    Status status() const override { return current; }
-    std::optional<std::string> registerApp() override {
-        current = Status::enabled;
-        return std::nullopt;
-    }
-    std::optional<std::string> unregisterApp() override {
-        current = Status::notRegistered;
-        return std::nullopt;
-    }
-};
+using RegisteringLoginService = test::FakeLoginService;
 
 class FixedColorScheme : public DesktopColorScheme {
   public:

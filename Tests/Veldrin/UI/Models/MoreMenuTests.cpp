@@ -1,3 +1,4 @@
+#include "Support/FakeLoginService.h"
 #include "Veldrin/UI/Models/MoreMenu.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include "Veldrin/UI/Models/LoginItem.h"
 #include "Veldrin/UI/Models/PanelState.h"
 #include "Veldrin/UI/Models/Updater.h"
-#include "VeldrinCore/Platform/LoginService.h"
 
 namespace veldrin {
 namespace {
@@ -24,19 +24,7 @@ using test::entryTitled;
 using test::menuText;
 
 // A login service that registers and unregisters as asked.
-class SimpleLoginService : public LoginService {
-  public:
-    Status current = Status::notRegistered;
-    Status status() const override { return current; }
-    std::optional<std::string> registerApp() override {
-        current = Status::enabled;
-        return std::nullopt;
-    }
-    std::optional<std::string> unregisterApp() override {
-        current = Status::notRegistered;
-        return std::nullopt;
-    }
-};
+using SimpleLoginService = test::FakeLoginService;
 
 // The Twister's dashboard with every object the More menu acts on, and a record of what the
 // menu asked of the app.
