@@ -170,8 +170,8 @@ class ControlEngine : public ControllerDriverHost, public EngineConfigSource {
     void shareAppSettings(const AppConfig& config);
 
     // The engine's parts, for the parts themselves, screens and tests.
-    // What the engine knows of each layer's target; the parts keep it, screens read it.
-    LayerFeedback& layerFeedback() { return layerFeedback_; }
+    // What the engine knows of each layer's target; the parts keep it, screens and tests only
+    // read it (targets and the controller change it through events).
     const LayerFeedback& layerFeedback() const { return layerFeedback_; }
     EngineServices& services() { return services_; }
     const EngineServices& services() const { return services_; }

@@ -104,17 +104,21 @@ TEST(EngineAppControls, ADeletedSceneRecallsNothingButTheLightsAreResent) {
         c.setMapping(m);
     });
     f.scenes.clear();
-    engine.layerFeedback().setIndicator(3, true);  // out of step with Shift being off
+    EXPECT_EQ(engine.layerFeedback().indicator(3), std::nullopt);  // not shown since the edit
     f.driver->clearCalls();
     f.press(AppPress::recallScene);
     EXPECT_TRUE(f.calls.empty());
     EXPECT_FALSE(engine.activity());
-    EXPECT_EQ(engine.layerFeedback().indicator(3), false);
-    EXPECT_FALSE(f.driver->calls().empty());
+    EXPECT_EQ(engine.layerFeedback().indicator(3), false);  // Shift is off
+    EXPECT_EQ(f.driver->calls(), std::vector<std::string>{"dimSwitchLED 3"});
 
-    engine.layerFeedback().setIndicator(3, true);
+    // The Shift toggle's light follows a press that changes something.
+    f.press(AppPress::toggleShift);
+    EXPECT_EQ(engine.layerFeedback().indicator(3), true);
+    f.driver->clearCalls();
     f.press(AppPress::none);
     EXPECT_EQ(engine.layerFeedback().indicator(3), true);
+    EXPECT_TRUE(f.driver->calls().empty());
 }
 
 TEST(EngineAppControls, SavingNamesEachNewScene) {

@@ -36,7 +36,7 @@ struct BanksFixture : EngineFixture {
         driver->clearCalls();
         return started;
     }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     EngineBanks& banks() { return engine->banks(); }
 };
 

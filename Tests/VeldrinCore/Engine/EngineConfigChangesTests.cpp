@@ -403,8 +403,12 @@ TEST(EngineConfigChanges, AShiftLayerThatGoesAwayReturnsALatchedSlotToItsMainLay
 
 TEST(EngineConfigChanges, WheelsAndIndicatorBrightnessRefreshTheRings) {
     EngineFixture f;
+    f.targets.make = [](const EncoderMapping&) {
+        return std::make_shared<RecordingReportingTarget>();
+    };
     auto& engine = f.make();
     engine.modifyConfig([](AppConfig& c) { c.mappings[2].kind = TargetKind::obs; });
+    f.scheduler.advance(1.0);  // the targets are rebuilt
     f.driver->clearCalls();
 
     f.assign(5, TargetKind::wheel);
@@ -412,7 +416,7 @@ TEST(EngineConfigChanges, WheelsAndIndicatorBrightnessRefreshTheRings) {
     EXPECT_TRUE(contains(f.driver->calls(), "ring 5 64 active"));
     EXPECT_EQ(engine.layerFeedback().value(5), 64);
 
-    engine.feedback().targetSilencedDidChange(2, true);
+    f.targets.last<RecordingReportingTarget>(2)->fireSilenced(true);
     f.driver->clearCalls();
     engine.modifyConfig([](AppConfig& c) { c.indicatorBrightness = 30; });
     std::vector<std::string> brightness;

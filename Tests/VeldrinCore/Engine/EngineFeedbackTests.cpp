@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaderLayout.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
@@ -39,7 +40,7 @@ struct FeedbackFixture {
     }
 
     EngineFeedback& feedback() { return engine->feedback(); }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     // The controller reports its own settings, as after a reading.
     void readSettings(std::shared_ptr<const TwisterSettings> settings) {
         f.driver->send(ControllerEvent::SettingsRead{std::move(settings), 0});
@@ -77,10 +78,11 @@ ControllerLayout otherModel() {
 
 TEST(EngineFeedback, AReportSoonAfterAHandTurnOfTheSameLayerIsDropped) {
     FeedbackFixture x;
-    x.layerFeedback().setLastHardwareInput(3, x.f.scheduler.now());
+    x.f.driver->send(ControllerEvent::Turned{3, 30});
+    x.calls();
     x.f.scheduler.advance(0.2);
     x.target(3)->fireExternalChange(0.5);
-    EXPECT_FALSE(x.layerFeedback().isValueKnown(3));
+    EXPECT_EQ(x.layerFeedback().value(3), 30);
     EXPECT_TRUE(x.calls().empty());
 
     x.f.scheduler.advance(0.1);
@@ -97,10 +99,11 @@ TEST(EngineFeedback, AReportSoonAfterAHandTurnOfTheSameLayerIsDropped) {
 }
 
 TEST(EngineFeedback, AKnownValueIsNotSentAgainAndAReportReleasesACaughtFader) {
-    FeedbackFixture x;
+    FeedbackFixture x(twisterWithFaders({3, 4}));
     auto& turns = x.engine->turns();
-    turns.faderMoved(3, 10);  // an unknown value: the fader takes over at once
-    turns.faderMoved(4, 10);
+    // An unknown value: the faders take over at once.
+    x.f.driver->send(ControllerEvent::Turned{3, 10});
+    x.f.driver->send(ControllerEvent::Turned{4, 10});
     ASSERT_TRUE(turns.isFaderCaught(3));
     x.f.scheduler.advance(0.3);  // past the hand-turn guard
     x.calls();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaderLayout.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineLayers.h"
@@ -28,15 +29,17 @@ AppConfig twoLayerConfig() {
 }
 
 struct LayerFixture : EngineFixture {
-    ControlEngine& start(const AppConfig& config = twoLayerConfig()) {
-        auto& started = make(config);
+    ControlEngine& start(const AppConfig& config = twoLayerConfig(),
+                         ControllerLayout layout = ControllerLayout::twister()) {
+        auto& started = make(config, true, std::move(layout));
         scheduler.advance(1);
         driver->clearCalls();
         return started;
     }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     EngineLayers& layers() { return engine->layers(); }
     EngineTurns& turns() { return engine->turns(); }
+    void move(int slot, std::uint8_t raw) { driver->send(ControllerEvent::Turned{slot, raw}); }
     // The driver's calls that name layer `id`.
     std::vector<std::string> callsFor(int id) const {
         const std::string name = " " + std::to_string(id);
@@ -91,11 +94,11 @@ TEST(EngineLayers, ActiveIDFollowsShiftHeldPreviewsAndLocks) {
 
 TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     LayerFixture f;
-    auto& engine = f.start();
+    auto& engine = f.start(twoLayerConfig(), twisterWithFaders({3, 7}));
     f.targets.last(3)->fireExternalChange(20.0 / 127);
     f.targets.last(259)->fireExternalChange(100.0 / 127);
-    f.turns().faderMoved(3, 20);  // the engine's value: caught at once
-    f.turns().faderMoved(7, 0);
+    f.move(3, 20);  // the engine's value: caught at once
+    f.move(7, 0);
     f.scheduler.advance(1);
     f.driver->clearCalls();
 
@@ -119,10 +122,24 @@ TEST(EngineLayers, ALayerChangeSendsTheNewValueAndSeedsTheFrames) {
     EXPECT_EQ(f.callsFor(259), (std::vector<std::string>{"ring 259 100 active"}));
     EXPECT_FALSE(f.turns().settling(3));
 
-    // Back again: new frames start from the Shift layer's 100; an unknown value sends the
-    // ring at 0.
-    f.layerFeedback().setValueKnown(3, false);
+    // Back again: new frames start from the Shift layer's 100.
     f.driver->clearCalls();
+    engine.banks().setShifted(false);
+    EXPECT_EQ(f.callsFor(3).front(), "ring 3 20 active");
+    EncoderFrames back(100);
+    back.moved(20);
+    ASSERT_TRUE(f.turns().settling(3));
+    EXPECT_EQ(f.turns().settling(3)->frames, back);
+}
+
+TEST(EngineLayers, ALayerWhoseValueIsUnknownSendsItsRingAtZero) {
+    LayerFixture f;
+    auto& engine = f.start();
+    f.targets.last(259)->fireExternalChange(100.0 / 127);
+    engine.banks().setShifted(true);
+    f.scheduler.advance(1);
+    f.driver->clearCalls();
+
     engine.banks().setShifted(false);
     EXPECT_EQ(f.callsFor(3).front(), "ring 3 0 active");
     EncoderFrames back(100);
@@ -162,8 +179,8 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
     // The same layer: nothing at all.
     {
         LayerFixture f;
-        f.start();
-        f.turns().faderMoved(3, 0);
+        f.start(twoLayerConfig(), twisterWithFaders({3, 7}));
+        f.move(3, 0);
         f.driver->clearCalls();
         f.turns().layerChanged(3, 3);
         EXPECT_TRUE(f.driver->calls().empty());
@@ -172,9 +189,9 @@ TEST(EngineLayers, LayerChangesThatSendNoRing) {
     // While the LED test runs only the faders' caught state is cleared.
     {
         LayerFixture f;
-        f.start();
+        f.start(twoLayerConfig(), twisterWithFaders({3, 7}));
         f.engine->setLEDTestEnabled(true);
-        f.turns().faderMoved(3, 0);
+        f.move(3, 0);
         f.driver->clearCalls();
         f.engine->banks().setShifted(true);
         EXPECT_TRUE(f.callsFor(3).empty());

@@ -44,7 +44,7 @@ struct MeterViewFixture {
     void setView(bool on) { engine->banks().setMeterView(on); }
     EngineTurns& turns() { return engine->turns(); }
     EngineMeters& meters() { return engine->meters(); }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     Calls calls() { return f.driver->takeCalls(); }
     static std::string meterPath(int i) {
         return std::string(kChannel) + "/meters/" + std::to_string(i) + "/MeterLevel";

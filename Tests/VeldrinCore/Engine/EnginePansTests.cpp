@@ -42,7 +42,7 @@ struct PansFixture {
     }
 
     EnginePans& pans() { return engine->pans(); }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     const PanState& pan() const { return *engine->pans().pan(2); }
     // The driver's second values only.
     Calls seconds() {
@@ -201,20 +201,19 @@ TEST(EnginePans, ReportsJustAfterAStepAreItsEchoAndLaterOnesCheckIt) {
 
 TEST(EnginePans, TheOtherLayersValueIsTheSecondValue) {
     PansFixture x;
-    auto& feedback = x.engine->layerFeedback();
-    feedback.setValueKnown(259, false);
-    EXPECT_EQ(x.pans().secondValue(3), std::nullopt);
-    feedback.setValueKnown(259, true);
-    feedback.setValueText(259, std::nullopt);
+    EXPECT_EQ(x.pans().secondValue(3), std::nullopt);  // nothing reported yet
+    const auto other = x.f.targets.last<RecordingReportingTarget>(259);
+    ASSERT_TRUE(other);
     for (const auto& [value, text] : {std::pair{127, "100%"}, {64, "50%"}, {0, "0%"}}) {
-        feedback.setValue(259, static_cast<std::uint8_t>(value));
+        other->fireExternalChange(value / 127.0);
         EXPECT_EQ(x.pans().secondValue(3), (SecondValue{static_cast<std::uint8_t>(value), text}));
     }
-    feedback.setValueText(259, "-6 dB");
+    other->fireValueText("-6 dB");
     EXPECT_EQ(x.pans().secondValue(3), (SecondValue{0, "-6 dB"}));
 
     // The second control steps the other layer and its target.
-    feedback.setValueText(259, std::nullopt);
+    other->fireValueText(std::nullopt);
+    x.f.driver->clearCalls();
     x.f.driver->send(ControllerEvent::SteppedSecond{3, 10});
     EXPECT_EQ(x.layerFeedback().value(259), 10);
     EXPECT_FALSE(x.f.targets.last<RecordingReportingTarget>(259)->calls().empty());

@@ -33,12 +33,14 @@ struct ScenesFixture : EngineFixture {
         const std::string text = json.dump();
         defaults.setData(kListKey, Bytes(text.begin(), text.end()));
     }
-    LayerFeedback& layerFeedback() { return engine->layerFeedback(); }
+    const LayerFeedback& layerFeedback() const { return engine->layerFeedback(); }
     EngineScenes& scenes() { return engine->scenes(); }
-    void setValue(int slot, std::uint8_t value, std::optional<bool> indicator = {}) {
-        layerFeedback().setValue(slot, value);
-        layerFeedback().setValueKnown(slot, true);
-        layerFeedback().setIndicator(slot, indicator);
+    // Layer `id`'s target reports `value` and, if given, a switch state.
+    void report(int id, std::uint8_t value, std::optional<bool> indicator = {}) {
+        const auto target = targets.last(id);
+        ASSERT_TRUE(target) << id;
+        target->fireExternalChange(value / 127.0);
+        if (indicator) target->fireIndicator(*indicator);
     }
     Json storedList() const { return Json::parse(*defaults.documentValue(kListKey)); }
     std::vector<std::string> names() {
@@ -51,10 +53,16 @@ struct ScenesFixture : EngineFixture {
 TEST(EngineScenes, SavingCapturesTheKnownMainLayerValuesAndStoresTheList) {
     ScenesFixture f;
     auto& engine = f.start();
-    f.setValue(0, 64, true);
-    f.setValue(1, 10, true);  // unassigned: its ring is kept, its switch state is not
-    f.setValue(20, 90);
-    f.setValue(256, 5);  // the Shift layer is never captured
+    f.report(0, 64, true);
+    // Slot 1 showed a target's state before it was unassigned: its ring is kept, its switch
+    // state is not.
+    f.assign(1, TargetKind::systemVolume);
+    f.assign(256, TargetKind::systemVolume);
+    f.scheduler.advance(1);  // the targets are rebuilt
+    f.report(1, 10, true);
+    f.assign(1, TargetKind::none);
+    f.report(20, 90);
+    f.report(256, 5);  // the Shift layer is never captured
 
     const auto scene = f.scenes().saveSnapshot();
     EXPECT_EQ(scene.name, "Scene 1");
@@ -62,7 +70,7 @@ TEST(EngineScenes, SavingCapturesTheKnownMainLayerValuesAndStoresTheList) {
     EXPECT_EQ(scene.rings, (std::map<int, std::uint8_t>{{0, 64}, {1, 10}, {20, 90}}));
     EXPECT_EQ(scene.switchStates, (std::map<int, bool>{{0, true}}));
     EXPECT_TRUE(scene.recallsTargets);
-    EXPECT_EQ(scene.takenAt, 800000001.0);
+    EXPECT_EQ(scene.takenAt, 800000000.0 + f.scheduler.now());
     EXPECT_EQ(*engine.scenes().currentSnapshotID(), scene.id);
 
     EXPECT_EQ(f.storedList(), Json::array({toJson(scene)}));
@@ -98,7 +106,7 @@ TEST(EngineScenes, RecallDrivesTargetsOnlyWhenTheSceneSaysSo) {
         f.storeScenes({scene});
         auto& engine = f.start();
         f.engine->setLEDTestEnabled(true);
-        f.setValue(0, 5);
+        f.report(0, 5);
         auto target = f.targets.last(0);
         ASSERT_TRUE(target);
         target->clearCalls();

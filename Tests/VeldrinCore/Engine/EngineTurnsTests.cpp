@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Support/EngineFixture.h"
+#include "Support/FaderLayout.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
@@ -68,7 +69,7 @@ TEST(EngineTurns, ASettlingWindowSmoothsTurnsAndSyncsTheRingAfterAPause) {
     TurnFixture f;
     auto& engine =
         f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
-    auto& feedback = engine.layerFeedback();
+    const auto& feedback = engine.layerFeedback();
     f.turn(5, 64);  // the encoder stands at 64
     f.targets.last(261)->fireExternalChange(70.0 / 127);
     f.scheduler.advance(1);
@@ -95,7 +96,7 @@ TEST(EngineTurns, AnExpiredSettlingWindowTakesTheRawValue) {
     TurnFixture f;
     auto& engine =
         f.start({{5, kind(TargetKind::systemVolume)}, {261, kind(TargetKind::systemVolume)}});
-    auto& feedback = engine.layerFeedback();
+    const auto& feedback = engine.layerFeedback();
     f.turn(5, 20);
     f.targets.last(261)->fireExternalChange(100.0 / 127);
     f.scheduler.advance(1);
@@ -172,20 +173,13 @@ TEST(EngineTurns, TurningOnStopsTheWrapResends) {
     EXPECT_TRUE(f.driver->takeCalls().empty());
 }
 
-ControllerLayout faderLayout() {
-    ControllerLayout layout = ControllerLayout::twister();
-    layout.configKey = "VeldrinCore.config.faders.v1";
-    layout.controlKinds.assign(16, ControlKind::fader);
-    return layout;
-}
-
 TEST(EngineTurns, AFaderTakesOverWithinTwoOrByCrossingTheEnginesValue) {
     TurnFixture f;
-    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, faderLayout());
-    auto& feedback = engine.layerFeedback();
-    feedback.setValue(5, 100);
-    feedback.setValueKnown(5, true);
+    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, twisterWithFaders());
+    const auto& feedback = engine.layerFeedback();
+    f.targets.last(5)->fireExternalChange(100.0 / 127.0);
     f.targetCalls(5);
+    f.driver->clearCalls();
 
     f.turn(5, 20);
     EXPECT_EQ(engine.activity()->gestureText, "Move up to take over");
@@ -209,7 +203,7 @@ TEST(EngineTurns, AFaderTakesOverWithinTwoOrByCrossingTheEnginesValue) {
 
 TEST(EngineTurns, AFaderOnAnUnknownValueCatchesAtOnce) {
     TurnFixture f;
-    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, faderLayout());
+    auto& engine = f.start({{5, kind(TargetKind::systemVolume)}}, twisterWithFaders());
     f.targetCalls(5);
     f.turn(5, 10);
     EXPECT_EQ(engine.layerFeedback().value(5), 10);
@@ -222,7 +216,7 @@ TEST(EngineTurns, AFinePushTurnMovesAQuarterAsFarAndResyncsAtTheRelease) {
                                  m.kind = TargetKind::systemVolume;
                                  m.pushTurn = PushTurnAction::fine;
                              }}});
-    auto& feedback = engine.layerFeedback();
+    const auto& feedback = engine.layerFeedback();
     f.turn(5, 64);
     f.driver->send(ControllerEvent::Pushed{5, true});
     f.targetCalls(5);
@@ -278,9 +272,8 @@ TEST(EngineTurns, RelativeStepsKeepTheFractionRoundHalvesAwayAndWrapOrClamp) {
     for (const auto& c : cases) {
         TurnFixture f;
         auto& engine = f.start({{5, c.edit}});
-        auto& feedback = engine.layerFeedback();
-        feedback.setValue(5, c.start);
-        feedback.setValueKnown(5, true);
+        const auto& feedback = engine.layerFeedback();
+        f.targets.last(5)->fireExternalChange(c.start / 127.0);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             f.targetCalls(5);
             f.driver->clearCalls();
@@ -297,12 +290,12 @@ TEST(EngineTurns, RelativeStepsKeepTheFractionRoundHalvesAwayAndWrapOrClamp) {
 TEST(EngineTurns, AStepStartsFromAValueThatChangedElsewhere) {
     TurnFixture f;
     auto& engine = f.start({{5, kind(TargetKind::systemVolume)}});
-    auto& feedback = engine.layerFeedback();
-    feedback.setValue(5, 10);
-    feedback.setValueKnown(5, true);
+    const auto& feedback = engine.layerFeedback();
+    f.targets.last(5)->fireExternalChange(10.0 / 127.0);
     f.driver->send(ControllerEvent::Stepped{5, 0.8});
     EXPECT_EQ(feedback.value(5), 11);
-    feedback.setValue(5, 50);
+    f.scheduler.advance(1.0);  // past the guard that drops reports right after a hand turn
+    f.targets.last(5)->fireExternalChange(50.0 / 127.0);
     f.driver->send(ControllerEvent::Stepped{5, 0.4});
     EXPECT_EQ(feedback.value(5), 50);
     f.driver->send(ControllerEvent::Stepped{5, 0.6});  // the kept 0.4 and 0.6 make one
