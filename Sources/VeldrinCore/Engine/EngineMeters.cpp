@@ -254,7 +254,14 @@ void EngineMeters::updateLiveBox() {
         wanted = (slot < config.mappings.size() && wantsBox(config.mappings[slot])) ||
                  (slot < config.shiftMappings.size() && wantsBox(config.shiftMappings[slot]));
     }
+    wantsLiveBox_ = wanted;
     live->setBoxWanted(wanted, uses_.boxRequester);
+}
+
+EngineMeters::~EngineMeters() {
+    if (wantsLiveBox_ && uses_.services.live) {
+        uses_.services.live->setBoxWanted(false, uses_.boxRequester);
+    }
 }
 
 // ---- Meter view ----

@@ -64,6 +64,10 @@ class EngineMeters {
     };
 
     explicit EngineMeters(Uses uses) : uses_(std::move(uses)) {}
+    // An engine that goes gives back its request for Live's session box.
+    ~EngineMeters();
+    EngineMeters(const EngineMeters&) = delete;
+    EngineMeters& operator=(const EngineMeters&) = delete;
 
     // Recomputes the shown bank's metered slots; the subscriptions are replaced only when the
     // slots or their sources changed.
@@ -119,7 +123,8 @@ class EngineMeters {
     // Console meter path.
     std::vector<Connection> meterSubscriptions_;
     std::map<std::string, double> meterLevels_;
-    bool wantsLevels_ = false;  // a web page shows levels
+    bool wantsLevels_ = false;   // a web page shows levels
+    bool wantsLiveBox_ = false;  // last told to Live
     // Screen meters of the shown bank: slot → source key, the subscriptions made for exactly
     // that map, the last dB per UA Console meter path and the level 0…1 shown per slot.
     std::map<int, std::string> screenMeterChannels_;

@@ -298,10 +298,12 @@ TEST(EngineMeters, AnEngineThatGoesGivesEverySubscriptionBack) {
     ASSERT_GT(x.f.uaMixer.subscriberCount(), 0u);
     x.sourceCalls();
 
+    const void* requester = x.f.engine.get();
     x.f.engine.reset();
     Calls calls = x.sourceCalls();
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls, (Calls{"unsubscribe live:-1", "unsubscribe obs:Mic"}));
+    EXPECT_EQ(calls, (Calls{"box unwanted", "unsubscribe live:-1", "unsubscribe obs:Mic"}));
+    EXPECT_EQ(x.f.meterSources.boxRequests.back(), std::make_pair(false, requester));
     EXPECT_EQ(x.f.meterSources.subscriberCount(), 0u);
     EXPECT_EQ(x.f.uaMixer.subscriberCount(), 0u) << "meters and pans alike";
 }
