@@ -137,6 +137,13 @@ std::optional<std::string> LocalFileSystem::removeFile(const std::string& path) 
     return std::nullopt;
 }
 
+std::optional<std::string> LocalFileSystem::removeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (error) return error.message();
+    return std::nullopt;
+}
+
 std::optional<std::string> LocalFileSystem::replaceFile(const std::string& path,
                                                         std::string_view contents) {
     const std::filesystem::path target(path);

@@ -22,6 +22,7 @@ class LocalFileSystem : public FileSystem {
     std::optional<std::string> replaceFile(const std::string& path,
                                            std::string_view contents) override;
     std::optional<std::string> removeFile(const std::string& path) override;
+    std::optional<std::string> removeFolder(const std::string& folder) override;
     CreateResult createNewTextFile(const std::string& folder, const std::string& name) override;
     // A temporary file in `folder`, flushed to disk and then linked under `name`, which fails
     // when that name exists.

@@ -47,10 +47,13 @@ TEST(LiveScriptInstall, TheSourceScriptInstallsIntoAFreshHomeAndUpdatesAnOldCopy
 
     std::ofstream(folder + "/Veldrin.py") << "# an older script\n";
     std::ofstream(folder + "/settings.txt") << "kept";
+    std::filesystem::create_directories(folder + "/__pycache__/nested");
+    std::ofstream(folder + "/__pycache__/Veldrin.cpython-311.pyc") << "compiled older script";
     EXPECT_EQ(installer.scriptState(), LiveScriptInstaller::ScriptState::outdated);
     ASSERT_EQ(installer.installScript(), std::nullopt);
     EXPECT_EQ(installer.scriptState(), LiveScriptInstaller::ScriptState::installed);
     EXPECT_EQ(readWhole(folder + "/settings.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/__pycache__"));
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ class FakeFileSystem : public FileSystem {
         if (contents_->erase(path) == 0) return "No such file or directory";
         return std::nullopt;
     }
+    std::optional<std::string> removeFolder(const std::string& folder) override {
+        const std::string prefix = folder + "/";
+        std::erase_if(*contents_,
+                      [&](const auto& entry) { return entry.first.starts_with(prefix); });
+        std::erase_if(folders_, [&](const std::string& path) {
+            return path == folder || path.starts_with(prefix);
+        });
+        return std::nullopt;
+    }
     bool folderExists(const std::string& folder) const { return folders_.contains(folder); }
 
     std::optional<std::string> readTextFile(const std::string& path) const override {

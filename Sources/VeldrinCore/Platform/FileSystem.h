@@ -56,6 +56,12 @@ class FileSystem {
     // Removes the file at `path` (not a folder). Gives the failure's description, or none on
     // success.
     virtual std::optional<std::string> removeFile(const std::string& path) = 0;
+    // Removes `folder` with everything in it; a symbolic link is removed, not followed. Gives
+    // the failure's description, or none on success (also when there was no such folder).
+    // This default removes nothing; a real file system overrides it.
+    virtual std::optional<std::string> removeFolder(const std::string& /*folder*/) {
+        return "Operation not supported";
+    }
 
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).

@@ -146,6 +146,34 @@ TEST(EngineScenes, ASwitchStateWithoutARingReachesTheTargetAlone) {
     EXPECT_EQ(f.targets.last(20)->calls(), (std::vector<std::string>{"recall - true"}));
 }
 
+TEST(EngineScenes, WideningASceneCoversTheNewBanksOnlyOnceItIsCapturedAgain) {
+    ScenesFixture f;
+    auto& engine = f.start();
+    f.report(0, 40);
+    f.report(20, 90);
+    const auto scene = f.scenes().saveSnapshot(std::nullopt, std::set<std::int64_t>{0}, true);
+    ASSERT_EQ(scene.rings, (std::map<int, std::uint8_t>{{0, 40}}));
+
+    f.scenes().setSnapshotBanks(scene.id, std::set<std::int64_t>{0, 1});
+    EXPECT_EQ(f.storedList()[0]["banks"], Json::array({0, 1}));
+    EXPECT_EQ(f.scenes().snapshot(scene.id)->rings, scene.rings) << "nothing is captured";
+
+    f.report(20, 10);
+    f.targets.last(20)->clearCalls();
+    f.scenes().restoreSnapshot(scene.id);
+    EXPECT_TRUE(f.targets.last(20)->calls().empty()) << "bank 1 holds nothing of the scene yet";
+    EXPECT_EQ(engine.layerFeedback().value(20), 10);
+
+    f.scenes().updateSnapshot(scene.id);
+    EXPECT_EQ(f.scenes().snapshot(scene.id)->rings,
+              (std::map<int, std::uint8_t>{{0, 40}, {20, 10}}));
+    f.report(20, 70);
+    f.targets.last(20)->clearCalls();
+    f.scenes().restoreSnapshot(scene.id);
+    EXPECT_EQ(f.targets.last(20)->calls().size(), 1u) << "recaptured: bank 1 is recalled";
+    EXPECT_EQ(engine.layerFeedback().value(20), 10);
+}
+
 TEST(EngineScenes, DeletingTheCurrentSceneMakesTheLastOneCurrent) {
     ScenesFixture f;
     auto& engine = f.start();

@@ -52,6 +52,9 @@ std::optional<std::string> LiveScriptInstaller::installScript() {
         // old one.
         if (auto error = files_.replaceFile(scriptFolder_ + "/" + name, *contents)) return error;
     }
+    // Live then compiles the new script afresh instead of trusting a cached copy of the old
+    // one. A folder that isn't there, or can't be removed, doesn't fail the install.
+    files_.removeFolder(scriptFolder_ + "/" + kCompiledFolder);
     return std::nullopt;
 }
 

@@ -20,6 +20,8 @@ class LiveScriptInstaller {
     // The setting that moves the installation folder; absent or empty: the default folder.
     static constexpr const char* kFolderKey = "VeldrinCore.live.scriptFolder";
     static constexpr const char* kNoBundledScript = "No such file or directory";
+    // Where Python keeps its compiled copies of the script; removed by every install.
+    static constexpr const char* kCompiledFolder = "__pycache__";
 
     // `bundledScript` is the folder holding the app's own copy (none when the app has none).
     LiveScriptInstaller(FileSystem& files, std::optional<std::string> bundledScript,
@@ -35,7 +37,8 @@ class LiveScriptInstaller {
     // Read afresh on every call.
     ScriptState scriptState() const;
     // Creates the folder and replaces each script file atomically; the first failure ends
-    // the install and is given as the system's description. Other files stay as they are.
+    // the install and is given as the system's description. Then removes the compiled copies
+    // in `kCompiledFolder`; other files stay as they are.
     std::optional<std::string> installScript();
 
   private:

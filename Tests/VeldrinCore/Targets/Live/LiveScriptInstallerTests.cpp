@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Support/FakeFileSystem.h"
 #include "Support/InMemoryStore.h"
 
@@ -36,16 +38,23 @@ TEST_F(LiveScriptInstallerTests, OnlyOneFilePresentIsMissingWhateverItHolds) {
     EXPECT_EQ(installer.scriptState(), State::missing);
 }
 
-TEST_F(LiveScriptInstallerTests, AnOutdatedScriptIsReplacedAndOtherFilesStay) {
+TEST_F(LiveScriptInstallerTests, AnOutdatedScriptIsReplacedItsCompiledCopiesGoAndOtherFilesStay) {
     files.write(folder + "/__init__.py", "from .Veldrin import create_instance\n");
     files.write(folder + "/Veldrin.py", "# version 1\n");
     files.write(folder + "/notes.txt", "mine");
+    files.write(folder + "/__pycache__/Veldrin.cpython-311.pyc", "compiled version 1");
+    files.write(folder + "/__pycache__/__init__.cpython-311.pyc", "compiled");
     EXPECT_EQ(installer.scriptState(), State::outdated);
 
     EXPECT_EQ(installer.installScript(), std::nullopt);
     EXPECT_EQ(installer.scriptState(), State::installed);
     EXPECT_EQ(files.contents(folder + "/Veldrin.py"), "# version 2\n");
     EXPECT_EQ(files.contents(folder + "/notes.txt"), "mine");
+    const auto left = files.entryNames(folder);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(std::set<std::string>(left->begin(), left->end()),
+              (std::set<std::string>{"__init__.py", "Veldrin.py", "notes.txt"}))
+        << "the compiled copies of the old script are gone";
 }
 
 TEST_F(LiveScriptInstallerTests, InstallingIntoAFreshHomeCreatesTheFolder) {
