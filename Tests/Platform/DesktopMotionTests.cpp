@@ -22,12 +22,12 @@ TEST(DesktopMotion, FollowsThePortalsAnimationSetting) {
     ASSERT_TRUE(portalSide.registerService("org.freedesktop.portal.Desktop"));
 
     DesktopMotion motion(bus.connect("app"));
-    EXPECT_TRUE(test::spinUntil([&] { return motion.reducesMotion(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return motion.reducesMotion(); }));
 
     // A change shows from the question after the portal changed.
     portal.animations = true;
     motion.reducesMotion();
-    EXPECT_TRUE(test::spinUntil([&] { return !motion.reducesMotion(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return !motion.reducesMotion(); }));
 }
 
 TEST(DesktopMotion, WithoutAPortalAnimationsStayOn) {

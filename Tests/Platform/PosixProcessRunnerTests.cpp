@@ -77,7 +77,7 @@ TEST(PosixProcessRunner, AGrandchildHoldingTheOutputIsStoppedWithItsGroupAtTheTi
     EXPECT_TRUE(result.stoppedAtTimeLimit);
     EXPECT_EQ(result.exitCode, 0);
     const int grandchild = std::stoi(result.standardOutput);
-    EXPECT_TRUE(spinUntil([&] { return !isRunning(grandchild); }, 2000)) << "pid " << grandchild;
+    EXPECT_TRUE(spinUntil([&] { return !isRunning(grandchild); })) << "pid " << grandchild;
 
     // Cancelling stops a run the same way, without a report.
     bool reported = false;
