@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::size_t lineEnd = text.find('\n');
     if (lineEnd == std::string_view::npos) lineEnd = text.size();
-    const Json answers = Json::parse(text.substr(0, lineEnd), nullptr, false);
+    const Json answers = parseJson(text.substr(0, lineEnd));
 
     test::ManualScheduler scheduler;
     test::FakeWebSocketClient sockets;

@@ -70,8 +70,7 @@ class Engine {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Json tree =
-        Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
+    const Json tree = parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!tree.is_object()) return 0;
 
     test::ManualScheduler scheduler;
