@@ -262,7 +262,7 @@ TEST_F(RadioRA2Tests, PromptsAreTakenOutOfLinesOfAnyLength) {
     for (int i = 0; i < 200000; ++i) manyPrompts += "GNET> ";
     const Case cases[] = {
         {"~OUTGNET> PUT,5,1,20", 5},
-        {"GNGNET> ET> ~OUTPUT,6,1,20GNET> ", 6},
+        {"GNGNET> ET> ~OUTPUT,6,GNET> 1,20", 6},
         // One read far past the buffer cap: handled in time that grows with its length only.
         {"~" + manyPrompts + "OUTPUT,7,1,20", 7},
     };
