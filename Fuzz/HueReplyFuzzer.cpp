@@ -1,7 +1,9 @@
 // A Hue bridge's replies. The input holds the "lights" and "groups" bodies, split at the first
 // NUL byte. Judging never crashes; a listing is in name order, holds the all-lights entry once
 // and gives no light member lights; a bridge's identity is only taken from a configuration
-// whose id its certificate names.
+// whose id its certificate names. The first body is also read as the discovery service's list
+// and as a pairing reply, and the start of the second as a stored resource id, whose path only
+// ever names a light or a group by its digits.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,10 @@
 #include "FuzzCheck.h"
 #include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Targets/Hue/HueAPI.h"
+#include "VeldrinCore/Targets/Hue/HueDiscovery.h"
+#include "VeldrinCore/Targets/Hue/HuePairing.h"
 #include "VeldrinCore/Targets/Hue/HueResourceListing.h"
+#include "VeldrinCore/Targets/Hue/HueResourcePath.h"
 
 using namespace veldrin;
 
@@ -60,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto bridge = HueAPI::readBridgeConfig(config, "host")) {
         FUZZ_CHECK(bridge->id == "bridge1");
         FUZZ_CHECK(bridge->host == "host");
+    }
+
+    (void)HueDiscovery::readCloudHosts(response(lightsBody, 200));
+    (void)HuePairing::readReply(response(lightsBody, 200));
+    if (const auto path = HueResourcePath::parse(groupsBody.substr(0, 64))) {
+        const std::string_view prefix = path->isGroup ? "groups/" : "lights/";
+        FUZZ_CHECK(path->path.starts_with(prefix) && path->path.size() > prefix.size());
+        FUZZ_CHECK(std::all_of(path->path.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                               path->path.end(), [](char c) { return c >= '0' && c <= '9'; }));
     }
     return 0;
 }

@@ -81,8 +81,9 @@ void HueEventStream::received(const HttpResponse& head) {
 
 void HueEventStream::handle(std::string_view line) {
     if (!line.starts_with(kDataField)) return;
-    const Json events =
-        Json::parse(text::repairedUtf8(line.substr(kDataField.size())), nullptr, false);
+    // Read as any outside document: an update nesting deeper than a document may would
+    // overflow the stack when a listener copies it.
+    const Json events = parseJson(text::repairedUtf8(line.substr(kDataField.size())));
     if (!isArrayOfObjects(events)) return;
     for (const Json& event : events) {
         auto type = event.find("type");

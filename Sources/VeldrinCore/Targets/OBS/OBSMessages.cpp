@@ -30,7 +30,9 @@ std::string base64OfSha256(std::string_view first, std::string_view second) {
 }  // namespace
 
 std::optional<Envelope> parse(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
+    // Read as any outside document: a message nesting deeper than a document may would
+    // overflow the stack when its data is copied or written.
+    Json json = parseJson(text);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     const auto op = json.find("op");
     const auto data = json.find("d");

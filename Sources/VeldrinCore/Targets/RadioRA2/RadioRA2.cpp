@@ -233,9 +233,13 @@ void RadioRA2::queryOutputs() {
 }
 
 void RadioRA2::handle(std::string_view rawLine) {
-    std::string line(rawLine);
-    for (std::size_t at = line.find(kPrompt); at != std::string::npos; at = line.find(kPrompt)) {
-        line.erase(at, kPrompt.size());
+    // Every prompt is taken out, also one that only forms once another is gone, in one pass:
+    // erasing them one by one took time growing with the square of a long line's length.
+    std::string line;
+    line.reserve(rawLine.size());
+    for (const char c : rawLine) {
+        line.push_back(c);
+        if (line.ends_with(kPrompt)) line.resize(line.size() - kPrompt.size());
     }
     if (line.empty() || line.front() != '~') return;
     const auto parts = fields(std::string_view(line).substr(1));

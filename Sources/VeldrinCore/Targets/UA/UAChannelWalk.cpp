@@ -126,9 +126,33 @@ void UAChannelWalk::readProperties(const std::string& path, std::function<void(P
 
 void UAChannelWalk::each(std::shared_ptr<Keys> keys, std::size_t index,
                          std::function<void(const std::string& key, Next next)> step, Next done) {
-    if (index >= keys->size()) return done();
-    const std::string& key = (*keys)[index];
-    step(key, [this, keys, index, step, done] { each(keys, index + 1, step, done); });
+    run(std::make_shared<Loop>(Loop{std::move(keys), index, std::move(step), std::move(done)}));
+}
+
+// Steps through the keys from the loop's index. A step whose `next` comes at once (a key that
+// is no readable path is answered without asking the engine) goes on in this loop instead of
+// nesting another call, so a long list of such keys from the engine can't exhaust the stack; a
+// step that waits for a reply resumes the loop from that reply.
+void UAChannelWalk::run(const std::shared_ptr<Loop>& loop) {
+    loop->isRunning = true;
+    while (loop->index < loop->keys->size()) {
+        loop->isStepDone = false;
+        const std::size_t current = loop->index;
+        loop->step((*loop->keys)[current], [loop, current] {
+            loop->index = current + 1;
+            if (loop->isRunning) {
+                loop->isStepDone = true;
+            } else {
+                run(loop);
+            }
+        });
+        if (!loop->isStepDone) {
+            loop->isRunning = false;
+            return;
+        }
+    }
+    loop->isRunning = false;
+    loop->done();
 }
 
 void UAChannelWalk::walkDevice(const std::string& key, Next next) {

@@ -38,8 +38,19 @@ class UAChannelWalk : public std::enable_shared_from_this<UAChannelWalk> {
     void read(const std::string& path, std::function<void(const std::optional<Json>&)> then);
     void readChildren(const std::string& path, std::function<void(std::optional<Keys>)> then);
     void readProperties(const std::string& path, std::function<void(Properties)> then);
+    // One pass of `each` over its keys.
+    struct Loop {
+        std::shared_ptr<Keys> keys;
+        std::size_t index = 0;
+        std::function<void(const std::string& key, Next next)> step;
+        Next done;
+        bool isRunning = false;   // `run` is stepping through the keys
+        bool isStepDone = false;  // the current step called its `next` before returning
+    };
+
     void each(std::shared_ptr<Keys> keys, std::size_t index,
               std::function<void(const std::string& key, Next next)> step, Next done);
+    static void run(const std::shared_ptr<Loop>& loop);
 
     void walkDevice(const std::string& key, Next next);
     void walkInput(const std::string& devicePath, const std::string& key, Next next);

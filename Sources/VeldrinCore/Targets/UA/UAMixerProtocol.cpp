@@ -81,7 +81,9 @@ std::string valueText(bool value) {
 }
 
 std::optional<Frame> parseFrame(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
+    // Read as any outside document: a frame nesting deeper than a document may would overflow
+    // the stack when its data is copied.
+    Json json = parseJson(text);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     const auto path = json.find("path");
     if (path == json.end() || !path->is_string()) return std::nullopt;

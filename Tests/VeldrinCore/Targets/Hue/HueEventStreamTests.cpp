@@ -81,6 +81,11 @@ TEST_F(HueEventStreamTests, UpdatesReachTheListenersOfTheirV1Path) {
         http.streamBytes(0, std::string(line) + "\n");
         EXPECT_TRUE(heard.empty()) << line;
     }
+    // Nesting this deep would overflow the stack when a listener copies the update.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    http.streamBytes(
+        0, R"(data: [{"type":"update","data":[{"id_v1":"/lights/3","x":)" + deep + "}]}]\n");
+    EXPECT_TRUE(heard.empty()) << "an update nesting too deep";
 }
 
 TEST_F(HueEventStreamTests, AnOverlongRunIsThrownAwayWithTheLinesReadWithIt) {

@@ -299,8 +299,11 @@ TEST_F(OBSClientConnection, MalformedMessagesAreDroppedAndTheNextOneIsHandled) {
     client.retain();
     server.accept();
     const std::size_t sent = server.socket().sentTexts.size();
-    for (const char* text : {"not json", "[1,2]", R"({"op":"0","d":{}})", R"({"op":0})",
-                             R"({"op":4,"d":{}})", R"({"op":0,"d":[]})"}) {
+    // The last one nests so deep that copying its data would overflow the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : std::vector<std::string>{
+             "not json", "[1,2]", R"({"op":"0","d":{}})", R"({"op":0})", R"({"op":4,"d":{}})",
+             R"({"op":0,"d":[]})", R"({"op":0,"d":{"rpcVersion":1,"x":)" + deep + "}}"}) {
         server.sendText(text);
     }
     EXPECT_EQ(server.socket().sentTexts.size(), sent);

@@ -252,6 +252,26 @@ TEST_F(RadioRA2Tests, ReportsChangeLevelsAndLedsOnlyOnRealChanges) {
     EXPECT_EQ(client.leds->size(), 1u);
 }
 
+TEST_F(RadioRA2Tests, PromptsAreTakenOutOfLinesOfAnyLength) {
+    FakeStreamSocket* socket = connectAndLogIn();
+    struct Case {
+        std::string line;
+        std::int64_t id;
+    };
+    std::string manyPrompts;
+    for (int i = 0; i < 200000; ++i) manyPrompts += "GNET> ";
+    const Case cases[] = {
+        {"~OUTGNET> PUT,5,1,20", 5},
+        {"GNGNET> ET> ~OUTPUT,6,GNET> 1,20", 6},
+        // One read far past the buffer cap: handled in time that grows with its length only.
+        {"~" + manyPrompts + "OUTPUT,7,1,20", 7},
+    };
+    for (const auto& c : cases) {
+        socket->peerSends(c.line + "\r\n");
+        EXPECT_EQ(client.levels->count(c.id), 1u) << c.line.substr(0, 40);
+    }
+}
+
 TEST_F(RadioRA2Tests, LinesSplitAcrossReadsAndEveryKindOfBreakAreHandledOnce) {
     FakeStreamSocket* socket = connectAndLogIn();
     int levelChanges = 0;

@@ -87,6 +87,16 @@ TEST_F(UAMixerCatalogTest, WalksDevicesAndChannelsInKeyOrder) {
     EXPECT_EQ(*catalog.loadError(), std::nullopt);
 }
 
+// Keys that are no readable path are passed over without asking the engine, each at once; a
+// long list of them must not nest one call per key.
+TEST_F(UAMixerCatalogTest, ALongListOfUnreadableKeysIsWalkedWithoutDeepening) {
+    for (int i = 0; i < 10000; ++i) engine.addNode("/devices/k " + std::to_string(i));
+    input("/devices/k/inputs/0", "Vocal");
+    load();
+    EXPECT_EQ(names(), Strings{"Vocal"});
+    EXPECT_FALSE(*catalog.isLoading());
+}
+
 TEST_F(UAMixerCatalogTest, InputNames) {
     struct Case {
         Json name, stereoName, stereo;

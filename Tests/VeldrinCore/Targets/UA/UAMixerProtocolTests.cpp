@@ -78,6 +78,9 @@ TEST(UAMixerProtocol, FramesNeedAnObjectWithAStringPath) {
     for (const char* junk : {"", "{}", R"({"path":3})", "[1,2]", "\"path\"", "{not json"}) {
         EXPECT_EQ(protocol::parseFrame(junk), std::nullopt) << "frame " << junk;
     }
+    // Data nesting this deep would overflow the stack when the client copies it.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(protocol::parseFrame(R"({"path":"/a","data":)" + deep + "}"), std::nullopt);
 }
 
 TEST(UAMixerProtocol, FrameBufferSplitsAtNulAndKeepsTheRest) {
