@@ -79,9 +79,12 @@ void LineConnection::received(std::string_view bytes) {
 
 void LineConnection::consume(std::string_view bytes) {
     const auto alive = alive_;
+    // The waiting bytes hold no line feed: only the new ones are searched, so a line that
+    // arrives a byte at a time costs time in proportion to its length.
+    const std::size_t searchFrom = buffer_.size();
     buffer_.append(bytes);
     std::size_t start = 0;
-    for (std::size_t end = buffer_.find('\n'); end != std::string::npos;
+    for (std::size_t end = buffer_.find('\n', searchFrom); end != std::string::npos;
          end = buffer_.find('\n', start)) {
         // A carriage return before the line feed stays in the line; JSON reads it as space.
         const std::string line = buffer_.substr(start, end - start);

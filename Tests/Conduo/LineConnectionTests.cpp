@@ -147,6 +147,15 @@ TEST_F(ConduoLineConnection, ARaisedLimitAppliesToTheRestOfTheSameRead) {
     EXPECT_EQ(a->closeCount, 0);
 }
 
+TEST_F(ConduoLineConnection, ALongLineSentAByteAtATimeIsFramedInLinearTime) {
+    // Searching the whole waiting line again for every byte took minutes for a line this long.
+    auto a = accept();
+    const std::string line = pressLineOfLength(400'000) + "\n";
+    for (const char byte : line) a->peer->peerSends(std::string_view(&byte, 1));
+    ASSERT_EQ(a->messages.size(), 1u);
+    EXPECT_EQ(a->closeCount, 0);
+}
+
 TEST_F(ConduoLineConnection, ThePeersEndDropsAnUnterminatedLineAndClosesAtOnce) {
     auto a = accept();
     a->peer->peerSends(kPress + "\n" + kPress);

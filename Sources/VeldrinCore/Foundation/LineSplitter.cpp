@@ -3,6 +3,9 @@
 namespace veldrin {
 
 bool LineSplitter::feed(std::string_view bytes, const LineHandler& onLine) {
+    // The waiting bytes hold no delimiter: only the new ones are searched, so a line that
+    // arrives a byte at a time costs time in proportion to its length.
+    const std::size_t searchFrom = buffer_.size();
     buffer_.append(bytes);
     if (buffer_.size() > maxBytes_) {
         buffer_.clear();
@@ -10,7 +13,7 @@ bool LineSplitter::feed(std::string_view bytes, const LineHandler& onLine) {
         return false;
     }
     std::size_t start = 0;
-    for (std::size_t end = buffer_.find(delimiter_); end != std::string::npos;
+    for (std::size_t end = buffer_.find(delimiter_, searchFrom); end != std::string::npos;
          end = buffer_.find(delimiter_, start)) {
         onLine(std::string_view(buffer_).substr(start, end - start));
         start = end + 1;

@@ -43,5 +43,17 @@ TEST(LineSplitter, CutsAtItsOwnDelimiter) {
     EXPECT_EQ(lines, (std::vector<std::string>{"get /a", "set /b 1"}));
 }
 
+TEST(LineSplitter, ALongLineArrivingAByteAtATimeIsSplitInLinearTime) {
+    // Searching the whole waiting line again for every byte took minutes for a line this long.
+    constexpr std::size_t kLength = 400'000;
+    LineSplitter splitter(kLength + 2);
+    std::vector<std::size_t> lengths;
+    auto collect = [&](std::string_view line) { lengths.push_back(line.size()); };
+    for (std::size_t i = 0; i < kLength; ++i) splitter.feed("x", collect);
+    splitter.feed("\ny", collect);
+    EXPECT_EQ(lengths, std::vector<std::size_t>{kLength});
+    EXPECT_EQ(splitter.pendingBytes(), 1u);
+}
+
 }  // namespace
 }  // namespace veldrin
