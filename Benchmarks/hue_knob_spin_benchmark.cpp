@@ -14,6 +14,7 @@
 
 #include "Support/FakeHttpClient.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Hue/HueLightTarget.h"
 
@@ -32,15 +33,6 @@ struct SpinFigures {
     double worstLastValueDelay = 0;  // seconds after a knob's last step
 };
 
-NetworkSettings bridge() {
-    NetworkSettings settings;
-    settings.hueBridgeHost = "10.0.0.2";
-    settings.hueAppKey = "key1";
-    settings.hueBridgeID = "001788fffe123456";
-    settings.hueCertFingerprint = "f00d";
-    return settings;
-}
-
 SpinFigures spin() {
     test::ManualScheduler scheduler;
     test::FakeHttpClient http{scheduler};
@@ -48,7 +40,7 @@ SpinFigures spin() {
     std::vector<std::shared_ptr<HueLightTarget>> knobs;
     for (int knob = 0; knob < kKnobs; ++knob) {
         knobs.push_back(std::make_shared<HueLightTarget>(
-            services, bridge(), std::to_string(knob + 1), HueControl::brightness));
+            services, test::pairedHueBridge(), std::to_string(knob + 1), HueControl::brightness));
         knobs.back()->start();
     }
     SpinFigures figures;

@@ -12,6 +12,7 @@
 #include "FuzzCheck.h"
 #include "Support/FakeHttpClient.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Model/TargetOptions.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
@@ -20,15 +21,6 @@
 using namespace veldrin;
 
 namespace {
-
-NetworkSettings paired() {
-    NetworkSettings settings;
-    settings.hueBridgeHost = "10.0.0.2";
-    settings.hueAppKey = "key1";
-    settings.hueBridgeID = "001788fffe123456";
-    settings.hueCertFingerprint = "f00d";
-    return settings;
-}
 
 bool isUnit(double value) {
     return value >= 0 && value <= 1;
@@ -68,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::ManualScheduler scheduler;
     test::FakeHttpClient http{scheduler};
     HueLightServices services{http, scheduler, scheduler};
-    auto target =
-        std::make_shared<HueLightTarget>(services, paired(), isGroup ? "group:1" : "2", control);
+    auto target = std::make_shared<HueLightTarget>(services, test::pairedHueBridge(),
+                                                   isGroup ? "group:1" : "2", control);
     target->onExternalChange = [](double value) { FUZZ_CHECK(isUnit(value)); };
     target->onColorChange = [](std::optional<double> hue) { FUZZ_CHECK(!hue || isUnit(*hue)); };
     target->start();

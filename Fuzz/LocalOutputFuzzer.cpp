@@ -69,21 +69,7 @@ void checkPlayerCommand(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
-        case 0:
-            checkStatusOutput(text);
-            break;
-        case 1:
-            checkListing(text);
-            break;
-        case 2:
-            checkPlayerReads(text);
-            break;
-        default:
-            checkPlayerCommand(text);
-            break;
-    }
+    checkPickedByFirstByte(data, size,
+                           {checkStatusOutput, checkListing, checkPlayerReads, checkPlayerCommand});
     return 0;
 }

@@ -31,21 +31,17 @@ void checkSettings(const std::optional<OBSServerSettings>& settings) {
     (void)OBSMessages::address("localhost", settings->port);
 }
 
+void checkConfigJson(std::string_view text) {
+    checkSettings(OBSServerSettings::fromConfigJson(text));
+}
+
+void checkGlobalIni(std::string_view text) {
+    checkSettings(OBSServerSettings::fromGlobalIni(text));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
-        case 0:
-            checkMessage(text);
-            break;
-        case 1:
-            checkSettings(OBSServerSettings::fromConfigJson(text));
-            break;
-        default:
-            checkSettings(OBSServerSettings::fromGlobalIni(text));
-            break;
-    }
+    checkPickedByFirstByte(data, size, {checkMessage, checkConfigJson, checkGlobalIni});
     return 0;
 }

@@ -67,18 +67,6 @@ void checkHueCache(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
-        case 0:
-            checkAppLink(text);
-            break;
-        case 1:
-            checkChannelCache(text);
-            break;
-        default:
-            checkHueCache(text);
-            break;
-    }
+    checkPickedByFirstByte(data, size, {checkAppLink, checkChannelCache, checkHueCache});
     return 0;
 }

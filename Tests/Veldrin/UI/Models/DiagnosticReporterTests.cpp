@@ -1,3 +1,4 @@
+#include "Support/PairedHueBridge.h"
 #include "Veldrin/UI/Models/DiagnosticReporter.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,7 @@ TEST(DiagnosticReporter, TheExtraLinesFollowPairingTheSwitchTheKeySenderAndTheMI
 
 TEST(DiagnosticReporter, CountsTheHueClientsLightsRoomsAndZones) {
     DeviceManagerFixture fixture;
-    NetworkSettings network;
-    network.hueBridgeHost = "10.0.0.2";
-    network.hueAppKey = "key1";
-    network.hueBridgeID = "001788fffe123456";
-    network.hueCertFingerprint = "f00d";
+    const NetworkSettings network = test::pairedHueBridge();
     fixture.storeNetwork("VeldrinCore.config.v1", network);
     auto& devices = fixture.make();
 

@@ -5,6 +5,7 @@
 
 #include "Support/FakeHttpClient.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeQueue.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Hue/LatestValueSender.h"
@@ -14,20 +15,11 @@ namespace {
 
 constexpr const char* kBase = "https://10.0.0.2/api/key1/";
 
-NetworkSettings paired() {
-    NetworkSettings settings;
-    settings.hueBridgeHost = "10.0.0.2";
-    settings.hueAppKey = "key1";
-    settings.hueBridgeID = "001788fffe123456";
-    settings.hueCertFingerprint = "f00d";
-    return settings;
-}
-
 class HueBridgeQueueTests : public ::testing::Test {
   protected:
     test::ManualScheduler scheduler;
     test::FakeHttpClient http{scheduler};
-    HueBridgeQueue queue{http, scheduler, scheduler, paired()};
+    HueBridgeQueue queue{http, scheduler, scheduler, test::pairedHueBridge()};
     std::vector<std::string> results;
 
     HueBridgeQueue::Completion record(std::string who) {
@@ -141,7 +133,7 @@ TEST(HueLightServicesTests, BridgesAreKeyedByHostKeyPinAndId) {
     test::ManualScheduler scheduler;
     test::FakeHttpClient http{scheduler};
     HueLightServices services{http, scheduler, scheduler};
-    const NetworkSettings base = paired();
+    const NetworkSettings base = test::pairedHueBridge();
     auto renamed = base;
     renamed.hueBridgeName = "Other name";
     auto repinned = base;

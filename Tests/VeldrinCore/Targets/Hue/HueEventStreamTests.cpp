@@ -5,25 +5,17 @@
 
 #include "Support/FakeHttpClient.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Targets/Hue/HueEventStream.h"
 
 namespace veldrin {
 namespace {
 
-NetworkSettings paired() {
-    NetworkSettings settings;
-    settings.hueBridgeHost = "10.0.0.2";
-    settings.hueAppKey = "key1";
-    settings.hueBridgeID = "001788fffe123456";
-    settings.hueCertFingerprint = "f00d";
-    return settings;
-}
-
 class HueEventStreamTests : public ::testing::Test {
   protected:
     test::ManualScheduler scheduler;
     test::FakeHttpClient http{scheduler};
-    HueEventStream stream{http, scheduler, paired()};
+    HueEventStream stream{http, scheduler, test::pairedHueBridge()};
     std::vector<std::string> heard;
     std::vector<bool> observed;
     Connection observer = stream.isConnected().changed.connect(

@@ -6,6 +6,7 @@
 
 #include "Support/FakeHttpClient.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Hue/HueLightTarget.h"
 
@@ -32,18 +33,9 @@ class HueLightTargetTests : public ::testing::Test {
     test::FakeHttpClient http{scheduler};
     HueLightServices services{http, scheduler, scheduler};
 
-    static NetworkSettings paired() {
-        NetworkSettings settings;
-        settings.hueBridgeHost = "10.0.0.2";
-        settings.hueAppKey = "key1";
-        settings.hueBridgeID = "001788fffe123456";
-        settings.hueCertFingerprint = "f00d";
-        return settings;
-    }
-
-    std::shared_ptr<HueLightTarget> make(std::string parameter, HueControl control,
-                                         Reports& reports,
-                                         const NetworkSettings& settings = paired()) {
+    std::shared_ptr<HueLightTarget> make(
+        std::string parameter, HueControl control, Reports& reports,
+        const NetworkSettings& settings = test::pairedHueBridge()) {
         auto target = std::make_shared<HueLightTarget>(services, settings, parameter, control);
         target->onExternalChange = [&reports](double v) { reports.ring.push_back(v); };
         target->onIndicatorChange = [&reports](bool on) { reports.indicator.push_back(on); };
@@ -114,14 +106,14 @@ TEST_F(HueLightTargetTests, StartReportsWhatIsMissingAndFollowsNothing) {
         NetworkSettings settings;
         const char* status;
     };
-    NetworkSettings noKey = paired();
+    NetworkSettings noKey = test::pairedHueBridge();
     noKey.hueAppKey.clear();
     const Case cases[] = {
         {"no bridge", "3", NetworkSettings{}, HueLightTarget::kNotPaired},
         {"no key", "3", noKey, HueLightTarget::kNotPaired},
-        {"group without a number", "group:", paired(), HueLightTarget::kNoResource},
-        {"empty", "  ", paired(), HueLightTarget::kNoResource},
-        {"not a number", "1/../../groups/0", paired(), HueLightTarget::kNoResource},
+        {"group without a number", "group:", test::pairedHueBridge(), HueLightTarget::kNoResource},
+        {"empty", "  ", test::pairedHueBridge(), HueLightTarget::kNoResource},
+        {"not a number", "1/../../groups/0", test::pairedHueBridge(), HueLightTarget::kNoResource},
     };
     for (const auto& c : cases) {
         Reports reports;
@@ -391,7 +383,7 @@ TEST_F(HueLightTargetTests, PollFailuresReportTheirReason) {
                  R"([{"error":{"type":1,"description":"unauthorized user"}}])");
     EXPECT_EQ(reports.statuses.back(), TargetStatus::error(HueLightTarget::kKeyRefused));
 
-    NetworkSettings badHost = paired();
+    NetworkSettings badHost = test::pairedHueBridge();
     badHost.hueBridgeHost = "bad host/";
     Reports other;
     auto unreachable = make("2", C::brightness, other, badHost);
