@@ -58,10 +58,7 @@ class FileSystem {
     virtual std::optional<std::string> removeFile(const std::string& path) = 0;
     // Removes `folder` with everything in it; a symbolic link is removed, not followed. Gives
     // the failure's description, or none on success (also when there was no such folder).
-    // This default removes nothing; a real file system overrides it.
-    virtual std::optional<std::string> removeFolder(const std::string& /*folder*/) {
-        return "Operation not supported";
-    }
+    virtual std::optional<std::string> removeFolder(const std::string& folder) = 0;
 
     // Creates a new, empty text file `name` in `folder` and opens it; never replaces an
     // existing file. `name` must be a plain file name (no folder separators).

@@ -4,7 +4,7 @@
 
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
-#include "Veldrin/UI/Models/InspectorAttention.h"
+#include "Veldrin/UI/Models/ControlAttention.h"
 #include "VeldrinCore/Foundation/Json.h"
 
 namespace veldrin {

@@ -296,7 +296,8 @@ TEST_F(UALearnedApplyTest, WritesTheLearnedControlKeepingThePushConsistent) {
 }
 
 // The controllers, a UA Mixer Engine, the catalog and a learning session a writer is put on.
-struct LearnWriting {
+class UALearnWriterTest : public ::testing::Test {
+  protected:
     DeviceManagerFixture devices;
     DeviceManager& manager = devices.make();
     FakeSocketFactory sockets{devices.scheduler};
@@ -309,13 +310,7 @@ struct LearnWriting {
         [this] { return std::make_unique<UAMixerClient>(sockets, devices.scheduler, random); }};
 };
 
-TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
-    LearnWriting w;
-    DeviceManagerFixture& devices = w.devices;
-    DeviceManager& manager = w.manager;
-    FakeUAMixerEngine& engine = w.engine;
-    UALearnSession& session = w.session;
-    UAMixerCatalog& catalog = w.catalog;
+TEST_F(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
     UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
     const auto settle = [&] {
         for (int i = 0; i < 5; ++i) devices.scheduler.runDue();
@@ -341,13 +336,7 @@ TEST(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
     EXPECT_TRUE(twister.canUndo()) << "one undoable configuration change";
 }
 
-TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
-    LearnWriting w;
-    DeviceManagerFixture& devices = w.devices;
-    DeviceManager& manager = w.manager;
-    FakeUAMixerEngine& engine = w.engine;
-    UALearnSession& session = w.session;
-    UAMixerCatalog& catalog = w.catalog;
+TEST_F(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
     const ControlEngine* gone = nullptr;
     UALearnWriter writer{session, catalog, [&] { return &manager.current(); },
                          [&](const ControlEngine* e) { return e != gone; }};
@@ -370,19 +359,18 @@ TEST(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
     EXPECT_FALSE(twister.canUndo());
 }
 
-TEST(UALearnWriterTest, ALearnedValueOutsideTheLayerIDsWritesNothing) {
-    LearnWriting w;
-    UALearnWriter writer{w.session, w.catalog, [&] { return &w.manager.current(); }};
-    ControlEngine& twister = w.devices.engine("Twister");
-    w.manager.setCurrent(twister);
-    w.session.start(2, {input(kInput)});
-    w.devices.scheduler.runDue();
+TEST_F(UALearnWriterTest, ALearnedValueOutsideTheLayerIDsWritesNothing) {
+    UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
+    ControlEngine& twister = devices.engine("Twister");
+    manager.setCurrent(twister);
+    session.start(2, {input(kInput)});
+    devices.scheduler.runDue();
 
     for (const std::int64_t slot : {std::int64_t{-1}, std::int64_t{512}, std::int64_t{1} << 40}) {
-        w.session.onLearn(UALearned{slot, kInput, "Mute", true, false});
+        session.onLearn(UALearned{slot, kInput, "Mute", true, false});
         EXPECT_FALSE(twister.canUndo()) << "slot " << slot;
     }
-    w.session.onLearn(UALearned{511, kInput, "Mute", true, false});
+    session.onLearn(UALearned{511, kInput, "Mute", true, false});
     EXPECT_EQ(twister.config().mapping(511).kind, TargetKind::uaConsole) << "the last layer id";
 }
 

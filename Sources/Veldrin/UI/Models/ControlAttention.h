@@ -9,8 +9,8 @@ namespace veldrin {
 
 class Scheduler;
 
-// Which control's inspector section should draw the eye for a moment, one per dashboard
-// window: a flag lasts 3.0 s after the latest one.
+// The attention a window draws to one control: which control's inspector section should
+// draw the eye for a moment, one per dashboard window; a flag lasts 3.0 s after the latest one.
 class InspectorAttention {
   public:
     static constexpr double kDuration = 3.0;

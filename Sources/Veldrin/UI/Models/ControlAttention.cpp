@@ -1,4 +1,4 @@
-#include "Veldrin/UI/Models/InspectorAttention.h"
+#include "Veldrin/UI/Models/ControlAttention.h"
 
 #include "VeldrinCore/Platform/Scheduler.h"
 
