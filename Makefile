@@ -4,6 +4,11 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 # The test executables share precompiled headers; ccache caches their users only with these.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths inside the checkout are hashed relative to it and the build folder's own path is left
+# out, so a fresh clone in another folder (as CI makes) reuses what any other clone compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_MAXSIZE ?= 20G
 
 .PHONY: deps run test sanitize bench fuzz format format-check build build-run clean
 
