@@ -37,11 +37,10 @@ run: build-run
 		./build-run/Sources/Veldrin/veldrin; \
 	fi
 
-# A test that fails is run once more before the run fails: the few tests that talk to a private
-# D-Bus daemon or a loopback peer can miss their window on a machine under heavy load. A real
-# fault fails both runs.
+# A test that fails is run once more before the run fails, and every test that needed the
+# second run is listed loudly at the end (scripts/run-tests.sh).
 test: build
-	cd build && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	bash scripts/run-tests.sh build $(JOBS)
 
 # The Qt-free core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang),
 # each test executable run once, split into $(JOBS) shards.
