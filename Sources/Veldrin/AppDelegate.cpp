@@ -11,7 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
-#include "Veldrin/UI/DiagnosticReportAction.h"
+#include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"

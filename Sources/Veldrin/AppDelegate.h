@@ -23,7 +23,7 @@
 #include "Veldrin/AppAutoMapSources.h"
 #include "Veldrin/AppLabelSources.h"
 #include "Veldrin/AppTargetFactory.h"
-#include "Veldrin/UI/ShellServices.h"
+#include "Veldrin/UI/Shell/ShellServices.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Midi/MidiEngine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veldrin/UI/Models/LabelSources.h"
+#include "Veldrin/UI/Models/Common/LabelSources.h"
 
 namespace veldrin {
 

@@ -4,7 +4,7 @@
 #include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
-#include "Veldrin/UI/AppearanceApplier.h"
+#include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Veldrin/UI/Models/LabelSources.h"
+#include "Veldrin/UI/Models/Common/LabelSources.h"
 
 namespace veldrin::test {
 

@@ -1,4 +1,4 @@
-#include "Veldrin/UI/KnobGridWidget.h"
+#include "Veldrin/UI/Dashboard/KnobGridWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
-#include "Veldrin/UI/Models/FaceZoom.h"
-#include "Veldrin/UI/Models/KnobClipboard.h"
-#include "Veldrin/UI/Models/KnobSelection.h"
-#include "Veldrin/UI/Models/LabelSources.h"
-#include "Veldrin/UI/Models/PanelState.h"
+#include "Veldrin/UI/Models/Common/LabelSources.h"
+#include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
+#include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
+#include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
+#include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "VeldrinCore/Drivers/ControllerEvent.h"
 
 namespace veldrin {

@@ -1,6 +1,6 @@
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 
-#include "Veldrin/UI/Models/TargetKindDisplay.h"
+#include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 
 namespace veldrin {
 

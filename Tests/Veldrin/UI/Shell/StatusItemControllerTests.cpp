@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Support/CapturingLogSink.h"
+#include "Support/DeviceManagerFixture.h"
+#include "Support/FakeHttpClient.h"
+#include "Support/FakeMidiSystem.h"
+#include "Support/FakeServiceBrowser.h"
+#include "Support/FakeSocketFactory.h"
+#include "Support/RecordingDriver.h"
+#include "Veldrin/UI/Dashboard/DashboardPanel.h"
+#include "Veldrin/UI/Dashboard/DashboardWindow.h"
+#include "Veldrin/UI/Models/Common/AutomaticLabel.h"
+#include "Veldrin/UI/Models/Common/LabelSources.h"
+#include "Veldrin/UI/Models/Shell/KindLabels.h"
+#include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
+#include "Veldrin/UI/Shell/EditActions.h"
+#include "Veldrin/UI/Shell/StatusItemController.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Foundation/Log.h"
+#include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
+#include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Mackie/MackieControl.h"
+
+namespace veldrin {
+namespace {
+
+using test::CapturingLogSink;
+using test::FakeHttpClient;
+using test::FakeMidiSystem;
+using test::FakeServiceBrowser;
+using test::FakeSocketFactory;
+using test::RecordingDriver;
+
+// The tray item as the wiring sees it: counts the icon's drawings and the menu's pop-ups.
+class FakeTray : public TrayItem {
+  public:
+    struct Record {
+        std::vector<bool> drawnConnected;
+        int popUps = 0;
+    };
+    explicit FakeTray(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+
+    void setIcon(const MenuBarIcon::Drawing& drawing) override {
+        record_->drawnConnected.push_back(drawing.description.find("no controller") ==
+                                          std::string::npos);
+    }
+    void setContextMenu(QMenu*) override {}
+    void popUp(QMenu&) override { ++record_->popUps; }
+    std::optional<QRect> geometry() const override { return QRect(800, 0, 24, 24); }
+
+  private:
+    std::shared_ptr<Record> record_;
+};
+
+const Logger kLogger{"Veldrin", "test"};
+
+// The controllers of the device-manager fixture with the wiring over a fake tray; the
+// neighbours each test needs are added before `make()`.
+struct Shell {
+    test::DeviceManagerFixture devices;
+    std::shared_ptr<FakeTray::Record> tray = std::make_shared<FakeTray::Record>();
+    ShellServices services{devices.defaults, devices.scheduler, kLogger};
+    std::vector<std::string> notices;
+    int quits = 0;
+    std::unique_ptr<StatusItemController> controller;
+
+    explicit Shell(bool withDevices = true) {
+        if (withDevices) services.devices = &devices.make();
+    }
+
+    StatusItemController& make(bool withTray = true) {
+        controller = std::make_unique<StatusItemController>(
+            services, withTray ? std::make_unique<FakeTray>(tray) : nullptr);
+        controller->showNotice = [this](const std::string& sentence) {
+            notices.push_back(sentence);
+        };
+        controller->quit = [this] { ++quits; };
+        return *controller;
+    }
+
+    void click(bool right = false, bool control = false) {
+        controller->trayClicked({right, control});
+        QApplication::processEvents();
+    }
+    bool panelShown() const { return controller->menuBarWindow()->isShown(); }
+    bool windowShown(const std::string& key) const {
+        const DashboardWindow* window = controller->deviceWindow(key);
+        return window && window->isShown();
+    }
+    RecordingDriver& driver(const std::string& shortName) {
+        return static_cast<RecordingDriver&>(devices.engine(shortName).driver());
+    }
+    // How often each engine's labels were recomputed since the last call.
+    std::vector<long> labelRefreshes() {
+        std::vector<long> counts;
+        for (ControlEngine* engine : *devices.manager->engines()) {
+            auto& recording = static_cast<RecordingDriver&>(engine->driver());
+            counts.push_back(std::count(recording.calls().begin(), recording.calls().end(),
+                                        std::string("controlsChanged")));
+            recording.clearCalls();
+        }
+        return counts;
+    }
+};
+
+std::vector<std::string> titles(const QMenu& menu) {
+    std::vector<std::string> result;
+    for (const QAction* action : menu.actions()) {
+        std::string title = action->isSeparator() ? "---" : action->text().toStdString();
+        if (action->isChecked()) title += " [x]";
+        if (!action->shortcut().isEmpty()) {
+            title += " (" + action->shortcut().toString().toStdString() + ")";
+        }
+        if (!action->isEnabled()) title += " [disabled]";
+        result.push_back(title);
+    }
+    return result;
+}
+
+// Pictures for a person to look at; written under the build folder, never compared.
+void snapshot(const QImage& image, const QString& name) {
+    QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
+    image.save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + name + ".png");
+}
+
+TEST(StatusItemController, ClicksOpenAndCloseThePanelAndRightOrControlClicksShowTheMenu) {
+    Shell shell;
+    shell.make();
+
+    shell.click(true);
+    shell.click(false, true);
+    EXPECT_EQ(shell.tray->popUps, 2) << "a right click and a Ctrl-click show the app menu";
+    EXPECT_FALSE(shell.panelShown()) << "the menu leaves the panel alone";
+
+    shell.click();
+    EXPECT_TRUE(shell.panelShown()) << "a left click opens the panel";
+    shell.click();
+    EXPECT_FALSE(shell.panelShown()) << "a left click on a shown panel closes it";
+    EXPECT_EQ(shell.tray->popUps, 2);
+}
+
+TEST(StatusItemController, WindowingThePanelsLastControllerClosesThePanelAndClicksRaiseTheWindows) {
+    Shell shell;
+    // Pinned, so the panel does not close by itself when a window takes the focus.
+    shell.devices.defaults.setBool("dashboard.pinned", true);
+    StatusItemController& controller = shell.make();
+    shell.click();
+    ASSERT_TRUE(shell.panelShown());
+
+    std::vector<std::string> windowed;
+    while (!shell.devices.manager->panelDevices().empty()) {
+        ControlEngine& engine = *shell.devices.manager->panelDevices().front();
+        windowed.push_back(engine.layout().shortName);
+        controller.toggleWindow(engine);
+        QApplication::processEvents();
+        if (!shell.devices.manager->panelDevices().empty()) {
+            EXPECT_TRUE(shell.panelShown()) << "the panel stays while it lists a controller";
+        }
+    }
+    ASSERT_FALSE(windowed.empty());
+    EXPECT_FALSE(shell.panelShown()) << "windowing the last one closes the panel";
+
+    // Every controller has its own window: a click brings those windows up, not the panel.
+    shell.click();
+    EXPECT_FALSE(shell.panelShown());
+    for (const auto& key : windowed) EXPECT_TRUE(shell.windowShown(key)) << key;
+    EXPECT_EQ(shell.devices.defaults.boolValue("window." + windowed.front() + ".open"), true);
+}
+
+TEST(StatusItemController, TheAppMenuListsTheControllersAndTheAppsEntries) {
+    Shell shell;
+    StatusItemController& controller = shell.make();
+    shell.devices.connect("Twister");
+    controller.toggleWindow(shell.devices.engine("KK"));
+    QApplication::processEvents();
+
+    QMenu menu;
+    controller.fillAppMenu(menu);
+    const std::vector<std::string> expected{
+        "Show Veldrin",           "---",           "Twister Window",
+        "KK Window [x]",          "Not Connected", "---",
+        "Settings… (Ctrl+,)",     "Welcome Guide", "About Veldrin",
+        "Save Diagnostic Report", "---",           "Quit Veldrin (Ctrl+Q)"};
+    EXPECT_EQ(titles(menu), expected);
+    const QMenu* notConnected = menu.actions().at(4)->menu();
+    ASSERT_NE(notConnected, nullptr);
+    EXPECT_EQ(titles(*notConnected), std::vector<std::string>{"Web Window"})
+        << "the companion plug-in is never listed as not connected";
+
+    // Choosing entries: a frontmost window closes; the settings answer; Quit quits.
+    menu.actions().at(3)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(shell.windowShown("KK"));
+    menu.actions().at(6)->trigger();
+    EXPECT_EQ(shell.notices,
+              std::vector<std::string>{"Settings isn't available in this version of Veldrin."});
+    menu.actions().back()->trigger();
+    EXPECT_EQ(shell.quits, 1);
+
+    QMenu shown;
+    controller.fillAppMenu(shown);
+    shown.adjustSize();
+    snapshot(shown.grab().toImage(), QStringLiteral("app-menu"));
+}
+
+TEST(StatusItemController, EveryEngineRecomputesItsLabelsOncePerChangeOfLogicsOrLivesNames) {
+    Shell shell;
+    FakeMidiSystem mackieMidi;
+    MackieControl mackie({mackieMidi, shell.devices.scheduler, shell.devices.defaults});
+    FakeSocketFactory sockets{shell.devices.scheduler};
+    AbletonLive live({sockets, shell.devices.scheduler, shell.devices.scheduler});
+    auto strips = *mackie.surface(1).strips;
+    strips[0].name = "Launch";
+    mackie.surface(1).strips = strips;  // the names present when the wiring starts
+    shell.services.mackie = &mackie;
+    shell.services.live = &live;
+    shell.make();
+    shell.devices.scheduler.runDue();
+    shell.labelRefreshes();
+
+    const std::vector<long> once(4, 1);
+    const std::vector<long> none(4, 0);
+    strips[0].name = "Vox";
+    mackie.surface(1).strips = strips;
+    EXPECT_EQ(shell.labelRefreshes(), none) << "the refresh waits for a later turn";
+    shell.devices.scheduler.runDue();
+    EXPECT_EQ(shell.labelRefreshes(), once) << "a strip name changed";
+
+    strips[0].valueText = "-6 dB";
+    mackie.surface(1).strips = strips;
+    shell.devices.scheduler.runDue();
+    EXPECT_EQ(shell.labelRefreshes(), none) << "the strips changed, their names did not";
+
+    AbletonLive::Track track;
+    track.name = "Drums";
+    live.tracks = std::vector<AbletonLive::Track>{track};
+    shell.devices.scheduler.runDue();
+    EXPECT_EQ(shell.labelRefreshes(), once) << "a Live track name changed";
+}
+
+TEST(StatusItemController, LabelsComeFromTheTargetsAndFromTheKindsOnceTheWiringIsGone) {
+    Shell shell;
+    shell.make();
+    shell.devices.assign("KK", 3, TargetKind::obs);
+    ControlEngine& kk = shell.devices.engine("KK");
+    const EncoderMapping mapping = kk.config().mapping(3);
+    ASSERT_TRUE(kk.controlLabel());
+    const LabelSources none;
+    EXPECT_EQ(kk.controlLabel()(mapping), automaticLabel(mapping, none, &kk));
+
+    shell.controller.reset();
+    EXPECT_EQ(kk.controlLabel()(mapping), std::string(fallbackKindLabel(TargetKind::obs)));
+}
+
+TEST(StatusItemController, TheIconIsRedrawnWhenAnyConnectedChangesAndWhenTheStyleChanges) {
+    Shell shell;
+    shell.make();
+    shell.devices.scheduler.runDue();
+    EXPECT_EQ(shell.tray->drawnConnected, std::vector<bool>{false}) << "the first icon";
+
+    shell.devices.connect("Twister");
+    shell.devices.connect("KK");  // still "any connected": no new drawing
+    EXPECT_EQ(shell.tray->drawnConnected, (std::vector<bool>{false, true}));
+
+    shell.devices.defaults.setString(MenuBarIcon::kStyleKey, "star");
+    EXPECT_EQ(shell.tray->drawnConnected, (std::vector<bool>{false, true, true}));
+    shell.devices.defaults.setString("dashboard.bank", "2");
+    EXPECT_EQ(shell.tray->drawnConnected.size(), 3u) << "other settings draw nothing";
+}
+
+TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
+    Shell shell;
+    shell.devices.system.addDevice("Midi Fighter Twister", 1001);
+    std::vector<std::string> huds;
+    std::vector<std::string> overlays;
+    std::vector<std::string> watched;
+    shell.services.makeKnobHUD = [&](ControlEngine& engine) {
+        huds.push_back(engine.layout().shortName);
+        return std::make_shared<int>(0);
+    };
+    shell.services.makeWheelOverlay = [&](ControlEngine& engine) {
+        overlays.push_back(engine.layout().shortName);
+        return std::make_shared<int>(0);
+    };
+    shell.services.watchDAWDisplay = [&](ControlEngine& engine) {
+        watched.push_back(engine.layout().shortName);
+    };
+    shell.make();
+    shell.devices.scheduler.runDue();
+    const std::size_t drawings = shell.tray->drawnConnected.size();
+
+    shell.devices.system.addDevice("Midi Fighter Twister", 1002);
+    shell.devices.system.notify();
+    shell.devices.scheduler.runDue();
+
+    const std::vector<std::string> launch{"Twister", "KK", "Plugin", "Web"};
+    std::vector<std::string> all = launch;
+    all.push_back("Twister 2");
+    EXPECT_EQ(huds, all);
+    EXPECT_EQ(overlays, all);
+    EXPECT_EQ(watched, std::vector<std::string>{"Twister 2"});
+    EXPECT_TRUE(shell.devices.engine("Twister 2").controlLabel()) << "labels";
+    EXPECT_GT(shell.tray->drawnConnected.size(), drawings) << "its connection draws the icon";
+}
+
+TEST(StatusItemController, HuePairingGoesIntoTheMainEngineAndALearnedFingerprintOnlyWhenNone) {
+    Shell shell;
+    FakeHttpClient http{shell.devices.scheduler};
+    FakeServiceBrowser browser;
+    HueBridgeClient hue({http, browser, shell.devices.scheduler, shell.devices.defaults, "Desk"});
+    shell.services.hue = &hue;
+    shell.make();
+
+    hue.onPaired(HueBridgeInfo{"001788", "Hue Bridge", "10.0.0.2"}, "key", std::nullopt);
+    const NetworkSettings& paired = shell.devices.manager->main().config().network;
+    EXPECT_EQ(paired.hueBridgeHost, "10.0.0.2");
+    EXPECT_EQ(paired.hueAppKey, "key");
+    EXPECT_EQ(paired.hueBridgeID, "001788");
+    EXPECT_EQ(paired.hueBridgeName, "Hue Bridge");
+    EXPECT_EQ(paired.hueCertFingerprint, "");
+    shell.devices.scheduler.runDue();
+    EXPECT_EQ(shell.devices.engine("KK").config().network.hueBridgeHost, "10.0.0.2")
+        << "shared with every engine";
+
+    hue.onLearnedFingerprint("AA:BB");
+    hue.onLearnedFingerprint("CC:DD");
+    EXPECT_EQ(shell.devices.manager->main().config().network.hueCertFingerprint, "AA:BB");
+}
+
+TEST(StatusItemController, ConnectionSettingsGoToTheClientsAtLaunchAndOnTheirChangesOnly) {
+    Shell shell;
+    std::vector<std::string> hosts;
+    shell.services.applyConnectionSettings = [&](const NetworkSettings& network) {
+        hosts.push_back(network.obsHost);
+    };
+    shell.make();
+    EXPECT_EQ(hosts, std::vector<std::string>{""}) << "at launch";
+    shell.devices.manager->main().modifyConfig(
+        [](AppConfig& config) { config.network.obsHost = "studio.local"; });
+    shell.devices.assign("Twister", 3, TargetKind::obs);
+    EXPECT_EQ(hosts, (std::vector<std::string>{"", "studio.local"}));
+}
+
+TEST(StatusItemController, ThePinnedPanelAndTheWindowsOpenAtTheLastQuitReopenAfterAMoment) {
+    Shell shell;
+    shell.devices.defaults.setBool("dashboard.pinned", true);
+    shell.devices.defaults.setBool("window.Web.open", true);
+    shell.devices.defaults.setBool("window.KK.open", true);
+    shell.make();
+    shell.devices.scheduler.advance(0.29);
+    QApplication::processEvents();
+    EXPECT_FALSE(shell.panelShown());
+    EXPECT_EQ(shell.controller->deviceWindow("KK"), nullptr);
+
+    shell.devices.scheduler.advance(0.01);
+    QApplication::processEvents();
+    EXPECT_TRUE(shell.panelShown());
+    EXPECT_TRUE(shell.windowShown("KK"));
+    EXPECT_TRUE(shell.windowShown("Web"));
+    EXPECT_EQ(shell.controller->deviceWindow("Twister"), nullptr);
+
+    // What the panel looks like when it opens at start.
+    snapshot(shell.controller->menuBarWindow()->panel()->grab().toImage(),
+             QStringLiteral("panel-at-start"));
+}
+
+TEST(StatusItemController, AWebPagesRequestOpensTheControllersWindowOnlyForALayerID) {
+    Shell shell;
+    std::function<void(ControlEngine&, std::int64_t)> editOnMac;
+    shell.services.setEditOnMac = [&](std::function<void(ControlEngine&, std::int64_t)> edit) {
+        editOnMac = std::move(edit);
+    };
+    shell.make();
+    ASSERT_TRUE(editOnMac);
+    ControlEngine& kk = shell.devices.engine("KK");
+
+    for (const std::int64_t slot : {std::int64_t{-1}, std::int64_t{512}, std::int64_t{1} << 40}) {
+        editOnMac(kk, slot);
+        EXPECT_EQ(shell.controller->deviceWindow("KK"), nullptr) << "slot " << slot;
+    }
+    editOnMac(kk, 261);
+    QApplication::processEvents();
+    EXPECT_TRUE(shell.windowShown("KK"));
+    shell.controller.reset();
+    EXPECT_FALSE(editOnMac) << "the web server lets go of the wiring with it";
+}
+
+TEST(StatusItemController, WithoutAnyIntegrationItStartsReportsWhatIsMissingAndQuits) {
+    CapturingLogSink log;
+    Shell shell(false);
+    StatusItemController& controller = shell.make();
+    shell.devices.scheduler.advance(1);
+
+    const auto messages = log.messages("test");
+    for (const char* missing : {"The controllers", "The Hue client", "Settings", "The knob HUD"}) {
+        EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                             std::string(missing) + " isn't available in this version of Veldrin."),
+                  1)
+            << missing;
+    }
+    EXPECT_EQ(controller.focusedEngine(), nullptr);
+    EXPECT_EQ(controller.menuBarWindow(), nullptr);
+    shell.click();
+    controller.showWelcome();
+    EXPECT_EQ(shell.notices, (std::vector<std::string>{
+                                 "The dashboard isn't available in this version of Veldrin.",
+                                 "The welcome guide isn't available in this version of Veldrin."}));
+
+    QMenu menu;
+    controller.fillAppMenu(menu);
+    EXPECT_EQ(titles(menu).front(), "Show Veldrin");
+    menu.actions().back()->trigger();
+    EXPECT_EQ(shell.quits, 1);
+}
+
+TEST(StatusItemController, WithoutATrayThePanelIsAPinnedWindowWithTheAppsMenuBar) {
+    Shell shell;
+    StatusItemController& controller = shell.make(false);
+    EditActions edit([&] { return controller.focusedEngine(); });
+    controller.setMenuBarMenus({edit.editMenu(), edit.windowMenu()});
+    shell.devices.scheduler.advance(0.3);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(shell.panelShown()) << "opened at launch";
+    ASSERT_NE(controller.menuBar(), nullptr);
+    std::vector<std::string> menus;
+    for (const QAction* action : controller.menuBar()->actions()) {
+        menus.push_back(action->text().toStdString());
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"Veldrin", "Edit", "Window"}));
+}
+
+// Undo and Redo: a text field that can undo goes first, then the focused controller.
+TEST(EditActions, UndoGoesToATextFieldThatCanUndoThenToTheControllerWithItsTitle) {
+    test::DeviceManagerFixture devices;
+    DeviceManager& manager = devices.make();
+    ControlEngine& engine = manager.current();
+    EditActions edit([&] { return &engine; });
+
+    edit.refresh();
+    EXPECT_EQ(edit.undoAction()->text().toStdString(), "Undo");
+    EXPECT_FALSE(edit.undoAction()->isEnabled());
+    EXPECT_EQ(edit.redoAction()->text().toStdString(), "Redo");
+
+    devices.assign(engine.layout().shortName, 3, TargetKind::obs);
+    edit.refresh();
+    ASSERT_TRUE(engine.undoActionName());
+    EXPECT_EQ(edit.undoAction()->text().toStdString(),
+              "Undo Change to " + *engine.undoActionName());
+    EXPECT_TRUE(edit.undoAction()->isEnabled());
+
+    QLineEdit field;
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    field.insert(QStringLiteral("Vox"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    edit.refresh();
+    EXPECT_EQ(edit.undoAction()->text().toStdString(), "Undo Typing");
+    edit.undo();
+    EXPECT_EQ(field.text(), QString()) << "the typing is undone first";
+    EXPECT_TRUE(engine.canUndo());
+    edit.undo();
+    EXPECT_FALSE(engine.canUndo()) << "then the controller's change";
+    field.clearFocus();
+    edit.refresh();
+    EXPECT_EQ(edit.redoAction()->text().toStdString(),
+              "Redo Change to " + *engine.redoActionName());
+    edit.redo();
+    EXPECT_TRUE(engine.canUndo());
+}
+
+}  // namespace
+}  // namespace veldrin
