@@ -24,7 +24,8 @@ class RecordingHost : public ControllerDriverHost {
     bool takesButtons = false;
     // The settings of the last `settingsRead`.
     std::shared_ptr<const TwisterSettings> lastSettings;
-    // The on state every control reports through `controlDisplay`.
+    // The on state every control reports through `controlDisplay`. As the engine does, only
+    // the slots 0–255 have a display: a layer's id beyond them gets an empty one.
     std::optional<bool> displayIsOn;
 
     const std::vector<std::string>& events() const { return events_; }
@@ -33,6 +34,7 @@ class RecordingHost : public ControllerDriverHost {
     const AppConfig& config() const override { return configValue; }
     void controllerDidSend(const ControllerEvent& event) override;
     ControlDisplay controlDisplay(int slot) const override {
+        if (slot < 0 || slot >= AppConfig::slotCount) return {};
         return ControlDisplay{.mapping = EncoderMapping::factoryDefault(slot), .isOn = displayIsOn};
     }
     bool handleShiftButton(const ControllerButtonPress& press) override {

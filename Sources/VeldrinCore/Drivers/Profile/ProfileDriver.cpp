@@ -675,8 +675,8 @@ void ProfileDriver::showMeterLevel(const EncoderMapping& mapping, int slot, cons
     const double level = meterLevels_[slot] / 127.0;
     const bool isMidiFighter = c.lightColors == Colors::midiFighter;
     const auto* h = host();
-    if (pushMutes(mapping) && h &&
-        h->controlDisplay(static_cast<int>(mapping.id)).isOn.value_or(false)) {
+    // The display is the slot's: a control on the Shift layer has a layer id beyond the slots.
+    if (pushMutes(mapping) && h && h->controlDisplay(slot).isOn.value_or(false)) {
         if (isMidiFighter) {
             setLight(slot, c, midiFighterColor(0.0, false));
         } else {

@@ -352,8 +352,9 @@ AppLink::Control JsonCoding<AppLink::Control>::decode(const Json& json, const st
     AppLink::Control control;
     control.id = reader.required<std::string>("id");
     control.name = reader.lenient<std::string>("name", control.id);
-    // The same default as a stored protocol control without a kind.
-    control.kind = reader.lenient<AppLink::Kind>("kind", AppLink::Kind::button);
+    // A remembered control whose kind is missing or unknown is read as a level. (The
+    // protocol's own stored controls default to a button; this list is the app's own.)
+    control.kind = reader.lenient<AppLink::Kind>("kind", AppLink::Kind::level);
     control.readOnly = reader.lenient<bool>("readOnly", false);
     control.group = reader.lenientOptional<std::string>("group", std::nullopt);
     control.channels = reader.lenientOptional<int>("channels", std::nullopt);

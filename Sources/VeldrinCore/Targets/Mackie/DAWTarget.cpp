@@ -259,11 +259,11 @@ void DAWTarget::pushChanged(bool isPressed) {
     }
 }
 
-// A recalled on state presses once to toggle the button only when its LED is known to
-// differ: pressing blindly would turn an unknown state into a guess.
+// A recalled on/off state presses once, which toggles the button in Logic, unless the LED is
+// known to show that state already; with no LED state known yet it presses too.
 void DAWTarget::recall(std::optional<double> value, std::optional<bool> isOn) {
     if (value && turn_ == DAWTurn::volume) encoderChanged(*value);
-    if (isOn && shownIsOn_ && *shownIsOn_ != *isOn) {
+    if (isOn && shownIsOn_ != isOn) {
         pushChanged(true);
         pushChanged(false);
     }

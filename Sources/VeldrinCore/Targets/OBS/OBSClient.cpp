@@ -125,10 +125,20 @@ void OBSClient::connectIfNeeded() {
         socket_->textReceived.connect([this](std::string_view text) { handle(text); }));
     socketConnections_.push_back(socket_->closed.connect(
         [this](const WebSocketClose& close) { connectionLost(close.code); }));
+    handshakeTimeout_ =
+        services_.scheduler.after(kHandshakeTimeout, [this] { handshakeTimedOut(); });
+}
+
+void OBSClient::handshakeTimedOut() {
+    // A server that takes the connection and then says nothing (or never answers Identify)
+    // would leave the client connecting for ever: end the attempt as a failed one.
+    log_.notice("OBS did not finish the handshake in {} s; trying again later", kHandshakeTimeout);
+    connectionLost(WebSocketClose::kNoCloseFrame);
 }
 
 void OBSClient::disconnect() {
     retry_.cancel();
+    handshakeTimeout_.cancel();
     ++generation_;
     socketConnections_.clear();
     if (socket_) {
@@ -223,6 +233,8 @@ void OBSClient::identify(const Json& hello) {
 
 void OBSClient::identified() {
     isIdentified_ = true;
+    // From here on each request has its own time-out.
+    handshakeTimeout_.cancel();
     const std::uint64_t generation = generation_;
     request("GetVersion", Json::object(), [this, generation](std::optional<Json> reply) {
         if (generation != generation_) return;

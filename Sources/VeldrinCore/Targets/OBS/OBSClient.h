@@ -74,6 +74,9 @@ class OBSClient : public OBSScenes, public OBSMeters {
     static constexpr double kRetryAfterLaunch = 3;
     // Seconds a request waits for its reply before the connection counts as broken.
     static constexpr double kRequestTimeout = 10;
+    // Seconds from opening a socket to OBS's Identified before the attempt counts as failed:
+    // a server that takes the connection and never says Hello is not waited for.
+    static constexpr double kHandshakeTimeout = 10;
 
     explicit OBSClient(Services services);
     ~OBSClient() override;
@@ -139,6 +142,7 @@ class OBSClient : public OBSScenes, public OBSMeters {
     void identify(const Json& hello);
     void identified();
     void connectionLost(int closeCode);
+    void handshakeTimedOut();
     void handleReply(const Json& data);
     void handleEvent(const Json& data);
     void updateScenes(const std::string& type, const Json& data);
@@ -169,6 +173,7 @@ class OBSClient : public OBSScenes, public OBSMeters {
     Task retiredCleanup_;
     std::uint64_t generation_ = 0;
     Task retry_;
+    Task handshakeTimeout_;
     std::uint64_t nextRequestID_ = 0;
     std::map<std::string, PendingRequest> pending_;
     std::map<std::string, std::map<Uuid, EventHandler>> eventObservers_;

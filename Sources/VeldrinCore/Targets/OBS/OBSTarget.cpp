@@ -229,10 +229,9 @@ void OBSTarget::pushChanged(bool isPressed) {
 void OBSTarget::recall(std::optional<double> value, std::optional<bool> isOn) {
     if (value) encoderChanged(*value);
     if (!isOn || isOn_ == isOn || push_ == OBSPush::saveReplay) return;
+    // A scene knob switches to its scene but never leaves it. Every other kind toggles once,
+    // also while OBS's state is still unknown.
     if (push_ == OBSPush::scene && !*isOn) return;
-    // A press toggles, so with OBS's state unknown it could just as well undo what the scene
-    // recorded (start a stream that was off): only switching to a scene is safe then.
-    if (!isOn_ && push_ != OBSPush::scene) return;
     pushChanged(true);
 }
 

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace veldrin::UAMixerProtocol {
 
@@ -20,9 +22,11 @@ std::string command(std::string_view verb, std::string_view path, std::string_vi
     return text;
 }
 
-std::string shortestText(double value, std::chars_format format) {
+// None when the text would take more than the buffer's 64 characters.
+std::optional<std::string> shortestText(double value, std::chars_format format) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    if (result.ec != std::errc()) return std::nullopt;
     return std::string(buffer, result.ptr);
 }
 
@@ -67,8 +71,10 @@ std::optional<std::string> valueText(double value) {
     if (value != 0 && std::fabs(value) < kSmallestFixed) {
         return shortestText(value, std::chars_format::scientific);
     }
-    std::string text = shortestText(value, std::chars_format::fixed);
-    if (text.find('.') == std::string::npos) text += ".0";
+    auto text = shortestText(value, std::chars_format::fixed);
+    // Too long to write out: the exponent form reads back just as well.
+    if (!text) return shortestText(value, std::chars_format::scientific);
+    if (text->find('.') == std::string::npos) *text += ".0";
     return text;
 }
 

@@ -38,7 +38,8 @@ std::string setCommand(std::string_view path, std::string_view valueText);
 
 // The text of a value in a "set" command. A double is written as the shortest decimal that
 // reads back as the same double, always with a fractional part ("0.5", "1.0", "0.0"), and in
-// exponent form below 0.0001 ("5e-05"); none when it is not finite.
+// exponent form below 0.0001 ("5e-05") and where the plain form would take more than 64
+// characters ("1e+64"); none when it is not finite.
 std::optional<std::string> valueText(double value);
 std::string valueText(std::int64_t value);
 std::string valueText(bool value);

@@ -160,6 +160,12 @@ TEST_F(ProfileDriverLightTest, AMutedControlShowsTheMutedColourInPlaceOfItsMeter
     driver->meterLevel(muting(3), 100);
     driver->meterLevel(muting(2), 100);
     EXPECT_EQ(device->takeReceivedHex(), "90 27 00 | 90 30 40 | 90 26 15");
+
+    // A control on the Shift layer asks for its own slot's display, whose mute shows.
+    driver->meterLevel(muting(3 + 256), std::nullopt);
+    device->takeReceivedHex();
+    driver->meterLevel(muting(3 + 256), 100);
+    EXPECT_EQ(device->takeReceivedHex(), "90 27 00 | 90 30 40");
 }
 
 TEST(ProfileDriverColours, PaletteAndRGBHelpersFollowTheirScales) {

@@ -60,7 +60,7 @@ TEST_F(AppLinkTest, AConnectingAppIsSavedWithoutItsLiveStateAndRememberedByTheNe
     ASSERT_NE(link->consumer().provider("org.example.Mixer"), nullptr);
 }
 
-TEST_F(AppLinkTest, SavedControlsReadLenientlyWithOneDefaultKind) {
+TEST_F(AppLinkTest, SavedControlsReadLenientlyAsLevelsWhenTheirKindIsMissingOrOdd) {
     link.reset();
     store.setString(AppLink::kAppsKey, R"({"a": {"id": "a", "name": "A", "isConnected": true,
         "controls": [{"id": "bare"}, {"id": "odd", "name": 5, "kind": "slider", "channels": "x"}]}})");
@@ -68,10 +68,10 @@ TEST_F(AppLinkTest, SavedControlsReadLenientlyWithOneDefaultKind) {
     const AppLink::App* app = link->app("a");
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(app->isConnected);
-    const AppLink::Control bare{"bare", "bare", AppLink::Kind::button};
-    const AppLink::Control odd{"odd", "odd", AppLink::Kind::button};
+    const AppLink::Control bare{"bare", "bare", AppLink::Kind::level};
+    const AppLink::Control odd{"odd", "odd", AppLink::Kind::level};
     EXPECT_EQ(app->controls, (std::vector<AppLink::Control>{bare, odd}));
-    // The protocol's own stored form reads a control without a kind the same way.
+    // The protocol's own stored form keeps its own default, a button.
     EXPECT_EQ(fromJson<conduo::Control>(Json::parse(R"({"id": "bare"})")).kind,
               conduo::Control::Kind::button());
 

@@ -315,7 +315,7 @@ TEST(DAWTarget, TheLedFollowsTheButtonsLedOnTheStripOrTheMainUnit) {
     }
 }
 
-TEST(DAWTarget, RecallPressesOnlyWhenTheLedIsKnownToDiffer) {
+TEST(DAWTarget, RecallPressesUnlessTheLedIsKnownToMatch) {
     DAWFixture f;
     f.make(12, DAWTurn::volume, DAWPush::mute);
     f.forgetSent();
@@ -328,20 +328,16 @@ TEST(DAWTarget, RecallPressesOnlyWhenTheLedIsKnownToDiffer) {
     EXPECT_EQ(f.sent(1),
               (std::vector<Bytes>{{0x90, 0x6B, 0x7F}, {0xE3, 0x7F, 0x7F}, {0x90, 0x6B, 0x00}}));
 
-    // A button without a known LED is never pressed blindly: a press would only guess.
+    // Before Logic has lit or darkened the LED, the recalled state is pressed for once.
     DAWFixture unknown;
     EncoderMapping mapping;
     mapping.kind = TargetKind::daw;
     mapping.dawPush = DAWPush::mute;
     DAWTarget before(mapping, unknown.mackie, unknown.scheduler, unknown.scheduler);
     unknown.mackie.start();
+    unknown.forgetSent();
     before.recall(std::nullopt, true);
-    EXPECT_TRUE(unknown.sent(0).empty());
-    DAWFixture navigation;
-    navigation.make(1, DAWTurn::none, DAWPush::nextBank);
-    navigation.forgetSent();
-    navigation.target->recall(std::nullopt, true);
-    EXPECT_TRUE(navigation.sent(0).empty());
+    EXPECT_EQ(unknown.sent(0), (std::vector<Bytes>{{0x90, 0x10, 0x7F}, {0x90, 0x10, 0x00}}));
 }
 
 TEST(DAWTarget, StopEndsTheSubscriptionAndTheFactoryBuildsOnlyDAWTargets) {

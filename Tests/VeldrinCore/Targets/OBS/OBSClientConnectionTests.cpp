@@ -283,6 +283,33 @@ TEST_F(OBSClientConnection, UnansweredRequestTimesOutAndReconnects) {
     EXPECT_TRUE(client.isConnected());
 }
 
+TEST_F(OBSClientConnection, AHandshakeThatNeverEndsTimesOutAndIsTriedAgain) {
+    client.retain();
+    sockets.last->serverOpens();  // the server takes the connection and never says Hello
+    scheduler.advance(OBSClient::kHandshakeTimeout - 0.1);
+    EXPECT_EQ(client.state().get(), OBSClientState(OBSState::Connecting{}));
+    scheduler.advance(0.1);
+    EXPECT_EQ(client.state().get(), OBSClientState(OBSState::NotRunning{}));
+
+    // Hello, then no answer to Identify: the same.
+    scheduler.advance(OBSClient::kRetryAfterFailedAttempt);
+    ASSERT_EQ(sockets.openedURLs.size(), 2u);
+    server.accept();
+    ASSERT_EQ(server.socket().sentTexts.size(), 1u);  // Identify, left unanswered
+    scheduler.advance(OBSClient::kHandshakeTimeout);
+    EXPECT_EQ(client.state().get(), OBSClientState(OBSState::NotRunning{}));
+
+    // A handshake that ends in time leaves the connection up.
+    scheduler.advance(OBSClient::kRetryAfterFailedAttempt);
+    ASSERT_EQ(sockets.openedURLs.size(), 3u);
+    server.accept();
+    server.pump();
+    ASSERT_TRUE(client.isConnected());
+    scheduler.advance(OBSClient::kHandshakeTimeout * 2);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(sockets.openedURLs.size(), 3u);
+}
+
 TEST_F(OBSClientConnection, ConnectionLostDuringTheIdentifiedSequenceNeverReportsConnected) {
     server.unanswered = {"GetSceneList"};
     std::vector<bool> told;

@@ -383,7 +383,7 @@ TEST_F(OBSTargetTest, NamesOBSDoesNotKnowAreReportedOncePerRead) {
     EXPECT_TRUE(positions.empty());
 }
 
-TEST_F(OBSTargetTest, RecallActsOnlyWhereAPressGivesTheRecordedState) {
+TEST_F(OBSTargetTest, RecallPressesUnlessTheKnownStateMatches) {
     struct Case {
         const char* name;
         OBSPush push;
@@ -395,9 +395,10 @@ TEST_F(OBSTargetTest, RecallActsOnlyWhereAPressGivesTheRecordedState) {
         {"differs from the known state", OBSPush::stream, false, true, true},
         {"equals the known state", OBSPush::stream, true, true, false},
         {"no state recalled", OBSPush::stream, false, std::nullopt, false},
-        // A toggle with OBS's state unknown could start a stream that the scene had off.
-        {"unknown state: no toggle", OBSPush::stream, std::nullopt, false, false},
-        {"unknown state: no studio mode change", OBSPush::studioMode, std::nullopt, false, false},
+        // With OBS's state unknown every kind toggles once, whatever the scene recorded.
+        {"unknown state toggles the stream", OBSPush::stream, std::nullopt, false, true},
+        {"unknown state toggles studio mode", OBSPush::studioMode, std::nullopt, false, true},
+        {"unknown state never saves the replay", OBSPush::saveReplay, std::nullopt, true, false},
         {"never saves the replay", OBSPush::saveReplay, false, true, false},
         {"scene recorded on switches to it", OBSPush::scene, false, true, true},
         {"scene recorded on, state unknown", OBSPush::scene, std::nullopt, true, true},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,33 @@ TEST(UAMixerProtocol, DoubleValueTexts) {
     EXPECT_EQ(protocol::valueText(std::int64_t{-1}), "-1");
     EXPECT_EQ(protocol::valueText(true), "true");
     EXPECT_EQ(protocol::valueText(false), "false");
+}
+
+// A range or default the mixer engine reports goes back to it in "set" commands, however
+// large: each text is plain ASCII and reads back as the same double.
+TEST(UAMixerProtocol, HugeValuesAreWrittenInAFormThatReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e20, "100000000000000000000.0"},
+        {1e64, "1e+64"},
+        {-1e63, "-1e+63"},
+        {max, "1.7976931348623157e+308"},
+        {-max, "-1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) {
+        const auto text = protocol::valueText(c.value);
+        ASSERT_EQ(text, std::optional<std::string>(c.text)) << "value " << c.value;
+        double readBack = 0;
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), readBack);
+        EXPECT_EQ(error, std::errc()) << *text;
+        EXPECT_EQ(end, text->data() + text->size()) << *text;
+        EXPECT_EQ(readBack, c.value) << *text;
+    }
 }
 
 TEST(UAMixerProtocol, PathsThatWouldBreakACommandAreNotSendable) {
