@@ -182,11 +182,12 @@ void verticalSliders(Pen& pen) {
 void speaker(Pen& pen) {
     pen.fill(pen.polygon(
         {{0.06, 0.36}, {0.24, 0.36}, {0.46, 0.16}, {0.46, 0.84}, {0.24, 0.64}, {0.06, 0.64}}));
-    for (double radius : {0.16, 0.3}) {
+    for (double radius : {0.2, 0.36}) {
+        const QRectF around(0.42 - radius, 0.5 - radius, 2 * radius, 2 * radius);
         QPainterPath wave;
-        wave.arcMoveTo(QRectF(0.5 - radius, 0.5 - radius, 2 * radius, 2 * radius), 45);
-        wave.arcTo(QRectF(0.5 - radius, 0.5 - radius, 2 * radius, 2 * radius), 45, -90);
-        pen.stroke(wave.translated(0.06, 0), 0.08);
+        wave.arcMoveTo(around, 45);
+        wave.arcTo(around, 45, -90);
+        pen.stroke(wave, 0.08);
     }
 }
 
