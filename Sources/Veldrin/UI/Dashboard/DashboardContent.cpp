@@ -40,6 +40,12 @@ QWidget* makeView(const DashboardContentObjects& objects, ControlEngine& engine)
     setup.devices = objects.devices;
     setup.showSettings = objects.showSettings;
     setup.quit = objects.quit;
+    setup.newControllers = objects.newControllers;
+    if (objects.showSettingsPage) {
+        setup.openAddController = [show = objects.showSettingsPage] {
+            show(SettingsPage::addController());
+        };
+    }
     installMenus(setup, objects, engine);
     return new DashboardView(std::move(setup));
 }

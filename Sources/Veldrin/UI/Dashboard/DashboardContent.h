@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Veldrin/UI/Models/Dashboard/DashboardMenuCallbacks.h"
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
 
 class QWidget;
 
@@ -17,6 +18,7 @@ class KnobClipboard;
 class KnobSelection;
 class LabelSources;
 class LoginItem;
+class NewControllerOffer;
 class PanelState;
 
 // What one dashboard window's contents are made with.
@@ -38,6 +40,11 @@ struct DashboardContentObjects {
     // Ctrl+, and Ctrl+Q.
     std::function<void()> showSettings = {};
     std::function<void()> quit = {};
+    // The settings window on a page (a target family's page from a knob's rows).
+    std::function<void(const SettingsPage&)> showSettingsPage = {};
+    // Newly plugged devices offered in the dashboard's banner, whose "Add It…" opens the
+    // settings window's Add Controller page; none: no banner.
+    NewControllerOffer* newControllers = nullptr;
     // The menu-bar panel shows the device manager's current controller and follows it.
     bool followsCurrentDevice = false;
 };

@@ -20,6 +20,7 @@ class LabelSources;
 class Logger;
 class LoginService;
 class MackieControl;
+class MidiEngine;
 class Scheduler;
 class SharedFileImporting;
 
@@ -49,14 +50,14 @@ struct ShellServices {
     std::function<std::size_t()> uaChannelCount{};
     // Where opened shared files go.
     SharedFileImporting* importer = nullptr;
+    // The MIDI devices no controller claims, offered as new controllers.
+    MidiEngine* midi = nullptr;
 
     // Neighbours this build may not have yet.
     EngineFollowerMaker makeKnobHUD{};
     EngineFollowerMaker makeWheelOverlay{};
     // The Mackie display window: follows one more engine.
     std::function<void(ControlEngine&)> watchDAWDisplay{};
-    // The settings window on a page ("general", …), or on the page last shown.
-    std::function<void(const std::optional<std::string>& page)> showSettings{};
     std::function<void()> saveDiagnosticReport{};
     // Enumerates the MIDI devices again and re-binds the controllers.
     std::function<void()> rescanMIDI{};

@@ -24,9 +24,12 @@
 #include "Veldrin/UI/Models/Shell/LoginItem.h"
 #include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
 #include "Veldrin/UI/Models/Shell/NetworkSettingsFollower.h"
+#include "Veldrin/UI/Models/Shell/NewControllerOffer.h"
 #include "Veldrin/UI/Models/Shell/StartupSequence.h"
 #include "Veldrin/UI/Models/Shell/StatusItemClicks.h"
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
+#include "Veldrin/UI/Settings/SettingsPanes.h"
+#include "Veldrin/UI/Settings/SettingsWindowController.h"
 #include "Veldrin/UI/Shell/AboutDialog.h"
 #include "Veldrin/UI/Shell/WelcomeWindow.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
@@ -53,10 +56,8 @@ namespace {
 
 // The names the neighbours are reported and answered by.
 constexpr const char* kDashboard = "The dashboard";
-constexpr const char* kSettings = "Settings";
 constexpr const char* kWelcomeGuide = "The welcome guide";
 constexpr const char* kDiagnosticReport = "Saving a diagnostic report";
-constexpr const char* kAddController = "Adding a controller";
 constexpr const char* kUpdates = "Checking for updates";
 constexpr const char* kRescan = "Rescanning MIDI devices";
 
@@ -87,6 +88,11 @@ StatusItemController::StatusItemController(ShellServices services, std::unique_p
     };
     quit = [] { QApplication::quit(); };
     if (services_.loginService) loginItem_ = std::make_unique<LoginItem>(*services_.loginService);
+    if (services_.midi) {
+        newControllers_ = std::make_unique<NewControllerOffer>(
+            services_.defaults, services_.scheduler, *services_.midi);
+    }
+    makeSettingsWindow();
     reportMissingPieces();
 
     if (services_.setEditOnMac) {
@@ -147,7 +153,7 @@ void StatusItemController::reportMissingPieces() {
         {"The knob HUD", static_cast<bool>(services_.makeKnobHUD)},
         {"The wheel overlay", static_cast<bool>(services_.makeWheelOverlay)},
         {"The Mackie display", static_cast<bool>(services_.watchDAWDisplay)},
-        {kSettings, static_cast<bool>(services_.showSettings)},
+        {"Offering new controllers", services_.midi != nullptr},
         {kDiagnosticReport, static_cast<bool>(services_.saveDiagnosticReport)},
         {kRescan, static_cast<bool>(services_.rescanMIDI)},
         {"The web server", static_cast<bool>(services_.setEditOnMac)},
@@ -185,6 +191,8 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     objects.loginItem = loginItem_.get();
     objects.menus = menuCallbacks();
     objects.showSettings = [this] { openSettings(std::nullopt); };
+    objects.showSettingsPage = [this](const SettingsPage& page) { openSettings(page); };
+    objects.newControllers = newControllers_.get();
     objects.quit = [this] {
         if (quit) quit();
     };
@@ -466,6 +474,11 @@ void StatusItemController::editOnMac(ControlEngine& engine, std::int64_t slot) {
 AppMenu::Inputs StatusItemController::menuInputs() const {
     AppMenu::Inputs inputs;
     inputs.panelShown = isPanelShown();
+    if (newControllers_) {
+        for (const auto& device : *newControllers_->devices()) {
+            inputs.offered.push_back({device.name, device.port});
+        }
+    }
     if (services_.devices) {
         for (const ControlEngine* engine : *services_.devices->engines()) {
             const DashboardWindow* window = deviceWindow(engine->layout().shortName);
@@ -519,7 +532,7 @@ void StatusItemController::perform(AppMenu::Action action,
             togglePanel();
             break;
         case AppMenu::Action::addController:
-            notAvailable(kAddController);
+            addOfferedController(represented);
             break;
         case AppMenu::Action::toggleDeviceWindow:
             if (represented) toggleDeviceWindow(*represented);
@@ -549,11 +562,31 @@ void StatusItemController::perform(AppMenu::Action action,
     }
 }
 
-void StatusItemController::openSettings(const std::optional<std::string>& page) {
-    if (services_.showSettings) {
-        services_.showSettings(page);
-    } else {
-        notAvailable(kSettings);
+// The one settings window, with the app-wide objects every page is given.
+void StatusItemController::makeSettingsWindow() {
+    SettingsContext context{services_.defaults, services_.scheduler};
+    if (DeviceManager* devices = services_.devices) {
+        context.engine = &devices->main();
+        context.devices = devices;
+    }
+    context.hue = services_.hue;
+    context.loginItem = loginItem_.get();
+    context.keys = services_.keys;
+    settingsWindow_ =
+        std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
+}
+
+void StatusItemController::openSettings(const std::optional<SettingsPage>& page) {
+    settingsWindow_->show(page);
+}
+
+// The offered device on `port` is taken up by the settings window's Add Controller page.
+void StatusItemController::addOfferedController(const std::optional<std::string>& port) {
+    if (!newControllers_ || !port) return;
+    for (const NewControllerOffer::Device& device : *newControllers_->devices()) {
+        if (device.port != *port) continue;
+        newControllers_->add(device, [this] { openSettings(SettingsPage::addController()); });
+        return;
     }
 }
 
@@ -562,9 +595,9 @@ DashboardMenuCallbacks StatusItemController::menuCallbacks() {
     DashboardMenuCallbacks callbacks;
     callbacks.openSettings = [this] { openSettings(std::nullopt); };
     callbacks.openControllerSettings = [this](const std::string& shortName) {
-        openSettings(shortName);
+        openSettings(SettingsPage::controller(shortName));
     };
-    callbacks.openScenesSettings = [this] { openSettings(std::string("scenes")); };
+    callbacks.openScenesSettings = [this] { openSettings(SettingsPage::scenes()); };
     callbacks.rescanMIDI = [this] {
         if (services_.rescanMIDI) {
             services_.rescanMIDI();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Veldrin/UI/Models/Dashboard/DashboardMenuCallbacks.h"
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
 #include "Veldrin/UI/Models/Shell/AppMenu.h"
 #include "Veldrin/UI/Shell/ShellServices.h"
 #include "Veldrin/UI/Shell/TrayItem.h"
@@ -32,12 +33,15 @@ class LabelSources;
 class LaunchRestore;
 class LoginItem;
 class NetworkSettingsFollower;
+class NewControllerOffer;
 class PanelState;
+class SettingsWindowController;
 class WelcomeModel;
 class WelcomeWindowController;
 
 // The app's wiring after launch: it makes the dashboard windows (the panel that drops from the
-// tray item and each controller's own window), gives every engine its automatic labels,
+// tray item and each controller's own window) and the settings window, offers newly plugged
+// MIDI devices as controllers, gives every engine its automatic labels,
 // refreshes them when Logic's or Live's names change, writes a Hue pairing into the main
 // engine, hands the connection settings to the OBS and RadioRA 2 clients, keeps the tray
 // icon drawn for "any controller connected", follows engines added later, reopens the windows
@@ -74,6 +78,12 @@ class StatusItemController : public QObject {
     // The Edit and Window menus joined to the menu bar of the panel when there is no tray.
     void setMenuBarMenus(std::vector<QMenu*> menus);
 
+    // Opens the settings window on a page (none: the page it showed last).
+    void openSettings(const std::optional<SettingsPage>& page);
+    SettingsWindowController& settingsWindow() const { return *settingsWindow_; }
+    // Null without a MIDI engine.
+    NewControllerOffer* newControllerOffer() const { return newControllers_.get(); }
+
     // The menu-bar panel; null without controllers.
     DashboardWindow* menuBarWindow() const;
     // A controller's own window once it was made.
@@ -106,7 +116,8 @@ class StatusItemController : public QObject {
     void addEntries(QMenu& menu, const std::vector<AppMenu::Entry>& entries);
     void perform(AppMenu::Action action, const std::optional<std::string>& represented);
     void togglePanel();
-    void openSettings(const std::optional<std::string>& page);
+    void makeSettingsWindow();
+    void addOfferedController(const std::optional<std::string>& port);
     DashboardMenuCallbacks menuCallbacks();
     void toggleDeviceWindow(const std::string& windowKey);
     bool isPanelShown() const;
@@ -119,6 +130,8 @@ class StatusItemController : public QObject {
     std::unique_ptr<KnobClipboard> clipboard_;
     std::unique_ptr<DeviceWindows> deviceWindowList_;
     std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<NewControllerOffer> newControllers_;
+    std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::unique_ptr<LabelSources> noLabels_;
     std::vector<ShellServices::EngineFollower> huds_;
     std::vector<ShellServices::EngineFollower> wheelOverlays_;

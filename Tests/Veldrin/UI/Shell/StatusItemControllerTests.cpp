@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "Support/CapturingLogSink.h"
 #include "Support/DeviceManagerFixture.h"
 #include "Support/FakeHttpClient.h"
+#include "Support/FakeLoginService.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/FakeServiceBrowser.h"
 #include "Support/FakeSocketFactory.h"
@@ -25,6 +27,8 @@
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
+#include "Veldrin/UI/Models/Shell/NewControllerOffer.h"
+#include "Veldrin/UI/Settings/SettingsWindowController.h"
 #include "Veldrin/UI/Shell/EditActions.h"
 #include "Veldrin/UI/Shell/StatusItemController.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -199,13 +203,16 @@ TEST(StatusItemController, TheAppMenuListsTheControllersAndTheAppsEntries) {
     EXPECT_EQ(titles(*notConnected), std::vector<std::string>{"Web Window"})
         << "the companion plug-in is never listed as not connected";
 
-    // Choosing entries: a frontmost window closes; the settings answer; Quit quits.
+    // Choosing entries: a frontmost window closes; the settings window opens; Quit quits.
     menu.actions().at(3)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(shell.windowShown("KK"));
     menu.actions().at(6)->trigger();
-    EXPECT_EQ(shell.notices,
-              std::vector<std::string>{"Settings isn't available in this version of Veldrin."});
+    ASSERT_NE(controller.settingsWindow().window(), nullptr);
+    EXPECT_TRUE(controller.settingsWindow().window()->isVisible());
+    EXPECT_EQ(*controller.settingsWindow().model().page(), SettingsPage::general());
+    EXPECT_TRUE(shell.notices.empty());
+    controller.settingsWindow().window()->close();
     menu.actions().back()->trigger();
     EXPECT_EQ(shell.quits, 1);
 
@@ -213,6 +220,73 @@ TEST(StatusItemController, TheAppMenuListsTheControllersAndTheAppsEntries) {
     controller.fillAppMenu(shown);
     shown.adjustSize();
     snapshot(shown.grab().toImage(), QStringLiteral("app-menu"));
+}
+
+// Triggers the entry titled `title` of the panel's menu `name` ("moreMenu", "deviceMenu",
+// "scenesMenu") as it is filled on opening.
+void choose(const StatusItemController& controller, const char* name, const std::string& title) {
+    auto* menu = controller.menuBarWindow()->panel()->findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->text().toStdString() == title) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no " << title << " in " << name;
+}
+
+TEST(StatusItemController, TheSettingsWindowOpensOnThePageEachPlaceAsksFor) {
+    Shell shell;
+    test::FakeLoginService login;  // the panel's menus need the login item
+    test::FakeMidiSystem& midi = shell.devices.system;
+    shell.services.loginService = &login;
+    shell.services.midi = &shell.devices.midi;
+    StatusItemController& controller = shell.make();
+    SettingsWindowController& settings = controller.settingsWindow();
+    const auto page = [&] { return *settings.model().page(); };
+    shell.click();
+    ASSERT_TRUE(shell.panelShown());
+
+    choose(controller, "scenesMenu", "Manage Scenes…");
+    EXPECT_EQ(page(), SettingsPage::scenes());
+    EXPECT_TRUE(settings.window()->isVisible());
+    choose(controller, "deviceMenu", "Save as a Setup…");
+    EXPECT_EQ(page(), SettingsPage::controller("Twister"));
+    settings.window()->close();
+    choose(controller, "moreMenu", "Settings…");
+    EXPECT_TRUE(settings.window()->isVisible());
+    EXPECT_EQ(page(), SettingsPage::controller("Twister")) << "on the page it showed last";
+
+    // A device no controller claims is offered in the panel's banner and the app menu; each
+    // opens the Add Controller page with the device's port requested.
+    const auto plugIn = [&](const std::string& name, std::int32_t id) {
+        midi.addDevice(name, id);
+        shell.devices.midi.rescanEndpoints();
+        shell.devices.scheduler.runDue();
+        QApplication::processEvents();
+    };
+    NewControllerOffer& offer = *controller.newControllerOffer();
+    plugIn("Launchpad", 77);
+    ASSERT_EQ(offer.devices()->size(), 1u);
+    auto* addIt = controller.menuBarWindow()->panel()->findChild<QPushButton*>("addIt");
+    ASSERT_NE(addIt, nullptr);
+    settings.show(SettingsPage::general());
+    addIt->click();
+    EXPECT_EQ(page(), SettingsPage::addController());
+    EXPECT_EQ(*offer.requestedPort, "Launchpad");
+
+    plugIn("Keystep", 78);
+    QMenu menu;
+    controller.fillAppMenu(menu);
+    ASSERT_EQ(titles(menu).at(2), "Add Keystep…");
+    settings.show(SettingsPage::general());
+    menu.actions().at(2)->trigger();
+    EXPECT_EQ(page(), SettingsPage::addController());
+    EXPECT_EQ(*offer.requestedPort, "Keystep");
+    EXPECT_TRUE(offer.devices()->empty()) << "accepted devices are not offered again";
+    EXPECT_TRUE(offer.devices()->empty()) << "accepted: not offered again";
 }
 
 TEST(StatusItemController, EveryEngineRecomputesItsLabelsOncePerChangeOfLogicsOrLivesNames) {
@@ -404,7 +478,8 @@ TEST(StatusItemController, WithoutAnyIntegrationItStartsReportsWhatIsMissingAndQ
     shell.devices.scheduler.advance(1);
 
     const auto messages = log.messages("test");
-    for (const char* missing : {"The controllers", "The Hue client", "Settings", "The knob HUD"}) {
+    for (const char* missing :
+         {"The controllers", "The Hue client", "Offering new controllers", "The knob HUD"}) {
         EXPECT_EQ(std::count(messages.begin(), messages.end(),
                              std::string(missing) + " isn't available in this version of Veldrin."),
                   1)

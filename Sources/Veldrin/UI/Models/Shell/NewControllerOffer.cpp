@@ -71,9 +71,11 @@ void NewControllerOffer::refresh() {
 }
 
 void NewControllerOffer::add(const Device& device, const std::function<void()>& openAddController) {
-    remember(device.name);
+    // A copy: `device` may be an entry of the list that the refresh replaces.
+    const Device chosen = device;
+    remember(chosen.name);
     refresh();
-    requestedPort = device.port;
+    requestedPort = chosen.port;
     if (openAddController) openAddController();
 }
 

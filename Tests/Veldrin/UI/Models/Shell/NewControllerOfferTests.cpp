@@ -115,6 +115,16 @@ TEST(NewControllerOffer, AddForgetsTheDeviceThenRequestsItsPortThenOpensThePage)
     EXPECT_EQ(*offer->devices(), std::vector<Device>{kLaunchpadDevice});
 }
 
+TEST(NewControllerOffer, AddingAnEntryOfItsOwnListRequestsThatEntrysPort) {
+    OfferFixture f;
+    f.plugged = {kKeystep, kLaunchpad};
+    auto offer = f.make();
+    // The menu hands over the listed entry itself, which the refresh replaces.
+    offer->add(offer->devices()->front(), {});
+    EXPECT_EQ(*offer->requestedPort, kKeystep.port);
+    EXPECT_EQ(*offer->devices(), std::vector<Device>{kLaunchpadDevice});
+}
+
 TEST(NewControllerOffer, ARescanThatChangesNothingPublishesNothing) {
     OfferFixture f;
     f.plugged = {kLaunchpad};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
+
+namespace veldrin {
+
+class ControlEngine;
+class DeviceManager;
+class HueBridgeClient;
+class KeySender;
+class KeyValueStore;
+class LoginItem;
+class Scheduler;
+class ShortcutLibrary;
+
+// What every settings page is made with: the app-wide objects made at start-up and the page's
+// engine. Each object may be missing (null) where this build or run has none; a page shows
+// what it can without it.
+struct SettingsContext {
+    KeyValueStore& defaults;
+    Scheduler& scheduler;
+    // The page's engine: a controller's page gets its own, every other page the main engine.
+    ControlEngine* engine = nullptr;
+    DeviceManager* devices = nullptr;
+    HueBridgeClient* hue = nullptr;
+    ShortcutLibrary* shortcuts = nullptr;
+    LoginItem* loginItem = nullptr;
+    // Whether synthetic key presses may be posted (the Permissions page).
+    const KeySender* keys = nullptr;
+    // Opens the settings window on a page (none: the page it shows); pages use it to move on
+    // (a controller's edit page, a target family's page).
+    std::function<void(const std::optional<SettingsPage>&)> show = {};
+};
+
+}  // namespace veldrin

@@ -1,0 +1,125 @@
+#include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "Veldrin/UI/Settings/SettingsForm.h"
+#include "Veldrin/UI/Settings/SettingsSymbols.h"
+
+namespace veldrin {
+
+namespace {
+
+using Status = PermissionsModel::Status;
+
+constexpr int kSymbolSize = 14;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The system's green and orange, a little brighter in the dark look.
+QColor statusColor(Status status, bool dark) {
+    if (status == Status::allowed) return dark ? QColor(48, 209, 88) : QColor(40, 167, 69);
+    return dark ? QColor(255, 159, 10) : QColor(230, 126, 0);
+}
+
+QPixmap symbolPixmap(std::string_view symbol, const QColor& color, qreal ratio) {
+    QPixmap pixmap(QSize(kSymbolSize, kSymbolSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    SettingsSymbols::paint(painter, symbol, QRectF(0, 0, kSymbolSize, kSymbolSize), color);
+    return pixmap;
+}
+
+}  // namespace
+
+PermissionsSettingsPane::PermissionsSettingsPane(std::vector<PermissionsModel::Row> rows,
+                                                 Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), model_(std::make_unique<PermissionsModel>(std::move(rows), scheduler)) {
+    setObjectName("permissions");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new SettingsForm(this);
+    layout->addWidget(form);
+    SettingsForm::Section* section = form->addSection();
+
+    for (const PermissionsModel::Shown& shown : *model_->rows()) {
+        auto* trailing = new QWidget;
+        auto* line = new QHBoxLayout(trailing);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        Row row{new QWidget(trailing), nullptr, nullptr, nullptr};
+        row.status->setObjectName("status");
+        auto* statusLine = new QHBoxLayout(row.status);
+        statusLine->setContentsMargins(0, 0, 0, 0);
+        statusLine->setSpacing(4);
+        row.symbol = new QLabel(row.status);
+        row.words = new QLabel(row.status);
+        row.words->setObjectName("statusText");
+        row.words->setFont(SettingsForm::calloutFont(this));
+        statusLine->addWidget(row.symbol, 0, Qt::AlignVCenter);
+        statusLine->addWidget(row.words, 0, Qt::AlignVCenter);
+        line->addWidget(row.status, 0, Qt::AlignVCenter);
+        if (shown.link) {
+            row.open = new QPushButton(QStringLiteral("Open…"), trailing);
+            row.open->setFont(SettingsForm::calloutFont(this));
+            const QUrl url(QString::fromStdString(*shown.link));
+            connect(row.open, &QPushButton::clicked, this, [url] {
+                if (url.isValid()) QDesktopServices::openUrl(url);
+            });
+            line->addWidget(row.open, 0, Qt::AlignVCenter);
+        }
+        section->addRow(SettingsForm::row(QString::fromStdString(shown.title),
+                                          QString::fromStdString(shown.detail), trailing));
+        rows_.push_back(row);
+    }
+    subscription_ = model_->rows().changed.connect([this](const auto&) { render(); });
+    render();
+}
+
+PermissionsSettingsPane::~PermissionsSettingsPane() = default;
+
+void PermissionsSettingsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->appear();
+}
+
+void PermissionsSettingsPane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    model_->disappear();
+}
+
+// The status colours follow the light or dark look.
+void PermissionsSettingsPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) render();
+}
+
+void PermissionsSettingsPane::render() {
+    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    const auto& shown = *model_->rows();
+    for (std::size_t i = 0; i < rows_.size() && i < shown.size(); ++i) {
+        const Row& row = rows_[i];
+        const Status status = shown[i].status;
+        const auto symbol = PermissionsModel::statusSymbol(status);
+        row.status->setVisible(symbol.has_value());
+        if (!symbol) continue;
+        const QColor color = statusColor(status, dark);
+        row.symbol->setPixmap(symbolPixmap(*symbol, color, devicePixelRatioF()));
+        row.words->setText(qs(PermissionsModel::statusText(status)));
+        QPalette palette = row.words->palette();
+        palette.setColor(QPalette::WindowText, color);
+        row.words->setPalette(palette);
+    }
+}
+
+}  // namespace veldrin

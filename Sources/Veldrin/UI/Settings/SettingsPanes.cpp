@@ -1,0 +1,17 @@
+#include "Veldrin/UI/Settings/SettingsPanes.h"
+
+#include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
+
+namespace veldrin {
+
+SettingsPaneRegistry builtInSettingsPanes() {
+    SettingsPaneRegistry panes;
+    panes.add(SettingsPage::Case::permissions,
+              [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
+                  return new PermissionsSettingsPane(PermissionsModel::systemRows(context.keys),
+                                                     context.scheduler);
+              });
+    return panes;
+}
+
+}  // namespace veldrin
