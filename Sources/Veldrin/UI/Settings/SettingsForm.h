@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPalette;
+class QVBoxLayout;
+
+namespace veldrin {
+
+class SettingsSection;
+
+// A settings page's grouped form: sections stacked top to bottom, each with an optional header,
+// its rows in a rounded box, and an optional footer in the caption font and the secondary
+// colour (`SettingsSection`). Sections of different owners (a page's own rows, a target's
+// connection sections) are forms of their own placed in one another; an empty form takes no
+// room. Also the form's shared looks: the secondary colour, the caption, callout and headline
+// fonts, and the labels built from them.
+class SettingsForm : public QWidget {
+  public:
+    explicit SettingsForm(QWidget* parent = nullptr);
+
+    SettingsSection* addSection(const QString& header = {}, const QString& footer = {});
+    // Another form (or any widget) placed below the sections so far, full width.
+    void addWidget(QWidget* widget);
+
+    // The colour of secondary text: the window's text at reduced opacity.
+    static QColor secondaryColor(const QPalette& palette);
+    static QColor green();
+    static QColor orange();
+    static QColor red();
+
+    static QFont captionFont(const QFont& base);
+    static QFont calloutFont(const QFont& base);
+    static QFont headlineFont(const QFont& base);
+    static QFont monospacedCaptionFont(const QFont& base);
+
+    // A label of wrapping text in the secondary colour.
+    static QLabel* secondaryLabel(const QString& text = {});
+    // The same in the caption font: footers and notes.
+    static QLabel* captionLabel(const QString& text = {});
+    // Paragraphs that wrap onto as many lines as they need.
+    static QLabel* paragraphLabel(const QString& text = {});
+    static QLabel* headlineLabel(const QString& text);
+    // A failure line in red.
+    static QLabel* errorLabel(const QString& text = {});
+    // A confirmation: the icon "checkmark.circle.fill" and the text, in green.
+    static QWidget* confirmation(QLabel** text);
+    // Paints `label`'s text in `color`.
+    static void setTextColor(QLabel& label, const QColor& color);
+
+    // Redraws a pop-up menu with `titles` and `selected` chosen, without announcing it as the
+    // user's choice; the items are replaced only when their texts changed.
+    static void fillPopup(QComboBox& popup, const std::vector<std::string>& titles, int selected);
+    // Shows `text` in a field without announcing it as the user's edit; a field that already
+    // shows it keeps its cursor.
+    static void showText(QLineEdit& field, const std::string& text);
+
+  private:
+    QVBoxLayout* layout_;
+};
+
+}  // namespace veldrin
