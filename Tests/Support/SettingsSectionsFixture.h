@@ -35,8 +35,8 @@ namespace veldrin::test {
 // What the target settings sections work on, all on fakes in virtual time: a device manager
 // over recording drivers, the Mackie Control emulation, the app's virtual MIDI port, the Live
 // link with its script installer, the OBS client with a fake obs-websocket server and the
-// RadioRA 2 client. Every controller is connected once made. The peers (Logic Pro, Live's script, OBS, the repeater) are played by the
-// helpers below, through the same inputs the real ones use.
+// RadioRA 2 client. Every controller is connected once made. The peers (Logic Pro, Live's script,
+// OBS, the repeater) are played by the helpers below, through the same inputs the real ones use.
 struct SettingsSectionsFixture {
     static constexpr const char* kBundledScript = "/usr/share/veldrin/Ableton/Veldrin";
     static constexpr const char* kScriptFolder =
