@@ -93,6 +93,7 @@ void SettingsForm::setTextColor(QLabel& label, const QColor& color) {
 
 QLabel* SettingsForm::secondaryLabel(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setTextColor(*label, secondaryColor(label->palette()));
     return label;
@@ -113,6 +114,7 @@ QLabel* SettingsForm::paragraphLabel(const QString& text) {
 
 QLabel* SettingsForm::headlineLabel(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(headlineFont(label->font()));
     return label;
 }

@@ -48,6 +48,7 @@ SettingsSection::SettingsSection(const QString& header, const QString& footer, Q
     layout->setSpacing(6);
 
     header_ = new QLabel(header);
+    header_->setTextFormat(Qt::PlainText);
     header_->setFont(SettingsForm::headlineFont(header_->font()));
     header_->setContentsMargins(4, 0, 4, 0);
     header_->setVisible(!header.isEmpty());
@@ -72,6 +73,7 @@ QWidget* SettingsSection::addRow(const QString& label, QWidget* value, const QSt
     layout->setContentsMargins(0, 5, 0, 5);
     layout->setSpacing(12);
     auto* title = new QLabel(label);
+    title->setTextFormat(Qt::PlainText);
     title->setToolTip(help);
     layout->addWidget(title, 0, Qt::AlignVCenter);
     layout->addStretch(1);
