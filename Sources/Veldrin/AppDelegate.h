@@ -41,6 +41,7 @@
 #include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
 #include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
+#include "VeldrinCore/Targets/OBS/OBSCatalog.h"
 #include "VeldrinCore/Targets/OBS/OBSClient.h"
 #include "VeldrinCore/Targets/OBS/OBSTargetFactory.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2.h"
@@ -87,6 +88,8 @@ class AppDelegate {
     // Null while the build has no controller models.
     HueBridgeClient* hueClient() { return hueClient_.get(); }
     OBSClient& obs() { return obs_; }
+    // OBS's input, scene-item and filter names, loaded when a screen asks.
+    OBSCatalog& obsCatalog() { return obsCatalog_; }
     AbletonLive& live() { return live_; }
     UAMixerClient& uaMixer() { return uaMixer_; }
     UAMixerCatalog& uaCatalog() { return uaCatalog_; }
@@ -139,6 +142,7 @@ class AppDelegate {
     // The integrations' clients, one each for the whole app and shared by every engine; they
     // outlive the engines.
     OBSClient obs_;
+    OBSCatalog obsCatalog_{obs_};
     AbletonLive live_;
     UAMixerClient uaMixer_;
     UAMixerCatalog uaCatalog_;

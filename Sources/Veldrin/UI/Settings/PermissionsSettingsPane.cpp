@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Settings/SettingsForm.h"
+#include "Veldrin/UI/Settings/SettingsSection.h"
 #include "Veldrin/UI/Settings/SettingsSymbols.h"
 
 namespace veldrin {
@@ -40,6 +41,29 @@ QPixmap symbolPixmap(std::string_view symbol, const QColor& color, qreal ratio) 
     return pixmap;
 }
 
+// A permission's row: its title with the reason below it in the caption font, and its status
+// at the trailing edge.
+QWidget* titledRow(const QString& title, const QString& detail, QWidget* trailing) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 8, 0, 8);
+    line->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleLabel = new QLabel(title, row);
+    titleLabel->setObjectName("title");
+    titleLabel->setTextFormat(Qt::PlainText);
+    texts->addWidget(titleLabel);
+    if (!detail.isEmpty()) {
+        QLabel* detailLabel = SettingsForm::captionLabel(detail);
+        detailLabel->setObjectName("detail");
+        texts->addWidget(detailLabel);
+    }
+    line->addLayout(texts, 1);
+    line->addWidget(trailing, 0, Qt::AlignVCenter);
+    return row;
+}
+
 }  // namespace
 
 PermissionsSettingsPane::PermissionsSettingsPane(std::vector<PermissionsModel::Row> rows,
@@ -47,10 +71,12 @@ PermissionsSettingsPane::PermissionsSettingsPane(std::vector<PermissionsModel::R
     : QWidget(parent), model_(std::make_unique<PermissionsModel>(std::move(rows), scheduler)) {
     setObjectName("permissions");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(SettingsForm::kPageMargin, SettingsForm::kPageMargin,
+                               SettingsForm::kPageMargin, SettingsForm::kPageMargin);
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
-    SettingsForm::Section* section = form->addSection();
+    layout->addStretch(1);
+    SettingsSection* section = form->addSection();
 
     for (const PermissionsModel::Shown& shown : *model_->rows()) {
         auto* trailing = new QWidget;
@@ -65,21 +91,21 @@ PermissionsSettingsPane::PermissionsSettingsPane(std::vector<PermissionsModel::R
         row.symbol = new QLabel(row.status);
         row.words = new QLabel(row.status);
         row.words->setObjectName("statusText");
-        row.words->setFont(SettingsForm::calloutFont(this));
+        row.words->setFont(SettingsForm::calloutFont(font()));
         statusLine->addWidget(row.symbol, 0, Qt::AlignVCenter);
         statusLine->addWidget(row.words, 0, Qt::AlignVCenter);
         line->addWidget(row.status, 0, Qt::AlignVCenter);
         if (shown.link) {
             row.open = new QPushButton(QStringLiteral("Open…"), trailing);
-            row.open->setFont(SettingsForm::calloutFont(this));
+            row.open->setFont(SettingsForm::calloutFont(font()));
             const QUrl url(QString::fromStdString(*shown.link));
             connect(row.open, &QPushButton::clicked, this, [url] {
                 if (url.isValid()) QDesktopServices::openUrl(url);
             });
             line->addWidget(row.open, 0, Qt::AlignVCenter);
         }
-        section->addRow(SettingsForm::row(QString::fromStdString(shown.title),
-                                          QString::fromStdString(shown.detail), trailing));
+        section->addWideRow(titledRow(QString::fromStdString(shown.title),
+                                      QString::fromStdString(shown.detail), trailing));
         rows_.push_back(row);
     }
     subscription_ = model_->rows().changed.connect([this](const auto&) { render(); });

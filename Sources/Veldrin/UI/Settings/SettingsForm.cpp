@@ -1,163 +1,164 @@
 #include "Veldrin/UI/Settings/SettingsForm.h"
 
-#include <QApplication>
-#include <QEvent>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <algorithm>
+
+#include "Veldrin/UI/Settings/SettingsIcons.h"
+#include "Veldrin/UI/Settings/SettingsSection.h"
 
 namespace veldrin {
-
 namespace {
 
-QColor mixed(const QColor& base, const QColor& tint, double amount) {
-    return QColor::fromRgbF(
-        static_cast<float>(base.redF() * (1 - amount) + tint.redF() * amount),
-        static_cast<float>(base.greenF() * (1 - amount) + tint.greenF() * amount),
-        static_cast<float>(base.blueF() * (1 - amount) + tint.blueF() * amount));
-}
-
-bool isDark(const QWidget* widget) {
-    return widget->palette().color(QPalette::Window).lightnessF() < 0.5;
+QFont scaled(const QFont& base, double factor) {
+    QFont font = base;
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    }
+    return font;
 }
 
 }  // namespace
 
-QColor SettingsForm::secondaryColor(const QWidget* widget) {
-    const QWidget* parent = widget->parentWidget();
-    QColor color =
-        (parent ? parent->palette() : QApplication::palette()).color(QPalette::WindowText);
-    color.setAlphaF(0.55f);
-    return color;
+SettingsForm::SettingsForm(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(18);
 }
 
-SettingsForm::SecondaryText::SecondaryText(const QString& text, QWidget* parent)
-    : QLabel(text, parent) {
-    applyColor();
-}
-
-void SettingsForm::SecondaryText::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
-        applyColor();
-    }
-}
-
-// Only when it differs, since setting the palette announces another change.
-void SettingsForm::SecondaryText::applyColor() {
-    const QColor wanted = secondaryColor(this);
-    if (palette().color(QPalette::WindowText) == wanted) return;
-    QPalette changed = palette();
-    changed.setColor(QPalette::WindowText, wanted);
-    setPalette(changed);
-}
-
-QFont SettingsForm::captionFont(const QWidget* widget) {
-    QFont font = widget->font();
-    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1.5));
-    return font;
-}
-
-QFont SettingsForm::calloutFont(const QWidget* widget) {
-    QFont font = widget->font();
-    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
-    return font;
-}
-
-SettingsForm::Section::Section(QWidget* parent) : QWidget(parent) {
-    rows_ = new QVBoxLayout(this);
-    rows_->setContentsMargins(12, 4, 12, 4);
-    rows_->setSpacing(0);
-}
-
-void SettingsForm::Section::addRow(QWidget* row) {
-    if (count_++ > 0) {
-        auto* line = new QWidget(this);
-        line->setFixedHeight(1);
-        line->setObjectName("separator");
-        rows_->addWidget(line);
-    }
-    row->setParent(this);
-    rows_->addWidget(row);
-}
-
-void SettingsForm::Section::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor window = palette().color(QPalette::Window);
-    const QColor text = palette().color(QPalette::WindowText);
-    // A panel a little apart from the window: lighter in both looks.
-    const QColor fill = isDark(this) ? mixed(window, text, 0.06) : mixed(window, Qt::white, 0.7);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
-                         kCornerRadius);
-    painter.fillPath(panel, fill);
-    painter.setPen(QPen(mixed(window, text, 0.12), 1));
-    painter.drawPath(panel);
-    const QColor separator = mixed(fill, text, 0.1);
-    for (const QWidget* line : findChildren<QWidget*>("separator", Qt::FindDirectChildrenOnly)) {
-        painter.fillRect(line->geometry(), separator);
-    }
-}
-
-SettingsForm::SettingsForm(QWidget* parent) : QWidget(parent) {
-    sections_ = new QVBoxLayout(this);
-    sections_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    sections_->setSpacing(kSectionSpacing);
-    sections_->addStretch(1);
-}
-
-SettingsForm::Section* SettingsForm::addSection(const QString& header, const QString& footer) {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    if (!header.isEmpty()) {
-        auto* heading = new QLabel(header, block);
-        QFont font = heading->font();
-        font.setWeight(QFont::DemiBold);
-        heading->setFont(font);
-        heading->setContentsMargins(4, 0, 0, 0);
-        column->addWidget(heading);
-    }
-    auto* section = new Section(block);
-    column->addWidget(section);
-    if (!footer.isEmpty()) {
-        auto* note = new SecondaryText(footer, block);
-        note->setObjectName("footer");
-        note->setWordWrap(true);
-        note->setFont(captionFont(this));
-        note->setContentsMargins(4, 0, 4, 0);
-        column->addWidget(note);
-    }
-    // Sections stack from the top; the stretch stays last.
-    sections_->insertWidget(sections_->count() - 1, block);
+SettingsSection* SettingsForm::addSection(const QString& header, const QString& footer) {
+    auto* section = new SettingsSection(header, footer);
+    layout_->addWidget(section);
     return section;
 }
 
-QWidget* SettingsForm::row(const QString& title, const QString& detail, QWidget* trailing) {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 8, 0, 8);
-    line->setSpacing(12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, row);
-    titleLabel->setObjectName("title");
-    texts->addWidget(titleLabel);
-    if (!detail.isEmpty()) {
-        auto* detailLabel = new SecondaryText(detail, row);
-        detailLabel->setObjectName("detail");
-        detailLabel->setWordWrap(true);
-        detailLabel->setFont(captionFont(row));
-        texts->addWidget(detailLabel);
+void SettingsForm::addWidget(QWidget* widget) {
+    layout_->addWidget(widget);
+}
+
+QColor SettingsForm::secondaryColor(const QPalette& palette) {
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.6f);
+    return color;
+}
+
+QColor SettingsForm::green() {
+    return QColor(40, 175, 75);
+}
+
+QColor SettingsForm::orange() {
+    return QColor(245, 140, 0);
+}
+
+QColor SettingsForm::red() {
+    return QColor(220, 50, 40);
+}
+
+QFont SettingsForm::captionFont(const QFont& base) {
+    return scaled(base, 0.85);
+}
+
+QFont SettingsForm::calloutFont(const QFont& base) {
+    return scaled(base, 0.93);
+}
+
+QFont SettingsForm::headlineFont(const QFont& base) {
+    QFont font = base;
+    font.setBold(true);
+    return font;
+}
+
+QFont SettingsForm::monospacedCaptionFont(const QFont& base) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont caption = captionFont(base);
+    if (caption.pointSizeF() > 0) {
+        font.setPointSizeF(caption.pointSizeF());
+    } else {
+        font.setPixelSize(caption.pixelSize());
     }
-    line->addLayout(texts, 1);
-    if (trailing) line->addWidget(trailing, 0, Qt::AlignVCenter);
+    return font;
+}
+
+void SettingsForm::setTextColor(QLabel& label, const QColor& color) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+QLabel* SettingsForm::secondaryLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    setTextColor(*label, secondaryColor(label->palette()));
+    return label;
+}
+
+QLabel* SettingsForm::captionLabel(const QString& text) {
+    QLabel* label = secondaryLabel(text);
+    label->setFont(captionFont(label->font()));
+    return label;
+}
+
+QLabel* SettingsForm::paragraphLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* SettingsForm::headlineLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(headlineFont(label->font()));
+    return label;
+}
+
+QLabel* SettingsForm::errorLabel(const QString& text) {
+    auto* label = paragraphLabel(text);
+    setTextColor(*label, red());
+    return label;
+}
+
+QWidget* SettingsForm::confirmation(QLabel** text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* icon = new QLabel;
+    const int side = icon->fontMetrics().height();
+    icon->setPixmap(SettingsIcons::icon("checkmark.circle.fill", green()).pixmap(side, side));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    *text = paragraphLabel();
+    setTextColor(**text, green());
+    layout->addWidget(*text, 1);
     return row;
+}
+
+void SettingsForm::fillPopup(QComboBox& popup, const std::vector<std::string>& titles,
+                             int selected) {
+    const QSignalBlocker blocker(&popup);
+    QStringList wanted;
+    for (const auto& title : titles) wanted << QString::fromStdString(title);
+    QStringList present;
+    for (int i = 0; i < popup.count(); ++i) present << popup.itemText(i);
+    if (present != wanted) {
+        popup.clear();
+        popup.addItems(wanted);
+    }
+    popup.setCurrentIndex(selected);
+}
+
+void SettingsForm::showText(QLineEdit& field, const std::string& text) {
+    const QString wanted = QString::fromStdString(text);
+    if (field.text() == wanted) return;
+    const QSignalBlocker blocker(&field);
+    field.setText(wanted);
 }
 
 }  // namespace veldrin

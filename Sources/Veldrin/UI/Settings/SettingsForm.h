@@ -1,67 +1,73 @@
 #pragma once
 
-#include <QLabel>
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPalette;
 class QVBoxLayout;
 
 namespace veldrin {
 
-// The grouped form every settings page is built in: sections on rounded panels, each with an
-// optional heading above it, its rows separated by thin lines, and an optional footer in the
-// caption font and the secondary colour below it. Rows are any widgets; `row` lays out the
-// usual one (a label at the leading edge, the controls at the trailing edge).
+class SettingsSection;
+
+// A settings page's grouped form: sections stacked top to bottom, each with an optional header,
+// its rows in a rounded box, and an optional footer in the caption font and the secondary
+// colour (`SettingsSection`). Sections of different owners (a page's own rows, a target's
+// connection sections) are forms of their own placed in one another; an empty form takes no
+// room. Also the form's shared looks: the secondary colour, the caption, callout and headline
+// fonts, and the labels built from them.
 class SettingsForm : public QWidget {
   public:
-    static constexpr int kMargin = 20;
-    static constexpr int kSectionSpacing = 18;
-    static constexpr int kCornerRadius = 8;
-
-    // One section's panel of rows.
-    class Section : public QWidget {
-      public:
-        explicit Section(QWidget* parent = nullptr);
-        void addRow(QWidget* row);
-
-      protected:
-        void paintEvent(QPaintEvent* event) override;
-
-      private:
-        QVBoxLayout* rows_;
-        int count_ = 0;
-    };
-
-    // Text in the secondary colour (details, footers, values that only inform), which follows
-    // the light or dark look as it changes.
-    class SecondaryText : public QLabel {
-      public:
-        explicit SecondaryText(const QString& text, QWidget* parent = nullptr);
-
-      protected:
-        void changeEvent(QEvent* event) override;
-
-      private:
-        void applyColor();
-    };
+    // The space between a page's edges and its form.
+    static constexpr int kPageMargin = 20;
 
     explicit SettingsForm(QWidget* parent = nullptr);
 
-    // A new section at the end of the form.
-    Section* addSection(const QString& header = {}, const QString& footer = {});
+    SettingsSection* addSection(const QString& header = {}, const QString& footer = {});
+    // Another form (or any widget) placed below the sections so far, full width.
+    void addWidget(QWidget* widget);
 
-    // A labelled row: `title` above `detail` (when given) at the leading edge, `trailing` at
-    // the trailing edge.
-    static QWidget* row(const QString& title, const QString& detail, QWidget* trailing);
+    // The colour of secondary text: the window's text at reduced opacity.
+    static QColor secondaryColor(const QPalette& palette);
+    static QColor green();
+    static QColor orange();
+    static QColor red();
 
-    // The colours and fonts the pages share; the secondary colour is the text colour that
-    // `widget` inherits, faded.
-    static QColor secondaryColor(const QWidget* widget);
-    static QFont captionFont(const QWidget* widget);
-    static QFont calloutFont(const QWidget* widget);
+    static QFont captionFont(const QFont& base);
+    static QFont calloutFont(const QFont& base);
+    static QFont headlineFont(const QFont& base);
+    static QFont monospacedCaptionFont(const QFont& base);
+
+    // A label of wrapping text in the secondary colour.
+    static QLabel* secondaryLabel(const QString& text = {});
+    // The same in the caption font: footers and notes.
+    static QLabel* captionLabel(const QString& text = {});
+    // Paragraphs that wrap onto as many lines as they need.
+    static QLabel* paragraphLabel(const QString& text = {});
+    static QLabel* headlineLabel(const QString& text);
+    // A failure line in red.
+    static QLabel* errorLabel(const QString& text = {});
+    // A confirmation: the icon "checkmark.circle.fill" and the text, in green.
+    static QWidget* confirmation(QLabel** text);
+    // Paints `label`'s text in `color`.
+    static void setTextColor(QLabel& label, const QColor& color);
+
+    // Redraws a pop-up menu with `titles` and `selected` chosen, without announcing it as the
+    // user's choice; the items are replaced only when their texts changed.
+    static void fillPopup(QComboBox& popup, const std::vector<std::string>& titles, int selected);
+    // Shows `text` in a field without announcing it as the user's edit; a field that already
+    // shows it keeps its cursor.
+    static void showText(QLineEdit& field, const std::string& text);
 
   private:
-    QVBoxLayout* sections_;
+    QVBoxLayout* layout_;
 };
 
 }  // namespace veldrin

@@ -13,8 +13,8 @@ StandInSettingsPane::StandInSettingsPane(const SettingsPage& page, const Control
     : QWidget(parent) {
     setObjectName("standIn");
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(SettingsForm::kMargin, SettingsForm::kMargin, SettingsForm::kMargin,
-                               SettingsForm::kMargin);
+    column->setContentsMargins(SettingsForm::kPageMargin, SettingsForm::kPageMargin,
+                               SettingsForm::kPageMargin, SettingsForm::kPageMargin);
     column->setSpacing(8);
     auto* heading = new QLabel(QString::fromStdString(title(page, engine)), this);
     heading->setObjectName("title");
@@ -23,7 +23,7 @@ StandInSettingsPane::StandInSettingsPane(const SettingsPage& page, const Control
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     column->addWidget(heading);
-    auto* sentence = new SettingsForm::SecondaryText(QString::fromUtf8(kNotAvailable), this);
+    QLabel* sentence = SettingsForm::secondaryLabel(QString::fromUtf8(kNotAvailable));
     sentence->setObjectName("notAvailable");
     sentence->setWordWrap(true);
     column->addWidget(sentence);

@@ -104,6 +104,8 @@ class OBSClient : public OBSScenes, public OBSMeters {
 
     // Whether the desktop knows OBS Studio.
     bool isInstalled() const;
+    // The state as one line for the user; whether OBS is installed is asked afresh.
+    std::string summary() const { return veldrin::summary(state_.get(), isInstalled()); }
     // OBS's own WebSocket server settings, read afresh; none when they cannot be read.
     std::optional<OBSServerSettings> ownServerSettings() const;
 

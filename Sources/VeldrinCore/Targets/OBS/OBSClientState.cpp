@@ -20,4 +20,24 @@ std::string describe(const OBSClientState& state) {
         state);
 }
 
+std::string summary(const OBSClientState& state, bool isOBSInstalled) {
+    return std::visit(
+        Overloaded{
+            [](const OBSState::Idle&) -> std::string { return "Connecting…"; },
+            [](const OBSState::Connecting&) -> std::string { return "Connecting…"; },
+            [](const OBSState::Connected& c) -> std::string {
+                return c.version.empty() ? "Connected" : "Connected to OBS " + c.version;
+            },
+            [&](const OBSState::NotRunning&) -> std::string {
+                return isOBSInstalled ? "OBS isn't running" : "OBS isn't installed";
+            },
+            [](const OBSState::ServerOff&) -> std::string {
+                return "OBS's WebSocket server is off";
+            },
+            [](const OBSState::AuthFailed&) -> std::string { return "OBS refused the password"; },
+            [](const OBSState::Failed& f) -> std::string { return f.message; },
+        },
+        state);
+}
+
 }  // namespace veldrin

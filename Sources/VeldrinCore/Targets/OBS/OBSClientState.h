@@ -50,4 +50,8 @@ inline bool isConnected(const OBSClientState& state) {
 // A short English description for log lines ("connected (30.1.2)", "failed: Bad address").
 std::string describe(const OBSClientState& state);
 
+// The state as one line for the user ("Connected to OBS 30.1.2", "OBS isn't running", ...).
+// `isOBSInstalled` tells the two ways OBS can be missing apart.
+std::string summary(const OBSClientState& state, bool isOBSInstalled);
+
 }  // namespace veldrin

@@ -91,6 +91,12 @@ class RadioRA2 {
     void retain();
     void release();
     int users() const { return users_; }
+    // Drops the connection and, while used, connects afresh with the current settings (an
+    // empty host fails at once with `kNoAddress`).
+    void reconnect();
+
+    // The login used while the settings leave the user name or password empty.
+    const RadioRA2FactoryLogin& factoryLogin() const { return factoryLogin_; }
 
     // Sets an output's level (clamped to 0…100) at once in `levels` and sends it within 0.12 s.
     void setLevel(std::int64_t id, double level);
@@ -105,7 +111,6 @@ class RadioRA2 {
     void received(std::string_view text);
 
   private:
-    void reconnect();
     void disconnect();
     void fail(const std::string& message);
     void dropConnection();

@@ -1,0 +1,65 @@
+#include "VeldrinCore/Targets/OBS/OBSCatalog.h"
+
+#include <utility>
+
+#include "VeldrinCore/Targets/OBS/OBSClient.h"
+
+namespace veldrin {
+
+OBSCatalog::OBSCatalog(OBSClient& client) : client_(client) {}
+
+OBSCatalog::~OBSCatalog() = default;
+
+void OBSCatalog::loadInputs() {
+    load("GetInputList", Json::object(), "inputs", "inputName",
+         [this](std::vector<std::string> names) { inputs_ = std::move(names); });
+}
+
+void OBSCatalog::loadItems(const std::string& scene) {
+    if (scene.empty()) return;
+    load("GetSceneItemList", Json{{"sceneName", scene}}, "sceneItems", "sourceName",
+         [this, scene](std::vector<std::string> names) {
+             storeEntry(sceneItems_, scene, std::move(names));
+         });
+}
+
+void OBSCatalog::loadFilters(const std::string& source) {
+    if (source.empty()) return;
+    load("GetSourceFilterList", Json{{"sourceName", source}}, "filters", "filterName",
+         [this, source](std::vector<std::string> names) {
+             storeEntry(filters_, source, std::move(names));
+         });
+}
+
+void OBSCatalog::load(const std::string& type, const Json& data, const char* listKey,
+                      const char* nameKey, std::function<void(std::vector<std::string>)> store) {
+    client_.request(type, data,
+                    [alive = std::weak_ptr<bool>(alive_), listKey, nameKey,
+                     store = std::move(store)](std::optional<Json> reply) {
+                        // No answer (not connected, refused, dropped) keeps what was there.
+                        if (!reply || alive.expired()) return;
+                        store(names(*reply, listKey, nameKey));
+                    });
+}
+
+std::vector<std::string> OBSCatalog::names(const Json& reply, const char* listKey,
+                                           const char* nameKey) {
+    std::vector<std::string> result;
+    const auto list = reply.find(listKey);
+    if (list == reply.end() || !list->is_array()) return result;
+    for (const Json& element : *list) {
+        if (!element.is_object()) continue;
+        const auto name = element.find(nameKey);
+        if (name != element.end() && name->is_string()) result.push_back(name->get<std::string>());
+    }
+    return result;
+}
+
+void OBSCatalog::storeEntry(Published<NameLists>& lists, const std::string& key,
+                            std::vector<std::string> names) {
+    NameLists entries = lists.get();
+    entries[key] = std::move(names);
+    lists = std::move(entries);
+}
+
+}  // namespace veldrin
