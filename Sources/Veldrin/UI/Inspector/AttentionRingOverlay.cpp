@@ -10,12 +10,12 @@
 namespace veldrin {
 
 AttentionRingOverlay::AttentionRingOverlay(QWidget* field)
-    : QWidget(field->parentWidget()), field_(field) {
+    : QWidget(field->parentWidget()), field_(field), fade_(new QVariantAnimation(this)) {
     setObjectName("attentionRing");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    fade_.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    fade_->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         presence_ = value.toDouble();
         update();
     });
@@ -26,11 +26,11 @@ AttentionRingOverlay::AttentionRingOverlay(QWidget* field)
 void AttentionRingOverlay::setActive(bool isActive) {
     if (isActive == isActive_) return;
     isActive_ = isActive;
-    fade_.stop();
-    fade_.setStartValue(presence_);
-    fade_.setEndValue(isActive ? 1.0 : 0.0);
-    fade_.setDuration(static_cast<int>(AttentionRing::duration(isActive) * 1000));
-    fade_.start();
+    fade_->stop();
+    fade_->setStartValue(presence_);
+    fade_->setEndValue(isActive ? 1.0 : 0.0);
+    fade_->setDuration(static_cast<int>(AttentionRing::duration(isActive) * 1000));
+    fade_->start();
     follow();
 }
 

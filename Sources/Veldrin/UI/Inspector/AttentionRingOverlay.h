@@ -27,7 +27,7 @@ class AttentionRingOverlay : public QWidget {
     void follow();
 
     QPointer<QWidget> field_;
-    QVariantAnimation fade_;
+    QVariantAnimation* fade_;
     bool isActive_ = false;
     double presence_ = 0;
 };
