@@ -154,6 +154,18 @@ TEST(InspectorHeader, ThePreviewDrawsTheControlFaintWhileItIsFree) {
     EXPECT_EQ(locked.view.offColor, DrawColor::twister(0));   // off: clear
     EXPECT_EQ(locked.view.onColor, DrawColor::twister(126));  // 127 draws as 126
 
+    // Locking a control that was on: its target is gone, and so is its switch state.
+    x.assign(3, TargetKind::systemVolume);
+    x.target(3)->fireIndicator(true);
+    x.engine->modifyConfig([](AppConfig& c) {
+        EncoderMapping m = c.mapping(3);
+        m.lock();
+        c.setMapping(m);
+    });
+    x.settle();
+    EXPECT_EQ(Header(x, 3)->preview().view.switchLED, std::nullopt);
+    EXPECT_EQ(Header(x, 3)->subtitle(), "Bank 1 · Knob 4 · Locked");
+
     // The Twister's own LED mode: the preview shows no switch state; the subtitle still does.
     x.engine->modifyConfig([](AppConfig& c) {
         EncoderMapping m = c.mapping(1);
