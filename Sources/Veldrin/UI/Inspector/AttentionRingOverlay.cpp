@@ -1,16 +1,30 @@
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "Veldrin/UI/Models/Inspector/AttentionRing.h"
 
 namespace veldrin {
 
+QWidget* AttentionRingOverlay::hostOf(QWidget* field) {
+    for (QWidget* ancestor = field->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        QWidget* parent = ancestor->parentWidget();
+        if (parent && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+            static_cast<QAbstractScrollArea*>(parent->parentWidget())->viewport() == parent) {
+            return ancestor;  // the content of a scroll area
+        }
+        if (ancestor->isWindow()) return ancestor;
+    }
+    return field->parentWidget();
+}
+
 AttentionRingOverlay::AttentionRingOverlay(QWidget* field)
-    : QWidget(field->parentWidget()), field_(field), fade_(new QVariantAnimation(this)) {
+    : QWidget(hostOf(field)), field_(field), fade_(new QVariantAnimation(this)) {
     setObjectName("attentionRing");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -19,7 +33,12 @@ AttentionRingOverlay::AttentionRingOverlay(QWidget* field)
         presence_ = value.toDouble();
         update();
     });
-    field->installEventFilter(this);
+    for (QWidget* widget = field; widget && widget != parentWidget();
+         widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        watched_.emplace_back(widget);
+    }
+    connect(field, &QObject::destroyed, this, &QObject::deleteLater);
     follow();
 }
 
@@ -37,13 +56,16 @@ void AttentionRingOverlay::setActive(bool isActive) {
 void AttentionRingOverlay::follow() {
     if (!field_) return;
     const int outset = static_cast<int>(AttentionRing::kOutset);
-    setGeometry(field_->geometry().adjusted(-outset, -outset, outset, outset));
-    setVisible(field_->isVisible());
+    const QRect field(field_->mapTo(parentWidget(), QPoint(0, 0)), field_->size());
+    setGeometry(field.adjusted(-outset, -outset, outset, outset));
+    setVisible(field_->isVisibleTo(parentWidget()));
     raise();
 }
 
 bool AttentionRingOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_) {
+    const bool isWatched = std::any_of(watched_.begin(), watched_.end(),
+                                       [watched](const auto& widget) { return widget == watched; });
+    if (isWatched) {
         switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:

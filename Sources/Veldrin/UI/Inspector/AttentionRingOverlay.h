@@ -3,15 +3,19 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <vector>
 
 namespace veldrin {
 
-// The attention ring drawn around one inspector field: a sibling over the field's parent that
-// follows the field's place and size and stands 7 outside it, so the field's own layout never
-// changes. Clicks pass through it. It fades in over 0.25 s and out over 0.8 s.
+// The attention ring drawn around one inspector field. It lies over a host further out (the
+// content of the scroll area the field is in, else the field's window), so that it is not cut
+// off by the field's own row; it follows the field's place and size and stands 7 outside it,
+// and the field's layout never changes. Clicks pass through it. It fades in over 0.25 s and
+// out over 0.8 s.
 class AttentionRingOverlay : public QWidget {
   public:
-    // Rings `field` (which must have a parent); owned by the field's parent.
+    // Rings `field`, once it sits in its place in the inspector; owned by the host, and gone
+    // with the field.
     explicit AttentionRingOverlay(QWidget* field);
 
     void setActive(bool isActive);
@@ -24,9 +28,12 @@ class AttentionRingOverlay : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    static QWidget* hostOf(QWidget* field);
     void follow();
 
     QPointer<QWidget> field_;
+    // The field and its ancestors below the host: a move of any of them moves the field.
+    std::vector<QPointer<QWidget>> watched_;
     QVariantAnimation* fade_;
     bool isActive_ = false;
     double presence_ = 0;

@@ -14,21 +14,27 @@ namespace veldrin {
 namespace {
 
 TEST(AttentionRingOverlay, StandsSevenOutsideTheFieldWithoutMovingIt) {
-    QWidget row;
-    row.resize(300, 100);
-    auto* field = new QLineEdit(&row);
-    field->setGeometry(40, 30, 120, 24);
+    // The field fills a row of its own: the ring lies over the window, past the row's edges.
+    QWidget window;
+    window.resize(300, 100);
+    auto* row = new QWidget(&window);
+    row->setGeometry(30, 20, 140, 24);
+    auto* field = new QLineEdit(row);
+    field->setGeometry(10, 0, 120, 24);
     auto* ring = new AttentionRingOverlay(field);
-    row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
-    EXPECT_EQ(ring->geometry(), QRect(33, 23, 134, 38));
-    EXPECT_EQ(field->geometry(), QRect(40, 30, 120, 24));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(ring->parentWidget(), &window);
+    EXPECT_EQ(ring->geometry(), QRect(33, 13, 134, 38));
+    EXPECT_EQ(field->geometry(), QRect(10, 0, 120, 24));
     EXPECT_TRUE(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-    // It follows the field.
-    field->setGeometry(50, 30, 100, 24);
-    EXPECT_EQ(ring->geometry(), QRect(43, 23, 114, 38));
-    field->hide();
+    // It follows the field, and the row the field is in.
+    field->setGeometry(20, 0, 100, 24);
+    EXPECT_EQ(ring->geometry(), QRect(43, 13, 114, 38));
+    row->move(30, 40);
+    EXPECT_EQ(ring->geometry(), QRect(43, 33, 114, 38));
+    row->hide();
     EXPECT_FALSE(ring->isVisible());
 }
 
