@@ -31,8 +31,6 @@ class KnobInspector {
     static constexpr double kBottomPadding = 12;
     static constexpr double kFormOutset = 20;
 
-    static constexpr const char* kTwisterSectionTitle = "Twister";
-
     // `id` is the edited layer id; `attentionSlot` the layer id the window flagged, if any.
     KnobInspector(const ControlEngine& engine, std::int64_t id,
                   std::optional<int> attentionSlot = std::nullopt);

@@ -19,7 +19,6 @@ class KnobInspector;
 class TwisterSection {
   public:
     static constexpr const char* kTitle = "Twister";
-    static constexpr double kNumberFieldWidth = 56;
 
     explicit TwisterSection(const KnobInspector& inspector);
 
