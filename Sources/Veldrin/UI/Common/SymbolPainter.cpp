@@ -207,20 +207,19 @@ bool paint(QPainter& painter, std::string_view symbol, const QRectF& box, const 
 }
 
 QIcon icon(std::string_view symbol, const QColor& color, int size) {
-    if (const auto name = SymbolIcons::themeIconName(symbol)) {
-        const QIcon themed =
-            QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
-        if (!themed.isNull()) return themed;
+    if (draws(symbol)) {
+        // Drawn at twice the size, so it stays sharp on a doubled screen.
+        QPixmap pixmap(size * 2, size * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(painter, symbol, QRectF(0, 0, size, size), color);
+        painter.end();
+        return QIcon(pixmap);
     }
-    if (!draws(symbol)) return {};
-    // Drawn at twice the size, so it stays sharp on a doubled screen.
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(painter, symbol, QRectF(0, 0, size, size), color);
-    painter.end();
-    return QIcon(pixmap);
+    const auto name = SymbolIcons::themeIconName(symbol);
+    if (!name) return {};
+    return QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
 }
 
 }  // namespace veldrin::SymbolPainter

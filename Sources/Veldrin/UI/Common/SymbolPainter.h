@@ -19,8 +19,9 @@ bool paint(QPainter& painter, std::string_view symbol, const QRectF& box, const 
 // Whether `paint` draws the symbol.
 bool draws(std::string_view symbol);
 
-// An icon of `size` pixels for a knob icon symbol: the desktop theme's icon for it when the
-// theme has one, else the app's own drawing in `color`; a null icon when neither exists.
+// An icon of `size` pixels for a symbol: the app's own drawing in `color` when it draws the
+// symbol (its marks look alike everywhere), else the desktop theme's icon for it; a null icon
+// when neither exists.
 QIcon icon(std::string_view symbol, const QColor& color, int size);
 
 }  // namespace veldrin::SymbolPainter
