@@ -1,12 +1,12 @@
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "Veldrin/UI/Dashboard/CurrentDevice.h"
 #include "Veldrin/UI/Dashboard/DashboardMenus.h"
 #include "Veldrin/UI/Dashboard/DashboardView.h"
+#include "Veldrin/UI/Inspector/KnobInspectorView.h"
+#include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/ScenesMenu.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
@@ -46,6 +46,9 @@ QWidget* makeView(const DashboardContentObjects& objects, ControlEngine& engine)
             show(SettingsPage::addController());
         };
     }
+    if (InspectorAttention* attention = objects.attention) {
+        setup.flagAttention = [attention](int id) { attention->flag(id); };
+    }
     installMenus(setup, objects, engine);
     return new DashboardView(std::move(setup));
 }
@@ -62,13 +65,16 @@ QWidget* makeDashboardContent(const DashboardContentObjects& objects) {
 }
 
 QWidget* makeInspectorContent(const DashboardContentObjects& objects) {
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Knob %1").arg(objects.selection.knob().get() + 1), content));
-    layout->addStretch();
-    content->resize(340, 300);
-    return content;
+    if (!objects.attention) return new QWidget;
+    auto make = [objects](ControlEngine& engine) -> QWidget* {
+        return new KnobInspectorView({engine, objects.panel, objects.selection, *objects.attention,
+                                      objects.clipboard, objects.labels, objects.defaults,
+                                      objects.inspectorSlots});
+    };
+    if (objects.followsCurrentDevice && objects.devices) {
+        return new CurrentDevice(*objects.devices, make);
+    }
+    return make(objects.engine);
 }
 
 }  // namespace veldrin

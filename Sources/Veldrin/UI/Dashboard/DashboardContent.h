@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Dashboard/DashboardMenuCallbacks.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
 
@@ -13,6 +14,7 @@ class ControlEngine;
 class DeviceManager;
 class DeviceWindows;
 class FaceZoom;
+class InspectorAttention;
 class KeyValueStore;
 class KnobClipboard;
 class KnobSelection;
@@ -47,13 +49,19 @@ struct DashboardContentObjects {
     NewControllerOffer* newControllers = nullptr;
     // The menu-bar panel shows the device manager's current controller and follows it.
     bool followsCurrentDevice = false;
+    // The window's attention flag: the knob grid sets it, the inspector draws it. Without one
+    // the inspector panel stays empty.
+    InspectorAttention* attention = nullptr;
+    // The inspector's target rows and press section, made by the screens that fill them.
+    InspectorSlots inspectorSlots = {};
 };
 
 // The main panel's content of a dashboard window (the menu-bar panel or a controller's own
 // window): the dashboard view of its controller. Owned by the window from then on.
 QWidget* makeDashboardContent(const DashboardContentObjects& objects);
 
-// The inspector panel's content: the selected control's name until the inspector is here.
+// The inspector panel's content: the editor of the window's selected control (of the current
+// controller, for the menu-bar panel). Owned by the window from then on.
 QWidget* makeInspectorContent(const DashboardContentObjects& objects);
 
 }  // namespace veldrin

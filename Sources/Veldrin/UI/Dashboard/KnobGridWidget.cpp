@@ -13,8 +13,12 @@
 #include <algorithm>
 
 #include "Veldrin/UI/Common/ControlPainter.h"
+#include "Veldrin/UI/Common/KnobIconMenuFiller.h"
+#include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Common/ThemeIconAvailability.h"
 #include "Veldrin/UI/Dashboard/KnobGridAccessibility.h"
 #include "Veldrin/UI/Models/Common/IconAvailability.h"
+#include "Veldrin/UI/Models/Common/KnobIconMenu.h"
 #include "Veldrin/UI/Models/Common/KnobIcons.h"
 #include "Veldrin/UI/Models/Common/MutedIcon.h"
 #include "Veldrin/UI/Models/Common/SymbolIcons.h"
@@ -46,73 +50,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Draws the marks the cards name by symbol ("lock.fill", "lock.open", "shift", "shift.fill",
-// "exclamationmark.triangle.fill", "chevron.down") as small vector shapes centred in `box`,
-// so they look the same whatever fonts the desktop has.
+// The cards' marks ("lock.fill", "shift", "exclamationmark.triangle.fill", …), drawn by the
+// app itself so they look the same whatever icon theme the desktop has.
 void paintSymbol(QPainter& painter, const std::string& symbol, const QRectF& box,
                  const QColor& color) {
-    const double side = std::min(box.width(), box.height());
-    const QRectF r(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    const auto at = [&r](double x, double y) {
-        return QPointF(r.left() + x * r.width(), r.top() + y * r.height());
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, std::max(1.0, side * 0.12));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    if (symbol == "lock.fill" || symbol == "lock.open") {
-        const QRectF body(at(0.18, 0.45), at(0.82, 0.95));
-        QPainterPath shackle;
-        const double left = symbol == "lock.open" ? 0.5 : 0.3;
-        const QRectF arc(at(left, 0.08), at(left + 0.4, 0.6));
-        shackle.moveTo(at(left, 0.46));
-        shackle.lineTo(at(left, 0.3));
-        shackle.arcTo(arc, 180, -180);
-        shackle.lineTo(at(left + 0.4, symbol == "lock.open" ? 0.3 : 0.46));
-        painter.strokePath(shackle, pen);
-        QPainterPath lock;
-        lock.addRoundedRect(body, side * 0.08, side * 0.08);
-        painter.fillPath(lock, color);
-    } else if (symbol == "shift" || symbol == "shift.fill") {
-        QPainterPath arrow;
-        arrow.moveTo(at(0.5, 0.08));
-        arrow.lineTo(at(0.94, 0.52));
-        arrow.lineTo(at(0.7, 0.52));
-        arrow.lineTo(at(0.7, 0.92));
-        arrow.lineTo(at(0.3, 0.92));
-        arrow.lineTo(at(0.3, 0.52));
-        arrow.lineTo(at(0.06, 0.52));
-        arrow.closeSubpath();
-        if (symbol == "shift.fill") {
-            painter.fillPath(arrow, color);
-        } else {
-            pen.setWidthF(std::max(1.0, side * 0.09));
-            painter.strokePath(arrow, pen);
-        }
-    } else if (symbol == "chevron.down") {
-        QPainterPath chevron;
-        chevron.moveTo(at(0.15, 0.32));
-        chevron.lineTo(at(0.5, 0.68));
-        chevron.lineTo(at(0.85, 0.32));
-        pen.setWidthF(std::max(1.2, side * 0.18));
-        painter.strokePath(chevron, pen);
-    } else {
-        QPainterPath triangle;
-        triangle.moveTo(at(0.5, 0.06));
-        triangle.lineTo(at(0.97, 0.92));
-        triangle.lineTo(at(0.03, 0.92));
-        triangle.closeSubpath();
-        painter.fillPath(triangle, color);
-        // The exclamation mark is cut out of the triangle.
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        QPen cut(Qt::black, std::max(1.0, side * 0.12));
-        cut.setCapStyle(Qt::RoundCap);
-        painter.setPen(cut);
-        painter.drawLine(at(0.5, 0.36), at(0.5, 0.62));
-        painter.drawPoint(at(0.5, 0.78));
-    }
-    painter.restore();
+    SymbolPainter::paint(painter, symbol, box, color);
 }
 
 QRectF cornerRect(const QRectF& card) {
@@ -147,17 +89,6 @@ QColor withAlpha(QColor color, double factor) {
     return color;
 }
 
-// Symbols this desktop draws from its icon theme; applications' icons are not looked up.
-class ThemeIconAvailability : public IconAvailability {
-  public:
-    bool hasSymbol(std::string_view symbol) const override {
-        const auto name = SymbolIcons::themeIconName(symbol);
-        return name && QIcon::hasThemeIcon(
-                           QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
-    }
-    bool hasApp(std::string_view) const override { return false; }
-};
-
 // The theme's icon for a knob icon string; a null icon when the desktop has none.
 QIcon themeIcon(const std::string& icon) {
     const auto name = SymbolIcons::themeIconName(icon);
@@ -170,6 +101,7 @@ QIcon themeIcon(const std::string& icon) {
 struct KnobGridWidget::Icons {
     ThemeIconAvailability availability;
     MutedIcon muted{availability};
+    KnobIcons catalog{availability};
 };
 
 KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
@@ -917,17 +849,12 @@ QMenu* KnobGridWidget::contextMenuFor(int knob) {
                 menu->addSeparator();
             } else if (entry.type == Type::iconSubmenu) {
                 QMenu* icons = menu->addMenu(qs(entry.title));
-                connect(icons->addAction(QStringLiteral("None")), &QAction::triggered, this,
-                        [this, id] { KnobCardModel::setIcon(s_.engine, id, std::nullopt); });
-                for (const auto& group : KnobIcons::rawGroups()) {
-                    QMenu* sub = icons->addMenu(qs(group.name));
-                    for (const auto& symbol : group.symbols) {
-                        connect(sub->addAction(qs(std::string(symbol.name))), &QAction::triggered,
-                                this, [this, id, icon = std::string(symbol.symbol)] {
-                                    KnobCardModel::setIcon(s_.engine, id, icon);
-                                });
-                    }
-                }
+                fillKnobIconMenu(
+                    *icons, KnobIconMenu::make(icons_->catalog, card.mapping().icon),
+                    [this, id](std::optional<std::string> icon) {
+                        KnobCardModel::setIcon(s_.engine, id, std::move(icon));
+                    },
+                    palette().color(QPalette::WindowText));
             } else if (entry.type == Type::colorSubmenu) {
                 QMenu* colors = menu->addMenu(qs(entry.title));
                 const auto current = card.mapping().offColor;

@@ -12,6 +12,7 @@
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/AutoMapKind.h"
+#include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
 #include "Veldrin/UI/Models/Dashboard/DeviceWindows.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
@@ -49,6 +50,7 @@ struct StatusItemController::Window {
     ControlEngine* engine = nullptr;
     std::unique_ptr<PanelState> panelState;
     std::unique_ptr<KnobSelection> selection;
+    std::unique_ptr<InspectorAttention> attention;
     std::unique_ptr<DashboardWindow> window;
 };
 
@@ -179,6 +181,7 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     window->panelState =
         std::make_unique<PanelState>(services_.defaults, name, services_.uaChannelCount);
     window->selection = std::make_unique<KnobSelection>(services_.defaults, name);
+    window->attention = std::make_unique<InspectorAttention>(services_.scheduler);
     DashboardContentObjects objects{engine,
                                     *window->panelState,
                                     *window->selection,
@@ -197,6 +200,7 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
         if (quit) quit();
     };
     objects.followsCurrentDevice = !isDevice;
+    objects.attention = window->attention.get();
 
     DashboardWindow::Setup setup;
     setup.role = isDevice ? DashboardWindow::Role::device : DashboardWindow::Role::menuBar;

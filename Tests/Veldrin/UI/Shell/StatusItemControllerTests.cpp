@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,8 @@
 #include "Support/RecordingDriver.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Dashboard/DashboardWindow.h"
+#include "Veldrin/UI/Inspector/InspectorHeaderView.h"
+#include "Veldrin/UI/Inspector/KnobInspectorView.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
@@ -469,6 +472,33 @@ TEST(StatusItemController, AWebPagesRequestOpensTheControllersWindowOnlyForALaye
     EXPECT_TRUE(shell.windowShown("KK"));
     shell.controller.reset();
     EXPECT_FALSE(editOnMac) << "the web server lets go of the wiring with it";
+}
+
+TEST(StatusItemController, EachWindowsInspectorEditsItsOwnControllersSelectedControl) {
+    Shell shell;
+    std::function<void(ControlEngine&, std::int64_t)> editOnMac;
+    shell.services.setEditOnMac = [&](std::function<void(ControlEngine&, std::int64_t)> edit) {
+        editOnMac = std::move(edit);
+    };
+    shell.make();
+    ControlEngine& kk = shell.devices.engine("KK");
+    editOnMac(kk, 5);
+    QApplication::processEvents();
+    const DashboardWindow* window = shell.controller->deviceWindow("KK");
+    ASSERT_NE(window, nullptr);
+    auto* inspector = window->inspectorPanel()->findChild<KnobInspectorView*>();
+    ASSERT_NE(inspector, nullptr);
+    inspector->refresh();
+    EXPECT_EQ(inspector->layerID(), 5);
+    EXPECT_EQ(inspector->header()->subtitle()->text().toStdString(),
+              kk.config().bankName(0) + " · " + kk.layout().controlName(5));
+
+    // The menu-bar panel's inspector edits the current controller's control.
+    auto* panelInspector =
+        shell.controller->menuBarWindow()->inspectorPanel()->findChild<KnobInspectorView*>();
+    ASSERT_NE(panelInspector, nullptr);
+    EXPECT_NE(panelInspector, inspector);
+    shell.controller.reset();  // before `editOnMac`, which it clears
 }
 
 TEST(StatusItemController, WithoutAnyIntegrationItStartsReportsWhatIsMissingAndQuits) {

@@ -272,7 +272,7 @@ void KnobCardModel::perform(Command command, ControlEngine& engine, std::int64_t
             if (onEdit) onEdit();
             return;
         case Command::copy:
-            clipboard.copied = engine.config().mapping(id);
+            clipboard.copy(engine.config().mapping(id), engine.layout().configKey);
             return;
         case Command::paste: {
             const auto copied = clipboard.copied.get();

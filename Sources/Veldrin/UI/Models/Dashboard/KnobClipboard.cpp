@@ -1,6 +1,18 @@
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 
+#include <utility>
+
 namespace veldrin {
+
+void KnobClipboard::copy(const EncoderMapping& mapping, std::string sourceKey) {
+    sourceKey_ = std::move(sourceKey);
+    copied = mapping;
+}
+
+bool KnobClipboard::holdsCopyOf(const std::string& engineKey, std::int64_t id) const {
+    const auto& mapping = copied.get();
+    return mapping && mapping->id == id && sourceKey_ == engineKey;
+}
 
 // Slots run four banks of 16 across each of the four rows of 64: slot s is bank
 // (s mod 64) ÷ 16 and control (s ÷ 64) × 16 + s mod 16 of that bank.

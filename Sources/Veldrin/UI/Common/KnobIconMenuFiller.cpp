@@ -1,0 +1,52 @@
+#include "Veldrin/UI/Common/KnobIconMenuFiller.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Models/Common/KnobIconMenu.h"
+#include "Veldrin/UI/Models/Common/KnobIcons.h"
+
+namespace veldrin {
+namespace {
+
+constexpr int kItemIconSize = 16;
+
+QAction* addItem(QMenu& menu, const KnobIconMenu::Item& item,
+                 const std::function<void(std::optional<std::string>)>& choose,
+                 const QColor& color) {
+    QAction* action = menu.addAction(QString::fromStdString(item.title));
+    action->setCheckable(true);
+    action->setChecked(item.isChecked);
+    if (item.icon) {
+        // An application's own icon is not known here: its entry shows a note.
+        const std::string symbol =
+            KnobIcons::appID(*item.icon) ? std::string("music.note") : *item.icon;
+        action->setIcon(SymbolPainter::icon(symbol, color, kItemIconSize));
+    }
+    QObject::connect(action, &QAction::triggered, &menu,
+                     [choose, icon = item.icon] { choose(icon); });
+    return action;
+}
+
+}  // namespace
+
+void fillKnobIconMenu(QMenu& menu, const KnobIconMenu& model,
+                      const std::function<void(std::optional<std::string>)>& choose,
+                      const QColor& color) {
+    menu.clear();
+    for (QMenu* old : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+    }
+    addItem(menu, model.none, choose, color);
+    menu.addSeparator();
+    for (const auto& group : model.groups) {
+        QMenu* submenu = menu.addMenu(QString::fromStdString(group.title));
+        if (group.holdsCurrent) {
+            submenu->setIcon(SymbolPainter::icon(KnobIconMenu::kCheckSymbol, color, kItemIconSize));
+        }
+        for (const auto& item : group.items) addItem(*submenu, item, choose, color);
+    }
+}
+
+}  // namespace veldrin

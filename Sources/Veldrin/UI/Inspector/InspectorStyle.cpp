@@ -1,0 +1,77 @@
+#include "Veldrin/UI/Inspector/InspectorStyle.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+#include "Veldrin/UI/Common/ControlPainter.h"
+
+namespace veldrin::InspectorStyle {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QFont headline(const QWidget* widget) {
+    QFont font = widget->font();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont caption(const QWidget* widget) {
+    QFont font = widget->font();
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
+    return font;
+}
+
+QFont caption2(const QWidget* widget, QFont::Weight weight) {
+    QFont font = widget->font();
+    font.setPointSizeF(std::max(6.5, font.pointSizeF() - 3));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospaced(const QWidget* widget) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(std::max(7.0, widget->font().pointSizeF() - 1));
+    return font;
+}
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return color;
+}
+
+QColor primary(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QColor secondary(const QWidget* widget) {
+    return withAlpha(primary(widget), 0.55);
+}
+
+QColor tertiary(const QWidget* widget) {
+    return withAlpha(primary(widget), 0.3);
+}
+
+QColor accent(const QWidget* widget) {
+    return widget->palette().color(QPalette::Highlight);
+}
+
+QColor orange() {
+    return QColor(255, 149, 0);
+}
+
+QColor resolve(const QWidget* widget, const DrawColor& color) {
+    return DrawingPalette::from(widget->palette()).resolve(color);
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace veldrin::InspectorStyle

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+class QLabel;
+class QWidget;
+
+namespace veldrin {
+
+struct DrawColor;
+
+// The inspector's text styles and colours, taken from a widget's font and palette so they
+// follow the light and dark appearance.
+namespace InspectorStyle {
+
+QString qs(const std::string& text);
+
+QFont headline(const QWidget* widget);
+QFont caption(const QWidget* widget);
+QFont caption2(const QWidget* widget, QFont::Weight weight = QFont::Normal);
+// Monospaced digits and commands, a size under the body text.
+QFont monospaced(const QWidget* widget);
+
+QColor withAlpha(QColor color, double alpha);
+QColor primary(const QWidget* widget);
+QColor secondary(const QWidget* widget);
+QColor tertiary(const QWidget* widget);
+QColor accent(const QWidget* widget);
+QColor orange();
+QColor resolve(const QWidget* widget, const DrawColor& color);
+
+// Sets a label's text colour.
+void setTextColor(QWidget* widget, const QColor& color);
+
+}  // namespace InspectorStyle
+
+}  // namespace veldrin
