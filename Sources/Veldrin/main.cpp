@@ -4,6 +4,7 @@
 #include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
+#include "Veldrin/UI/Shell/AppQuitter.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     if (veldrin::SingleInstance::forwardToRunning(files)) return 0;
 
     veldrin::PlatformServices services;
-    veldrin::UnixSignalQuitter quitter;
+    veldrin::AppQuitter quitter;
+    veldrin::UnixSignalQuitter signalQuitter;
     // The stored light, dark or automatic look, before any window exists.
     veldrin::PortalColorScheme colorScheme;
     veldrin::AppearanceApplier appearance(colorScheme);
