@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
@@ -202,13 +201,8 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     setup.inspector = makeInspectorContent(objects);
     if (!isDevice && !tray_) {
         // Without a tray the panel is an ordinary window carrying the app's menu bar.
-        auto* holder = new QWidget;
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        menuBar_ = new QMenuBar(holder);
-        layout->setMenuBar(menuBar_);
-        layout->addWidget(setup.dashboard);
-        setup.dashboard = holder;
+        menuBar_ = new QMenuBar;
+        setup.menuBar = menuBar_;
     }
     if (tray_) setup.trayIcon = [this] { return tray_->geometry(); };
     setup.isShifted = [enginePointer = &engine] { return enginePointer->isShifted(); };
