@@ -10,17 +10,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
+#include "Veldrin/UI/Shell/AppIconRenderer.h"
 
 namespace veldrin {
 
 namespace {
 
 constexpr const char* kUserGuideAddress = "https://veldrin.app/guide";
+constexpr int kIconSize = 64;
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -151,10 +152,9 @@ void WelcomeWindowController::rebuild() {
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     auto* icon = new QLabel;
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? window_->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64)
-                        : QApplication::windowIcon().pixmap(64, 64));
-    icon->setFixedSize(64, 64);
+    icon->setObjectName("appIcon");
+    icon->setPixmap(AppIconRenderer::icon().pixmap(kIconSize, kIconSize));
+    icon->setFixedSize(kIconSize, kIconSize);
     header->addWidget(icon);
     auto* title = new QLabel(WelcomeModel::kTitle);
     QFont font = title->font();
@@ -166,6 +166,8 @@ void WelcomeWindowController::rebuild() {
     titles->addWidget(title);
     titles->addWidget(secondary(WelcomeModel::kSubtitle));
     header->addLayout(titles, 1);
+    // The two lines together, centred beside the icon.
+    header->setAlignment(titles, Qt::AlignVCenter);
     layout->addLayout(header);
 
     // Step 1: the controllers.
