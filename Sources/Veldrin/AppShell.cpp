@@ -153,11 +153,7 @@ void AppShell::makeStatusItem() {
     shell.keys = &services_.keys();
     shell.loginService = loginService_.get();
     std::unique_ptr<TrayItem> tray;
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray = std::make_unique<SystemTrayItem>();
-    } else {
-        services_.logger().notice("No system tray: the panel is an ordinary window");
-    }
+    if (QSystemTrayIcon::isSystemTrayAvailable()) tray = std::make_unique<SystemTrayItem>();
     statusItem_ = std::make_unique<StatusItemController>(std::move(shell), std::move(tray));
     opened_.setImporter(importer_.get());
 }

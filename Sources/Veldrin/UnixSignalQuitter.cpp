@@ -17,7 +17,9 @@ UnixSignalQuitter::UnixSignalQuitter() {
     connect(notifier_.get(), &QSocketNotifier::activated, this, [] {
         char byte = 0;
         [[maybe_unused]] auto ignored = ::read(signalSockets[1], &byte, 1);
-        QCoreApplication::quit();
+        // Ends every running loop, also the wait for the keyring before the main loop runs,
+        // where a quit request would be dropped.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = &UnixSignalQuitter::handleSignal;

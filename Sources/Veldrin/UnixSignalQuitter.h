@@ -6,8 +6,8 @@
 
 namespace veldrin {
 
-// Quits the application's event loop cleanly on SIGINT or SIGTERM. The signal handler only
-// writes a byte to a socket pair; the quit itself happens on the main loop.
+// Ends the application's event loop cleanly on SIGINT or SIGTERM, with status 0. The signal
+// handler only writes a byte to a socket pair; the quit itself happens on the main loop.
 class UnixSignalQuitter : public QObject {
     Q_OBJECT
   public:

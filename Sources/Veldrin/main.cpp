@@ -4,6 +4,8 @@
 #include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
+#include "Veldrin/UI/Shell/AppIconRenderer.h"
+#include "Veldrin/UI/Shell/AppQuitter.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "Veldrin/UnixSignalQuitter.h"
 
@@ -15,13 +17,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Veldrin");
     QApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(veldrin::AppIconRenderer::icon());
 
     // One Veldrin per user: a later start hands its files to the running one and ends.
     const QStringList files = veldrin::SingleInstance::openableFiles(app.arguments().mid(1));
     if (veldrin::SingleInstance::forwardToRunning(files)) return 0;
 
     veldrin::PlatformServices services;
-    veldrin::UnixSignalQuitter quitter;
+    veldrin::AppQuitter quitter;
+    veldrin::UnixSignalQuitter signalQuitter;
     // The stored light, dark or automatic look, before any window exists.
     veldrin::PortalColorScheme colorScheme;
     veldrin::AppearanceApplier appearance(colorScheme);

@@ -16,7 +16,7 @@ std::string inQuotes(const std::string& text) {
     return "\u201C" + text + "\u201D";
 }
 
-constexpr const char* kFromOtherSide = " (a scene or setup from the other Mac)";
+constexpr const char* kFromOtherSide = " (a scene or setup from the other computer)";
 
 // What an action would do on this computer, after the name of what performs it ("long press
 // runs the command “…”"); none for an action that runs, presses, opens and switches nothing.
@@ -82,7 +82,7 @@ class SharedSetupResolver::Pass {
                 return bindHue(findHue);
             case TargetKind::app:
                 if (mapping_.appSetup || mapping_.appScene) {
-                    add(review_.dropped, "a setup or scene from the other Mac");
+                    add(review_.dropped, "a setup or scene from the other computer");
                     mapping_.appSetup.reset();
                     mapping_.appScene.reset();
                 }

@@ -238,11 +238,11 @@ TEST_F(SharedImporterTest, DropsScenesSetupsAndCommandsThatBelongedToTheOtherSid
 
     const auto resolution = importer().resolved(file, noHue);
     EXPECT_EQ(resolution.review.dropped,
-              (Texts{"Mix \u00B7 Knob 1: press (a scene or setup from the other Mac)",
-                     "Mix \u00B7 Knob 1: long press (a scene or setup from the other Mac)",
-                     "Mix \u00B7 Knob 1: wheel item (a scene or setup from the other Mac)",
-                     "Mix \u00B7 Knob 1: wheel item (a scene or setup from the other Mac)",
-                     "Mix \u00B7 Knob 2: a setup or scene from the other Mac",
+              (Texts{"Mix \u00B7 Knob 1: press (a scene or setup from the other computer)",
+                     "Mix \u00B7 Knob 1: long press (a scene or setup from the other computer)",
+                     "Mix \u00B7 Knob 1: wheel item (a scene or setup from the other computer)",
+                     "Mix \u00B7 Knob 1: wheel item (a scene or setup from the other computer)",
+                     "Mix \u00B7 Knob 2: a setup or scene from the other computer",
                      "Mix \u00B7 Knob 3: its command (left out by whoever shared it)"}));
     EXPECT_TRUE(resolution.review.runs.empty());
     const auto& resolved = resolution.controls[0].mapping;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Veldrin/UI/Common/TextColors.h"
+
 namespace veldrin {
 
 namespace {
@@ -89,9 +91,8 @@ QFont::Weight qtWeight(TextMark::Weight weight) {
 }  // namespace
 
 DrawingPalette DrawingPalette::from(const QPalette& palette) {
-    QColor secondary = palette.color(QPalette::WindowText);
-    secondary.setAlphaF(0.55f);
-    return {palette.color(QPalette::WindowText), secondary, palette.color(QPalette::Highlight)};
+    return {palette.color(QPalette::WindowText), TextColors::secondary(palette),
+            palette.color(QPalette::Highlight)};
 }
 
 DrawingPalette DrawingPalette::light() {

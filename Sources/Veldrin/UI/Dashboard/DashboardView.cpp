@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Dashboard/GridClickMonitor.h"
 #include "Veldrin/UI/Dashboard/KnobGridWidget.h"
 #include "Veldrin/UI/Dashboard/PanelBackground.h"
@@ -62,7 +63,7 @@ QColor primary(const QWidget* widget) {
 }
 
 QColor secondary(const QWidget* widget) {
-    return withAlpha(primary(widget), 0.55);
+    return TextColors::secondary(widget->palette());
 }
 
 QColor accent(const QWidget* widget) {
@@ -179,7 +180,9 @@ class RoundedBackground : public PanelBackground {
         path.addRoundedRect(QRectF(rect()), DashboardView::kCornerRadius,
                             DashboardView::kCornerRadius);
         QColor fill = palette().color(QPalette::Window);
-        fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground) ? 0.94f : 1.0f);
+        fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground)
+                           ? static_cast<float>(AppearanceColors::kPanelOpacity)
+                           : 1.0f);
         painter.fillPath(path, fill);
     }
 };
@@ -281,13 +284,16 @@ class DashboardView::BankPill : public QAbstractButton {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF capsule(0, kDotSize, kPillWidth, kPillHeight);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(pill_.isSelected ? accent(this) : withAlpha(primary(this), 0.07));
+        painter.setBrush(pill_.isSelected
+                             ? accent(this)
+                             : withAlpha(primary(this), AppearanceColors::kPillOpacity));
         painter.drawRoundedRect(capsule, kPillHeight / 2.0, kPillHeight / 2.0);
         QFont font = captionFont(this);
         font.setWeight(pill_.isSelected ? QFont::DemiBold : QFont::Normal);
         font.setStyleHint(QFont::Monospace);
         painter.setFont(font);
-        painter.setPen(pill_.isSelected ? QColor(Qt::white) : secondary(this));
+        painter.setPen(pill_.isSelected ? palette().color(QPalette::HighlightedText)
+                                        : secondary(this));
         painter.drawText(capsule, Qt::AlignCenter, QString::number(pill_.number));
         if (pill_.showsDot) {
             painter.setPen(Qt::NoPen);
@@ -434,7 +440,6 @@ void DashboardView::buildHeader(QVBoxLayout* column) {
     midiError_ = new QLabel;
     midiError_->setObjectName("midiError");
     midiError_->setFont(captionFont(this));
-    midiError_->setStyleSheet("color: red;");
     titles->addWidget(midiError_);
     row->addWidget(titleColumn_);
 
@@ -610,6 +615,8 @@ void DashboardView::refreshHeader() {
     palette.setColor(QPalette::WindowText, secondary(this));
     connectionText_->setPalette(palette);
     connectionRow_->setToolTip(qs(line.detail));
+    palette.setColor(QPalette::WindowText, TextColors::error(this->palette()));
+    midiError_->setPalette(palette);
     midiError_->setVisible(line.midiError.has_value());
     midiError_->setText(qs(line.midiError.value_or("")));
 

@@ -8,7 +8,9 @@
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
 
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
@@ -55,7 +57,15 @@ void stop(QPointer<QParallelAnimationGroup>& animation) {
 
 DashboardWindow::DashboardWindow(Setup setup) : setup_(std::move(setup)) {
     const bool isDevice = setup_.role == Role::device;
-    panel_ = new DashboardPanel(setup_.dashboard, isDevice, isDevice && setup_.hasFace);
+    QWidget* content = setup_.dashboard;
+    if (setup_.menuBar) {
+        content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setMenuBar(setup_.menuBar);
+        layout->addWidget(setup_.dashboard);
+    }
+    panel_ = new DashboardPanel(content, isDevice, isDevice && setup_.hasFace);
     inspectorPanel_ = new DashboardPanel(setup_.inspector, false, false, panel_);
     inspectorPanel_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     inspectorPanel_->activatesOnHover = true;
@@ -202,10 +212,19 @@ void DashboardWindow::applyLevel(bool pinned, bool keepsOnTop) {
     updateOutsideClickWatch();
 }
 
+Size DashboardWindow::frameSize(Size content) const {
+    if (!setup_.menuBar || content.width <= 0 || content.height <= 0) return content;
+    // As the layout places the bar: its height at the window's width, which may wrap it.
+    const int width = static_cast<int>(std::ceil(content.width));
+    int barHeight = setup_.menuBar->heightForWidth(width);
+    if (barHeight < 0) barHeight = setup_.menuBar->sizeHint().height();
+    return {content.width, content.height + barHeight};
+}
+
 void DashboardWindow::fit(double width, double height) {
     if (liveResizeEnd_.isActive()) return;
-    if (auto frame =
-            PanelGeometry::fit({width, height}, anchorTop_, panelFrame(), visibleFrameOf(panel_))) {
+    if (auto frame = PanelGeometry::fit(frameSize({width, height}), anchorTop_, panelFrame(),
+                                        visibleFrameOf(panel_))) {
         setPanelFrame(*frame);
     }
 }
@@ -219,6 +238,7 @@ void DashboardWindow::show() {
         const QSize hint = setup_.dashboard->sizeHint();
         size = {double(hint.width()), double(hint.height())};
     }
+    size = frameSize(size);
     if (size.width > 0 && size.height > 0) {
         const Rect frame = panelFrame();
         setPanelFrame({frame.x, frame.maxY() - size.height, size.width, size.height});

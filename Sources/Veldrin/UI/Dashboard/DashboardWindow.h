@@ -48,6 +48,9 @@ class DashboardWindow : public QObject {
         // The contents, owned by the panels from here on.
         QWidget* dashboard = nullptr;
         QWidget* inspector = nullptr;
+        // A menu bar above the dashboard (the panel without a tray), owned by the panel from
+        // here on; the window makes room for it over the size the dashboard asks for.
+        QWidget* menuBar = nullptr;
         // The tray icon's frame and screen, in Qt's coordinates; none without a tray.
         std::function<std::optional<QRect>()> trayIcon;
         // Whether the engine shown is on its Shift layer.
@@ -92,6 +95,9 @@ class DashboardWindow : public QObject {
     PanelGeometry::Rect visibleFrameOf(const QWidget* window) const;
     std::vector<PanelGeometry::Rect> screenFrames() const;
     void setPanelFrame(const PanelGeometry::Rect& frame);
+
+    // The panel's size for a dashboard of `content`: with the menu bar's height on top.
+    PanelGeometry::Size frameSize(PanelGeometry::Size content) const;
 
     void positionUnderTray();
     void placeDeviceWindow();

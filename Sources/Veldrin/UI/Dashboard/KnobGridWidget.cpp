@@ -16,13 +16,13 @@
 #include "Veldrin/UI/Common/KnobIconMenuFiller.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/ThemeIconAvailability.h"
+#include "Veldrin/UI/Common/TwisterSwatchRenderer.h"
 #include "Veldrin/UI/Dashboard/KnobGridAccessibility.h"
 #include "Veldrin/UI/Models/Common/IconAvailability.h"
 #include "Veldrin/UI/Models/Common/KnobIconMenu.h"
 #include "Veldrin/UI/Models/Common/KnobIcons.h"
 #include "Veldrin/UI/Models/Common/MutedIcon.h"
 #include "Veldrin/UI/Models/Common/SymbolIcons.h"
-#include "Veldrin/UI/Models/Common/TwisterSwatch.h"
 #include "Veldrin/UI/Models/Dashboard/FaceOutline.h"
 #include "Veldrin/UI/Models/Dashboard/KnobCard.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
@@ -858,17 +858,14 @@ QMenu* KnobGridWidget::contextMenuFor(int knob) {
             } else if (entry.type == Type::colorSubmenu) {
                 QMenu* colors = menu->addMenu(qs(entry.title));
                 const auto current = card.mapping().offColor;
-                for (const auto& row : TwisterSwatch::menu(
-                         current ? std::optional<int>(static_cast<int>(*current)) : std::nullopt)) {
-                    QAction* action = colors->addAction(qs(row.title));
-                    action->setCheckable(true);
-                    action->setChecked(row.checked);
-                    connect(action, &QAction::triggered, this, [this, id, value = row.value] {
+                TwisterSwatchRenderer::addColorItems(
+                    *colors,
+                    current ? std::optional<int>(static_cast<int>(*current)) : std::nullopt,
+                    [this, id](std::optional<int> value) {
                         KnobCardModel::setOffColor(
                             s_.engine, id,
                             value ? std::optional<std::int64_t>(*value) : std::nullopt);
                     });
-                }
             } else {
                 QAction* action = menu->addAction(qs(entry.title));
                 action->setEnabled(entry.isEnabled);

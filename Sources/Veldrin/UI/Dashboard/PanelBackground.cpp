@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
+#include "Veldrin/UI/Models/Shell/AppearanceColors.h"
 
 namespace veldrin {
 
@@ -29,7 +30,9 @@ void PanelBackground::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     QColor fill = palette().color(QPalette::Window);
-    fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground) ? 0.94 : 1.0);
+    fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground)
+                       ? AppearanceColors::kPanelOpacity
+                       : 1.0);
     painter.fillPath(path, fill);
     painter.setPen(QColor(128, 128, 128, 90));
     painter.drawPath(path);

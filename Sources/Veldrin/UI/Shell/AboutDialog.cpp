@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Models/Shell/AboutCredits.h"
 
 namespace veldrin {
@@ -30,9 +31,9 @@ QColor toneColor(Run::Tone tone, const QPalette& palette) {
         case Run::Tone::label:
             return text;
         case Run::Tone::secondary:
-            return blended(text, window, 0.65);
+            return blended(text, window, TextColors::lookOf(palette).secondaryOpacity);
         case Run::Tone::tertiary:
-            return blended(text, window, 0.4);
+            return blended(text, window, TextColors::lookOf(palette).tertiaryOpacity);
     }
     return text;
 }

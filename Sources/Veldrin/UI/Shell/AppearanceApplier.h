@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "Veldrin/UI/Models/Shell/AppAppearance.h"
+#include "Veldrin/UI/Models/Shell/AppearanceColors.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
@@ -10,8 +11,9 @@ namespace veldrin {
 class DesktopColorScheme;
 
 // Gives the app its light or dark look: the Fusion style with the app's own light and dark
-// palettes (this Qt has no colour-scheme setting to follow). The automatic choice follows the
-// desktop's preference and its changes; the stored choice is not written here.
+// palettes (this Qt has no colour-scheme setting to follow), made from `AppearanceColors`. The
+// automatic choice follows the desktop's preference and its changes; the stored choice is not
+// written here.
 class AppearanceApplier {
   public:
     explicit AppearanceApplier(DesktopColorScheme& desktop);
@@ -23,6 +25,7 @@ class AppearanceApplier {
 
     static QPalette lightPalette();
     static QPalette darkPalette();
+    static QPalette paletteOf(const AppearanceColors& colors);
 
   private:
     void applyPalette();

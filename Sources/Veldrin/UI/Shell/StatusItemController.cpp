@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
@@ -214,13 +213,8 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     setup.inspector = makeInspectorContent(objects);
     if (!isDevice && !tray_) {
         // Without a tray the panel is an ordinary window carrying the app's menu bar.
-        auto* holder = new QWidget;
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        menuBar_ = new QMenuBar(holder);
-        layout->setMenuBar(menuBar_);
-        layout->addWidget(setup.dashboard);
-        setup.dashboard = holder;
+        menuBar_ = new QMenuBar;
+        setup.menuBar = menuBar_;
     }
     if (tray_) setup.trayIcon = [this] { return tray_->geometry(); };
     setup.isShifted = [enginePointer = &engine] { return enginePointer->isShifted(); };
@@ -514,6 +508,9 @@ void StatusItemController::addEntries(QMenu& menu, const std::vector<AppMenu::En
         if (entry.key) {
             action->setShortcut(QKeySequence(
                 Qt::CTRL | Qt::Key(QChar::fromLatin1(*entry.key).toUpper().unicode())));
+            // Shown, and pressed while the menu is open; elsewhere the dashboard's own keys
+            // answer, and a second shortcut for the same keys would leave both silent.
+            action->setShortcutContext(Qt::WidgetShortcut);
         }
         action->setEnabled(entry.enabled);
         if (entry.action == AppMenu::Action::toggleDeviceWindow) {
@@ -684,13 +681,18 @@ void StatusItemController::showWelcome() {
 }
 
 // 0.3 s after launch: the pinned panel, then the windows open at the last quit, in engine
-// order. Without a tray the panel is always pinned, so it opens then too.
+// order. Without a tray the panel is always pinned, so it opens then too, and the log says
+// that it is a window.
 void StatusItemController::restoreAtLaunch() {
     launchRestore_ = std::make_unique<LaunchRestore>(
         services_.scheduler, services_.defaults,
         LaunchRestore::Actions{
             [this] { return menuBarWindow_ && *menuBarWindow_->panelState->isPinned(); },
-            [this] { showPanel(); },
+            [this] {
+                showPanel();
+                if (!tray_)
+                    services_.logger.notice("No system tray: the panel is an ordinary window");
+            },
             [this] {
                 std::vector<std::string> keys;
                 if (services_.devices) {

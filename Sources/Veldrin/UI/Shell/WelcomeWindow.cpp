@@ -10,17 +10,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
+#include "Veldrin/UI/Shell/AppIconRenderer.h"
 
 namespace veldrin {
 
 namespace {
 
 constexpr const char* kUserGuideAddress = "https://veldrin.app/guide";
+constexpr int kIconSize = 64;
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -32,19 +34,42 @@ std::string joinInUsersLanguage(const std::vector<std::string>& names) {
     return QLocale().createSeparatedList(list).toStdString();
 }
 
+// A label in one of the app's text colours, following the look as it changes.
+class ToneLabel : public QLabel {
+  public:
+    ToneLabel(const QString& text, std::function<QColor(const QPalette&)> tone)
+        : QLabel(text), tone_(std::move(tone)) {
+        applyTone();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !applying_) applyTone();
+    }
+
+  private:
+    void applyTone() {
+        applying_ = true;
+        QPalette own = palette();
+        own.setColor(QPalette::WindowText,
+                     tone_(parentWidget() ? parentWidget()->palette() : QApplication::palette()));
+        setPalette(own);
+        applying_ = false;
+    }
+
+    std::function<QColor(const QPalette&)> tone_;
+    bool applying_ = false;
+};
+
 QLabel* secondary(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = new ToneLabel(text, TextColors::secondary);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    label->setPalette(palette);
     return label;
 }
 
 QLabel* green(const QString& text) {
-    auto* label = new QLabel(QString::fromUtf8("\u2714 ") + text);
-    label->setStyleSheet("color: #2a9d3a;");
-    return label;
+    return new ToneLabel(QString::fromUtf8("\u2714 ") + text, TextColors::success);
 }
 
 // A numbered step: a badge, then the title over the step's content.
@@ -57,7 +82,8 @@ QWidget* step(int number, const char* title, QWidget* content) {
     badge->setFixedSize(22, 22);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
-        "background: palette(highlight); color: white; border-radius: 11px; font-weight: 600;");
+        "background: palette(highlight); color: palette(highlighted-text); border-radius: 11px; "
+        "font-weight: 600;");
     layout->addWidget(badge, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(5);
@@ -151,10 +177,9 @@ void WelcomeWindowController::rebuild() {
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     auto* icon = new QLabel;
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? window_->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64)
-                        : QApplication::windowIcon().pixmap(64, 64));
-    icon->setFixedSize(64, 64);
+    icon->setObjectName("appIcon");
+    icon->setPixmap(AppIconRenderer::icon().pixmap(kIconSize, kIconSize));
+    icon->setFixedSize(kIconSize, kIconSize);
     header->addWidget(icon);
     auto* title = new QLabel(WelcomeModel::kTitle);
     QFont font = title->font();
@@ -166,6 +191,8 @@ void WelcomeWindowController::rebuild() {
     titles->addWidget(title);
     titles->addWidget(secondary(WelcomeModel::kSubtitle));
     header->addLayout(titles, 1);
+    // The two lines together, centred beside the icon.
+    header->setAlignment(titles, Qt::AlignVCenter);
     layout->addLayout(header);
 
     // Step 1: the controllers.

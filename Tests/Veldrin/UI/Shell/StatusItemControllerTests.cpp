@@ -545,6 +545,18 @@ TEST(StatusItemController, WithoutATrayThePanelIsAPinnedWindowWithTheAppsMenuBar
         menus.push_back(action->text().toStdString());
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"Veldrin", "Edit", "Window"}));
+
+    // The whole dashboard shows under the bar: the knob grid at its full size (its fourth row
+    // of cards whole) and the padding below it.
+    DashboardPanel* panel = controller.menuBarWindow()->panel();
+    const QWidget* view = panel->findChild<QWidget*>("dashboard");
+    const QWidget* grid = panel->findChild<QWidget*>("knobGrid");
+    ASSERT_TRUE(view && grid);
+    EXPECT_EQ(view->mapTo(panel, QPoint(0, 0)).y(), controller.menuBar()->height());
+    EXPECT_EQ(view->height(), view->sizeHint().height());
+    EXPECT_EQ(grid->height(), grid->sizeHint().height()) << "the grid is cut off";
+    EXPECT_EQ(view->mapTo(panel, QPoint(0, view->height())).y(), panel->height());
+    snapshot(panel->grab().toImage(), QStringLiteral("panel-without-tray"));
 }
 
 // Undo and Redo: a text field that can undo goes first, then the focused controller.

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
+#include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "VeldrinCore/Drivers/ControllerEvent.h"
 
 namespace veldrin {
@@ -101,6 +103,68 @@ TEST(KnobGridWidget, TheLabelRowOpensTheControlsMenuAndANewTargetOpensItsSetting
     KnobCardModel::perform(KnobCardModel::Command::lock, x.engine, 3, x.clipboard, {});
     QTest::mouseClick(&x.widget, Qt::LeftButton, {}, x.labelRow(3));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The card's context menu offers the label colours as swatches: "None", "Off" and the named
+// colours, each row with its 12-point swatch, the current one ticked.
+// Opens the context menu of the card of `knob` and returns its "Label Color" submenu.
+QMenu* labelColorMenu(KnobGridWidget& widget, int knob) {
+    const QPoint center = widget.cardRect(knob)->center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, center, widget.mapToGlobal(center));
+    QApplication::sendEvent(&widget, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Label Color") return action->menu();
+    }
+    return nullptr;
+}
+
+TEST(KnobGridWidget, TheLabelColorMenuShowsASwatchOnEveryRow) {
+    AppConfig config;
+    EncoderMapping mapping = config.mapping(2);
+    mapping.kind = TargetKind::systemVolume;
+    mapping.offColor = 0;
+    config.setMapping(mapping);
+    Shown x(config);
+    QMenu* colors = labelColorMenu(x.widget, 2);
+    ASSERT_NE(colors, nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+
+    const QList<QAction*> rows = colors->actions();
+    ASSERT_EQ(rows.size(), 2 + static_cast<qsizetype>(TwisterColorWheel::named.size()));
+    EXPECT_EQ(rows[0]->text(), "None");
+    EXPECT_EQ(rows[1]->text(), "Off");
+    EXPECT_TRUE(rows[1]->isChecked()) << "the current colour is ticked";
+    for (const QAction* row : rows) {
+        EXPECT_FALSE(row->icon().isNull()) << row->text().toStdString() << " has no swatch";
+        EXPECT_TRUE(row->icon().availableSizes().contains(QSize(12, 12)))
+            << row->text().toStdString();
+    }
+    // The swatches keep their colours: "Off" is a black disc, a named colour a disc of it.
+    const QImage off = rows[1]->icon().pixmap(QSize(12, 12), 1.0).toImage();
+    EXPECT_EQ(off.pixelColor(6, 6), QColor(Qt::black));
+    const QImage named = rows[2]->icon().pixmap(QSize(12, 12), 1.0).toImage();
+    EXPECT_GT(named.pixelColor(6, 6).saturation(), 150) << rows[2]->text().toStdString();
+
+    rows[3]->trigger();
+    menu->close();
+    EXPECT_EQ(x.engine.config().mapping(2).offColor, TwisterColorWheel::named[1].value);
+
+    // Pictures of the menu in both looks, for a look by eye.
+    const QPalette original = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? AppearanceApplier::darkPalette()
+                                      : AppearanceApplier::lightPalette());
+        QMenu* shown = labelColorMenu(x.widget, 2);
+        ASSERT_NE(shown, nullptr);
+        shown->adjustSize();
+        QDir().mkpath(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR));
+        shown->grab().save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/label-color-menu-") +
+                           (dark ? "dark" : "light") + ".png");
+        QApplication::activePopupWidget()->close();
+    }
+    QApplication::setPalette(original);
 }
 
 EncoderMapping mappingOf(std::int64_t id, TargetKind kind, bool locked = false,

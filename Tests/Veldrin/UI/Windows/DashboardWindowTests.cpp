@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -46,7 +47,8 @@ struct WindowFixture {
     std::unique_ptr<DashboardWindow> window;
 
     explicit WindowFixture(std::optional<std::string> shortName = std::nullopt,
-                           std::optional<std::string> savedCorner = std::nullopt)
+                           std::optional<std::string> savedCorner = std::nullopt,
+                           QWidget* menuBar = nullptr)
         : name(storeCorner(shortName, savedCorner)),
           state(defaults, shortName),
           selection(defaults, shortName) {
@@ -59,7 +61,9 @@ struct WindowFixture {
         setup.selection = &selection;
         setup.faceZoom = &zoom;
         setup.dashboard = placeholder("Dashboard", state, {400, 300});
+        setup.dashboard->setObjectName("dashboard");
         setup.inspector = placeholder("Inspector", state, {340, 300});
+        setup.menuBar = menuBar;
         setup.isShifted = [this] { return shifted; };
         setup.stopKeyRecording = [this] { ++recordingStops; };
         setup.reduceMotion = [] { return false; };
@@ -129,6 +133,29 @@ TEST(DashboardWindow, APinnedPanelStaysOnEscAndFloats) {
     f.settle();
     EXPECT_TRUE(f.window->isShown());
     EXPECT_TRUE(f.window->panel()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The panel without a tray carries the app's menu bar above the dashboard: the window is the
+// size the dashboard asks for (it changes with the face's zoom) with the bar's height on top,
+// so nothing of the dashboard is cut off.
+TEST(DashboardWindow, APanelWithAMenuBarShowsTheWholeDashboardAtEverySize) {
+    auto* bar = new QMenuBar;
+    bar->addMenu(QStringLiteral("Veldrin"));
+    WindowFixture f(std::nullopt, std::nullopt, bar);
+    f.state.setPinned(true);
+    f.state.contentSize = {400, 300};
+    f.window->show();
+    f.settle();
+    const QWidget* dashboard = f.window->panel()->findChild<QWidget*>("dashboard");
+    ASSERT_NE(dashboard, nullptr);
+    for (const QSize size : {QSize(400, 300), QSize(480, 460), QSize(420, 330)}) {
+        f.state.contentSize = {double(size.width()), double(size.height())};
+        QApplication::processEvents();
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_EQ(f.frame().size(), QSize(size.width(), size.height() + bar->height())) << name;
+        EXPECT_EQ(dashboard->size(), size) << name;
+        EXPECT_EQ(dashboard->mapTo(f.window->panel(), QPoint(0, 0)), QPoint(0, bar->height()));
+    }
 }
 
 TEST(DashboardWindow, ShowDuringTheHideKeepsThePanel) {

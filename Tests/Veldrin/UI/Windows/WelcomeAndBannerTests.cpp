@@ -61,6 +61,31 @@ TEST(WelcomeWindow, ShowsTheStepsAndFollowsTheModel) {
           "UA Console is running: a bank of knobs can take its channels in one go."}) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     }
+    // The header: the app's 64 × 64 icon with the title and the subtitle centred beside it,
+    // and the same words for this computer as About.
+    const QLabel* icon = window->findChild<QLabel*>("appIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(64, 64));
+    const QPixmap pixmap = icon->pixmap();
+    EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(64, 64));
+    EXPECT_EQ(pixmap.toImage().pixelColor(32, 56).alpha(), 255) << "the icon fills its square";
+    const QLabel* title = nullptr;
+    const QLabel* subtitle = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text() == "Welcome to Veldrin") title = label;
+        if (label->text() == WelcomeModel::kSubtitle) subtitle = label;
+    }
+    ASSERT_TRUE(title && subtitle);
+    const int iconMiddle = icon->mapTo(window, icon->rect().center()).y();
+    const int textTop = title->mapTo(window, QPoint(0, 0)).y();
+    const int textBottom = subtitle->mapTo(window, QPoint(0, subtitle->height())).y();
+    EXPECT_LE(std::abs((textTop + textBottom) / 2 - iconMiddle), 2) << "the lines sit beside it";
+    EXPECT_LE(subtitle->mapTo(window, QPoint(0, 0)).y() - (textTop + title->height()), 6);
+    EXPECT_TRUE(
+        shown.contains("Your MIDI controller's knobs and buttons, wired into your computer."));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith("Veldrin lives in the tray. Click its icon");
+    }));
     savePicture(window, "welcome.png");
 
     f.devices.connect("KK");

@@ -37,10 +37,10 @@ constexpr const char* kSizeHelp =
     "How big the device is drawn here (Ctrl++, Ctrl+− and Ctrl+0 work too)";
 constexpr const char* kKeepOnTopHelp =
     "Keep this window above other apps' windows. Off, it's an ordinary window: bring it back "
-    "with the menu bar icon.";
+    "with the tray icon.";
 constexpr const char* kReportHelp =
-    "A text file on the Desktop for whoever's helping: what Veldrin sees of this Mac, its MIDI "
-    "devices and controllers (no private names)";
+    "A text file on the Desktop for whoever's helping: what Veldrin sees of this computer, its "
+    "MIDI devices and controllers (no private names)";
 constexpr const char* kWheelSpeedHelp =
     "How much turning moves a wheel (or the App Switcher) from one item to the next";
 constexpr const char* kMIDILogHelp =

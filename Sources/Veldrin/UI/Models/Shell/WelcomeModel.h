@@ -65,12 +65,12 @@ class WelcomeModel {
     // The window's texts.
     static constexpr const char* kTitle = "Welcome to Veldrin";
     static constexpr const char* kSubtitle =
-        "Your MIDI controller's knobs and buttons, wired into your Mac.";
+        "Your MIDI controller's knobs and buttons, wired into your computer.";
     static constexpr const char* kStepOne = "Plug in your controller";
     static constexpr const char* kWaiting = "Waiting for a controller…";
     static constexpr const char* kStepTwo = "Give each knob a job";
     static constexpr const char* kStepTwoText =
-        "Veldrin lives in the menu bar. Click its icon to see your knobs, click a knob, then "
+        "Veldrin lives in the tray. Click its icon to see your knobs, click a knob, then "
         "choose what it controls: a volume, a UA Console channel, Spotify, a Hue light, a "
         "shortcut.";
     static constexpr const char* kUARowText =

@@ -149,10 +149,10 @@ TEST(MoreMenu, HelpTexts) {
         {"Size", "How big the device is drawn here (Ctrl++, Ctrl+− and Ctrl+0 work too)"},
         {"Keep on Top",
          "Keep this window above other apps' windows. Off, it's an ordinary window: bring it "
-         "back with the menu bar icon."},
+         "back with the tray icon."},
         {"Save Diagnostic Report",
-         "A text file on the Desktop for whoever's helping: what Veldrin sees of this Mac, its "
-         "MIDI devices and controllers (no private names)"},
+         "A text file on the Desktop for whoever's helping: what Veldrin sees of this computer, "
+         "its MIDI devices and controllers (no private names)"},
         {"Knob Speed", "How far Twister's knobs move per turn"},
         {"Wheel Speed",
          "How much turning moves a wheel (or the App Switcher) from one item to the next"},

@@ -1,0 +1,92 @@
+#include "Veldrin/UI/Models/Shell/AppearanceColors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Veldrin/UI/Models/Dashboard/KnobCardModel.h"
+
+namespace veldrin {
+namespace {
+
+using ColorContrast::over;
+using ColorContrast::ratio;
+
+TEST(ColorContrast, MeasuresAsTheGuidelinesDo) {
+    EXPECT_NEAR(ratio(Color8::gray(0), Color8::gray(255)), 21.0, 1e-9);
+    EXPECT_NEAR(ratio(Color8::gray(255), Color8::gray(255)), 1.0, 1e-9);
+    // Mid gray on white, the usual example: 3.95:1.
+    EXPECT_NEAR(ratio(Color8::gray(128), Color8::gray(255)), 3.95, 0.01);
+    // Pure red on white: 4.0:1.
+    EXPECT_NEAR(ratio(Color8{255, 0, 0, 1}, Color8::gray(255)), 4.0, 0.01);
+    // A see-through text is measured as it shows: black at half opacity on white is mid gray.
+    EXPECT_EQ(over(Color8::gray(0).at(0.5), Color8::gray(255)), Color8::gray(128));
+    EXPECT_NEAR(ratio(Color8::gray(0).at(0.5), Color8::gray(255)), 3.95, 0.01);
+}
+
+// Every text the app draws, on everything it is drawn on, in both looks: the dashboard's panel
+// is translucent, so it is measured over a black and over a white desktop.
+TEST(AppearanceColors, EveryTextReadsAtLevelAAInBothLooks) {
+    struct Pair {
+        std::string text;
+        std::string background;
+        Color8 foreground;
+        Color8 behind;
+    };
+    for (const bool dark : {false, true}) {
+        const AppearanceColors& c = AppearanceColors::of(dark);
+        std::vector<Pair> pairs;
+        auto add = [&](const std::string& text, Color8 foreground, const std::string& background,
+                       Color8 behind) {
+            pairs.push_back({text, background, foreground, behind});
+        };
+
+        // Windows, dialogs, fields, buttons, tooltips, menus and their chosen rows.
+        add("window text", c.windowText, "window", c.window);
+        add("secondary text", c.secondary(), "window", c.window);
+        add("small print", c.tertiary(), "window", c.window);
+        add("link", c.link, "window", c.window);
+        add("visited link", c.linkVisited, "window", c.window);
+        add("success", c.success, "window", c.window);
+        add("error", c.error, "window", c.window);
+        add("field text", c.text, "field", c.base);
+        add("placeholder", c.secondary(), "field", c.base);
+        add("link", c.link, "field", c.base);
+        add("button text", c.buttonText, "button", c.button);
+        add("tooltip", c.toolTipText, "tooltip", c.toolTipBase);
+        add("chosen text (pill, badge, menu row)", c.highlightedText, "accent", c.highlight);
+
+        // The dashboard: the header, the bank bar and the cards on the panel's background.
+        KnobCardModel::Context selected;
+        selected.isSelected = true;
+        const KnobCardModel card(KnobCardInputs{}, {});
+        const KnobCardModel chosen(KnobCardInputs{}, selected);
+        for (const Color8 desktop : {Color8::gray(0), Color8::gray(255)}) {
+            const std::string on = desktop.red == 0 ? " over black" : " over white";
+            const Color8 panel = over(c.window.at(AppearanceColors::kPanelOpacity), desktop);
+            const Color8 pill = over(c.windowText.at(AppearanceColors::kPillOpacity), panel);
+            const Color8 cardFill = over(c.resolve(*card.frame().fill), panel);
+            const Color8 chosenFill = over(c.resolve(*chosen.frame().fill), panel);
+            const Color8 banner = over(c.highlight.at(0.1), panel);
+            add("title", c.windowText, "panel" + on, panel);
+            add("connection line", c.secondary(), "panel" + on, panel);
+            add("MIDI error", c.error, "panel" + on, panel);
+            add("bank number", c.secondary(), "bank pill" + on, pill);
+            add("label", c.resolve(DrawColor::primary()), "card" + on, cardFill);
+            add("free label, number", c.resolve(DrawColor::secondary()), "card" + on, cardFill);
+            add("label", c.resolve(DrawColor::primary()), "chosen card" + on, chosenFill);
+            add("free label, number", c.resolve(DrawColor::secondary()), "chosen card" + on,
+                chosenFill);
+            add("offer", c.windowText, "new-controller banner" + on, banner);
+        }
+
+        for (const Pair& pair : pairs) {
+            EXPECT_GE(ratio(pair.foreground, pair.behind), ColorContrast::kTextMinimum)
+                << (dark ? "dark: " : "light: ") << pair.text << " on " << pair.background;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veldrin
