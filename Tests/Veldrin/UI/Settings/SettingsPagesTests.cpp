@@ -311,6 +311,11 @@ TEST_F(SettingsWindowPages, SceneRowsRestoreUpdateDeleteAndChooseTheirBanks) {
     trash->click();
     QApplication::processEvents();
     EXPECT_EQ(scenes.snapshots()->size(), 1u) << "no confirmation";
+
+    // The page follows the controller the windows show.
+    devices->select(engine("Pads"));
+    EXPECT_EQ(shownTexts("title"), Strings{"Pads Scenes"});
+    EXPECT_EQ(shownTexts("noScenes"), Strings{"No scenes yet."});
 }
 
 // Pictures for a person to look at, written under the build folder and never compared: the
