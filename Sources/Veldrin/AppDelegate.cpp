@@ -31,6 +31,8 @@ AppDelegate::AppDelegate(PlatformServices& services)
           OBSServerSettings::configFolders(fileSystem_.homeFolder(),
                                            qEnvironmentVariable("XDG_CONFIG_HOME").toStdString())}),
       live_(AbletonLive::Dependencies{sockets_, services.scheduler(), services.clock()}),
+      liveScript_(fileSystem_, bundledLiveScriptFolder(),
+                  LiveScriptInstaller::scriptFolder(services.defaults(), fileSystem_.homeFolder())),
       uaMixer_(sockets_, services.scheduler(), random_),
       uaCatalog_(uaMixer_, services.defaults()),
       uaSolo_(uaMixer_, random_),
@@ -153,6 +155,15 @@ ShellServices AppDelegate::shellServices() {
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     shell.midi = &midi_;
+    shell.settingsClients = {.mackie = &mackie_,
+                             .live = &live_,
+                             .liveScript = &liveScript_,
+                             .obs = &obs_,
+                             .radioRA2 = radioRA2_.get(),
+                             .appLink = &appLink_,
+                             .virtualPort = &virtualPort_,
+                             .appAudio = &appAudio_,
+                             .workspace = &services_.workspace()};
     return shell;
 }
 

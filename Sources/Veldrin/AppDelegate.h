@@ -32,6 +32,7 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Live/AbletonLive.h"
+#include "VeldrinCore/Targets/Live/LiveScriptInstaller.h"
 #include "VeldrinCore/Targets/Live/LiveTargetFactory.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
@@ -144,6 +145,8 @@ class AppDelegate {
     OBSClient obs_;
     OBSCatalog obsCatalog_{obs_};
     AbletonLive live_;
+    // Copies the app's own Live script (carried beside the device descriptions) into Live.
+    LiveScriptInstaller liveScript_;
     UAMixerClient uaMixer_;
     UAMixerCatalog uaCatalog_;
     UASoloWatcher uaSolo_;

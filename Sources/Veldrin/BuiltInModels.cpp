@@ -56,4 +56,13 @@ std::optional<std::string> builtInDescriptionsFolder() {
     return std::nullopt;
 }
 
+std::optional<std::string> bundledLiveScriptFolder() {
+    const QDir installed(QCoreApplication::applicationDirPath() +
+                         "/../share/veldrin/Ableton/Veldrin");
+    if (installed.exists()) return installed.canonicalPath().toStdString();
+    const QDir source(QStringLiteral(VELDRIN_SOURCE_LIVE_SCRIPT_DIR));
+    if (source.exists()) return source.absolutePath().toStdString();
+    return std::nullopt;
+}
+
 }  // namespace veldrin

@@ -33,4 +33,9 @@ std::string pluginSocketPath(const FileSystem& files);
 // folder.
 std::optional<std::string> builtInDescriptionsFolder();
 
+// The folder holding the app's own copy of Live's control-surface script: the installed one
+// ("../share/veldrin/Ableton/Veldrin" from the executable), else the source tree's; none when
+// neither exists.
+std::optional<std::string> bundledLiveScriptFolder();
+
 }  // namespace veldrin

@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Settings/SettingsIcons.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
+#include "Veldrin/UI/Settings/SettingsSymbols.h"
 
 namespace veldrin {
 namespace {
@@ -29,7 +32,7 @@ QFont scaled(const QFont& base, double factor) {
 
 SettingsForm::SettingsForm(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(18);
+    layout_->setSpacing(kSectionSpacing);
 }
 
 SettingsSection* SettingsForm::addSection(const QString& header, const QString& footer) {
@@ -138,6 +141,33 @@ QWidget* SettingsForm::confirmation(QLabel** text) {
     setTextColor(**text, green());
     layout->addWidget(*text, 1);
     return row;
+}
+
+QWidget* SettingsForm::warningLine(QLabel** text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    *text = paragraphLabel();
+    (*text)->setFont(captionFont((*text)->font()));
+    setTextColor(**text, orange());
+    auto* icon = new QLabel;
+    const int side = QFontMetrics((*text)->font()).height();
+    icon->setPixmap(
+        symbolPixmap("exclamationmark.triangle.fill", orange(), side, icon->devicePixelRatioF()));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(*text, 1);
+    return row;
+}
+
+QPixmap SettingsForm::symbolPixmap(std::string_view symbol, const QColor& color, int side,
+                                   qreal ratio) {
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    SettingsSymbols::paint(painter, symbol, QRectF(0, 0, side, side), color);
+    return pixmap;
 }
 
 void SettingsForm::fillPopup(QComboBox& popup, const std::vector<std::string>& titles,

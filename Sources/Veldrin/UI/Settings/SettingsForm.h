@@ -5,12 +5,14 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPalette;
+class QPixmap;
 class QVBoxLayout;
 
 namespace veldrin {
@@ -27,6 +29,8 @@ class SettingsForm : public QWidget {
   public:
     // The space between a page's edges and its form.
     static constexpr int kPageMargin = 20;
+    // The space between neighbouring sections.
+    static constexpr int kSectionSpacing = 18;
 
     explicit SettingsForm(QWidget* parent = nullptr);
 
@@ -56,6 +60,11 @@ class SettingsForm : public QWidget {
     static QLabel* errorLabel(const QString& text = {});
     // A confirmation: the icon "checkmark.circle.fill" and the text, in green.
     static QWidget* confirmation(QLabel** text);
+    // A failure: the icon "exclamationmark.triangle.fill" and the text, small and in orange.
+    static QWidget* warningLine(QLabel** text);
+    // `symbol` drawn `side` points square in `color`, for a label.
+    static QPixmap symbolPixmap(std::string_view symbol, const QColor& color, int side,
+                                qreal ratio);
     // Paints `label`'s text in `color`.
     static void setTextColor(QLabel& label, const QColor& color);
 

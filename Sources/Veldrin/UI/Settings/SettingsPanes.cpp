@@ -1,16 +1,33 @@
 #include "Veldrin/UI/Settings/SettingsPanes.h"
 
+#include <memory>
+
+#include "Veldrin/UI/Settings/ControlSectionRegistry.h"
+#include "Veldrin/UI/Settings/ControlSettingsPane.h"
+#include "Veldrin/UI/Settings/GeneralSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
+#include "Veldrin/UI/Settings/SnapshotsSettingsPane.h"
 
 namespace veldrin {
 
 SettingsPaneRegistry builtInSettingsPanes() {
+    using Context = const SettingsContext&;
+    using Page = const SettingsPage&;
     SettingsPaneRegistry panes;
-    panes.add(SettingsPage::Case::permissions,
-              [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
-                  return new PermissionsSettingsPane(PermissionsModel::systemRows(context.keys),
-                                                     context.scheduler);
-              });
+    panes.add(SettingsPage::Case::permissions, [](Context context, Page) -> QWidget* {
+        return new PermissionsSettingsPane(PermissionsModel::systemRows(context.keys),
+                                           context.scheduler);
+    });
+    panes.add(SettingsPage::Case::general, [](Context context, Page) -> QWidget* {
+        return new GeneralSettingsPane(context.loginItem, context.defaults);
+    });
+    panes.add(SettingsPage::Case::scenes, [](Context context, Page) -> QWidget* {
+        return new SnapshotsSettingsPane(context.devices);
+    });
+    auto sections = std::make_shared<const ControlSectionRegistry>(builtInControlSections());
+    panes.add(SettingsPage::Case::control, [sections](Context context, Page page) -> QWidget* {
+        return new ControlSettingsPane(context, *page.controlPage(), *sections);
+    });
     return panes;
 }
 

@@ -11,7 +11,7 @@
 
 namespace veldrin {
 
-// The rounded box behind the rows, with a line above every shown row but the first.
+// The rounded box behind the rows, with a line above every shown row but the topmost.
 class SettingsSection::Box : public QWidget {
   public:
     using QWidget::QWidget;
@@ -29,8 +29,8 @@ class SettingsSection::Box : public QWidget {
         painter.drawPath(outline);
 
         bool first = true;
-        for (QObject* child : children()) {
-            auto* row = qobject_cast<QWidget*>(child);
+        for (int i = 0; layout() && i < layout()->count(); ++i) {
+            QWidget* row = layout()->itemAt(i)->widget();
             if (!row || row->isHidden()) continue;
             if (!first) {
                 const double y = row->geometry().top() - 0.5;
@@ -95,6 +95,8 @@ QWidget* SettingsSection::addWideRow(QWidget* content) {
 QWidget* SettingsSection::addRowWidget(QWidget* row) {
     row->setMinimumHeight(kRowHeight);
     rows_->addWidget(row);
+    // Shown at once also when added to a section on screen, so the box counts it.
+    row->show();
     updateBox();
     return row;
 }
@@ -102,6 +104,20 @@ QWidget* SettingsSection::addRowWidget(QWidget* row) {
 void SettingsSection::setRowVisible(QWidget* row, bool visible) {
     if (row->isHidden() == !visible) return;
     row->setVisible(visible);
+    updateBox();
+}
+
+void SettingsSection::moveRow(QWidget* row, int index) {
+    if (rows_->indexOf(row) == index) return;
+    rows_->removeWidget(row);
+    rows_->insertWidget(index, row);
+    box_->update();
+}
+
+void SettingsSection::removeRow(QWidget* row) {
+    rows_->removeWidget(row);
+    row->hide();
+    row->deleteLater();
     updateBox();
 }
 

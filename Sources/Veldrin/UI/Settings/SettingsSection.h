@@ -25,6 +25,10 @@ class SettingsSection : public QWidget {
     // A row of `content` across the box's width.
     QWidget* addWideRow(QWidget* content);
     void setRowVisible(QWidget* row, bool visible);
+    // For rows that follow a list: a row given by `addRow` or `addWideRow` moved to place
+    // `index` among the rows, or taken out and deleted.
+    void moveRow(QWidget* row, int index);
+    void removeRow(QWidget* row);
 
     void setFooter(const QString& text);
     QLabel* header() const { return header_; }

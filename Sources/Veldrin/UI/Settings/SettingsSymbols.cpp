@@ -297,6 +297,38 @@ void pie(Pen& pen) {
     pen.fill(slice);
 }
 
+// A filled triangle with an exclamation mark cut out of it.
+void warningTriangle(Pen& pen) {
+    QPainterPath triangle;
+    triangle.moveTo(0.5, 0.08);
+    triangle.lineTo(0.95, 0.88);
+    triangle.lineTo(0.05, 0.88);
+    triangle.closeSubpath();
+    pen.stroke(triangle, 0.08);
+    pen.fill(triangle);
+    pen.cut([&] {
+        pen.line({0.5, 0.36}, {0.5, 0.6}, 0.1);
+        pen.fill(pen.circle({0.5, 0.75}, 0.055));
+    });
+}
+
+void trash(Pen& pen) {
+    pen.line({0.12, 0.22}, {0.88, 0.22}, 0.08);
+    QPainterPath handle;
+    handle.moveTo(0.36, 0.22);
+    handle.lineTo(0.38, 0.1);
+    handle.lineTo(0.62, 0.1);
+    handle.lineTo(0.64, 0.22);
+    pen.stroke(handle, 0.07);
+    QPainterPath can;
+    can.moveTo(0.2, 0.3);
+    can.lineTo(0.26, 0.92);
+    can.lineTo(0.74, 0.92);
+    can.lineTo(0.8, 0.3);
+    pen.stroke(can, 0.08);
+    for (const double x : {0.4, 0.6}) pen.line({x, 0.42}, {x, 0.8}, 0.06);
+}
+
 using Drawing = std::function<void(Pen&)>;
 
 const std::map<std::string_view, Drawing>& drawings() {
@@ -325,6 +357,8 @@ const std::map<std::string_view, Drawing>& drawings() {
         {"square.stack.3d.up.fill", stack},
         {"terminal", terminal},
         {"chart.pie", pie},
+        {"exclamationmark.triangle.fill", warningTriangle},
+        {"trash", trash},
     };
     return table;
 }

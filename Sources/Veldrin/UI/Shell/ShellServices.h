@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Veldrin/UI/Models/Settings/SettingsClients.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
 namespace veldrin {
@@ -52,6 +53,8 @@ struct ShellServices {
     SharedFileImporting* importer = nullptr;
     // The MIDI devices no controller claims, offered as new controllers.
     MidiEngine* midi = nullptr;
+    // What the settings window's target-family pages show.
+    SettingsClients settingsClients = {};
 
     // Neighbours this build may not have yet.
     EngineFollowerMaker makeKnobHUD{};

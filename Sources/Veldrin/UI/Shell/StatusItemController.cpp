@@ -573,6 +573,7 @@ void StatusItemController::makeSettingsWindow() {
     context.hue = services_.hue;
     context.loginItem = loginItem_.get();
     context.keys = services_.keys;
+    context.clients = services_.settingsClients;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }

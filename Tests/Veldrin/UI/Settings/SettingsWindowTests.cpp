@@ -96,11 +96,11 @@ TEST(SettingsWindow, OpensOnGeneralAndComesBackHiddenOnThePageItWasShowing) {
     QWidget* window = &s.window();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Veldrin Settings");
-    EXPECT_EQ(s.pageName(), "General");
+    EXPECT_EQ(s.pageName(), "general");
     EXPECT_EQ(s.selectedRow(), 0);
 
     s.click(s.rowOf("Scenes"));
-    EXPECT_EQ(s.pageName(), "Scenes");
+    EXPECT_EQ(s.pageName(), "Twister Scenes") << "three controllers available";
     window->close();
     EXPECT_FALSE(window->isVisible());
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "Veldrin/UI/Models/Settings/SettingsClients.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
 
 namespace veldrin {
@@ -30,6 +31,8 @@ struct SettingsContext {
     LoginItem* loginItem = nullptr;
     // Whether synthetic key presses may be posted (the Permissions page).
     const KeySender* keys = nullptr;
+    // The target families' clients.
+    SettingsClients clients = {};
     // Opens the settings window on a page (none: the page it shows); pages use it to move on
     // (a controller's edit page, a target family's page).
     std::function<void(const std::optional<SettingsPage>&)> show = {};

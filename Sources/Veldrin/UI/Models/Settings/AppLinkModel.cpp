@@ -1,0 +1,37 @@
+#include "Veldrin/UI/Models/Settings/AppLinkModel.h"
+
+#include <algorithm>
+
+#include "VeldrinCore/Foundation/Text.h"
+#include "VeldrinCore/Targets/AppLink/AppLink.h"
+
+namespace veldrin {
+
+std::vector<AppLinkModel::Row> AppLinkModel::rows() const {
+    std::vector<const AppLink::App*> apps;
+    for (const auto& [id, app] : *link_.apps()) apps.push_back(&app);
+    std::stable_sort(apps.begin(), apps.end(), [](const AppLink::App* a, const AppLink::App* b) {
+        return text::localizedStandardCompare(a->name, b->name) < 0;
+    });
+    std::vector<Row> rows;
+    for (const AppLink::App* app : apps) {
+        const std::size_t count = app->controls.size();
+        rows.push_back(
+            {app->id, app->name,
+             std::to_string(count) + (count == 1 ? " control" : " controls") + " · " + app->id,
+             app->isConnected ? "Connected" : "Not running", !app->isConnected});
+    }
+    return rows;
+}
+
+Connection AppLinkModel::observe(std::function<void()> handler) {
+    return link_.apps().changed.connect([handler = std::move(handler)](const auto&) { handler(); });
+}
+
+void AppLinkModel::forget(const std::string& id) {
+    const AppLink::App* app = link_.app(id);
+    if (!app || app->isConnected) return;
+    link_.forget(id);
+}
+
+}  // namespace veldrin

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace veldrin {
+
+class AbletonLive;
+class AppAudioMeter;
+class AppLink;
+class LiveScriptInstaller;
+class MackieControl;
+class OBSClient;
+class RadioRA2;
+class VirtualMIDIPort;
+class Workspace;
+
+// The app-wide clients the target families' pages show and drive, each made once at start-up;
+// null where this build or run has none (that family's page then says it isn't available).
+struct SettingsClients {
+    MackieControl* mackie = nullptr;
+    AbletonLive* live = nullptr;
+    // Installs the app's copy of Live's control-surface script.
+    LiveScriptInstaller* liveScript = nullptr;
+    OBSClient* obs = nullptr;
+    RadioRA2* radioRA2 = nullptr;
+    AppLink* appLink = nullptr;
+    VirtualMIDIPort* virtualPort = nullptr;
+    AppAudioMeter* appAudio = nullptr;
+    // Launches applications (OBS).
+    Workspace* workspace = nullptr;
+};
+
+}  // namespace veldrin
