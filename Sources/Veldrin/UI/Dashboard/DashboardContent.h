@@ -12,6 +12,7 @@ class ControlEngine;
 class DeviceManager;
 class DeviceWindows;
 class FaceZoom;
+class KeyRecorder;
 class KeyValueStore;
 class KnobClipboard;
 class KnobSelection;
@@ -40,6 +41,9 @@ struct DashboardContentObjects {
     std::function<void()> quit = {};
     // The menu-bar panel shows the device manager's current controller and follows it.
     bool followsCurrentDevice = false;
+    // The app's key recorder, for the inspector's key-combination fields; none in tests
+    // without one.
+    KeyRecorder* keyRecorder = nullptr;
 };
 
 // The main panel's content of a dashboard window (the menu-bar panel or a controller's own
