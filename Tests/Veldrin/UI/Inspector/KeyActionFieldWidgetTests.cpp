@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Platform/XKeyboardLayout.h"
+#include "Platform/XTestKeySender.h"
 #include "Support/EngineFixture.h"
 #include "Veldrin/UI/Inspector/ChooserPictures.h"
 #include "Veldrin/UI/Inspector/InspectorRowHost.h"
@@ -150,6 +154,43 @@ TEST_F(KeyActionFieldWidgetTest, HidingTheFieldEndsItsRecording) {
     push->recordButton()->click();
     host->window->hide();
     EXPECT_EQ(*recorder.recordingID(), std::nullopt);
+}
+
+// Keys typed on an X server, as a user types them: the field reads each key before Shift
+// from the keyboard map, so ⇧1 is the key 1 with Shift, not "!".
+TEST(KeyActionFieldOnX, RealKeyPressesAreRecordedBeforeShift) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs an X server (runs under Xvfb)";
+    }
+    XTestKeySender keyboard;
+    ASSERT_TRUE(keyboard.isTrusted());
+    test::EngineFixture fixture;
+    ControlEngine& engine = fixture.make();
+    KeyRecorder recorder{KeyEventMonitor::maker(std::make_shared<const XKeyboardLayout>())};
+    auto* field = new KeyActionFieldWidget(recorder);
+    field->setField("3.push", CapturedField<std::optional<KeyAction>>::member(
+                                  CapturedMapping(engine, 3), &EncoderMapping::keyPush));
+    test::InspectorRowHost host("Keys", field);
+    host.show();
+    test::settleWidgets();
+
+    const auto record = [&](const KeyAction& typed) {
+        field->recordButton()->click();
+        keyboard.post(typed);
+        QElapsedTimer waited;
+        waited.start();
+        while (recorder.recordingID()->has_value() && waited.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return engine.config().mapping(3).keyPush;
+    };
+    const KeyAction shiftOne = KeyAction::combo({18, KeyModifiers::shift, "1"});
+    EXPECT_EQ(record(shiftOne), shiftOne);
+    const KeyAction optionCommandK =
+        KeyAction::combo({40, {KeyModifiers::option, KeyModifiers::command}, "K"});
+    EXPECT_EQ(record(optionCommandK), optionCommandK);
+    const KeyAction slash = KeyAction::combo({44, {}, "/"});
+    EXPECT_EQ(record(slash), slash);
 }
 
 }  // namespace
