@@ -69,6 +69,8 @@ std::optional<LinuxWorkspace::Entry> readEntry(const fs::path& path, std::string
     entry.name = value("Name");
     entry.arguments = LinuxWorkspace::execArguments(value("Exec"));
     entry.windowClass = lowercased(value("StartupWMClass"));
+    entry.icon = value("Icon");
+    entry.isListed = value("NoDisplay") != "true";
     if (entry.name.empty() || entry.arguments.empty()) return std::nullopt;
     return entry;
 }
@@ -173,6 +175,20 @@ std::optional<std::string> LinuxWorkspace::applicationName(const std::string& id
     const auto found = entries_.find(identifier);
     if (found == entries_.end()) return std::nullopt;
     return found->second.name;
+}
+
+std::optional<std::string> LinuxWorkspace::applicationIcon(const std::string& identifier) const {
+    const auto found = entries_.find(identifier);
+    if (found == entries_.end() || found->second.icon.empty()) return std::nullopt;
+    return found->second.icon;
+}
+
+std::vector<Workspace::InstalledApplication> LinuxWorkspace::installedApplications() const {
+    std::vector<InstalledApplication> apps;
+    for (const auto& [identifier, entry] : entries_) {
+        if (entry.isListed) apps.push_back({identifier, entry.name, entry.icon});
+    }
+    return apps;
 }
 
 std::vector<Workspace::RunningApplication> LinuxWorkspace::runningApplications() const {

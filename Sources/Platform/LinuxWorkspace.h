@@ -22,6 +22,8 @@ class LinuxWorkspace : public Workspace {
         std::string name;
         std::vector<std::string> arguments;  // Exec without its field codes
         std::string windowClass;             // StartupWMClass, lower case
+        std::string icon;                    // Icon: a theme icon name or a file path
+        bool isListed = true;                // not NoDisplay: offered in menus
     };
 
     // `applicationFolders` empty: the XDG data folders' "applications".
@@ -29,6 +31,8 @@ class LinuxWorkspace : public Workspace {
                             std::string procFolder = "/proc", int pollMilliseconds = 2000);
 
     std::optional<std::string> applicationName(const std::string& identifier) const override;
+    std::optional<std::string> applicationIcon(const std::string& identifier) const override;
+    std::vector<InstalledApplication> installedApplications() const override;
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     void open(const std::string& identifier, std::function<void(bool opened)> completion) override;

@@ -3,6 +3,7 @@
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
+#include <QtCore/qnamespace.h>
 #include <utility>
 
 namespace veldrin::xkeys {
@@ -143,6 +144,92 @@ std::vector<unsigned long> modifierKeysyms(KeyModifiers modifiers) {
     if (modifiers.contains(KeyModifiers::shift)) keysyms.push_back(XK_Shift_L);
     if (modifiers.contains(KeyModifiers::command)) keysyms.push_back(XK_Super_L);
     return keysyms;
+}
+
+std::optional<std::uint16_t> keyCodeForKeysym(unsigned long keysym) {
+    // Upper-case letters are the same keys as their lower-case keysyms.
+    if (keysym >= XK_A && keysym <= XK_Z) keysym += XK_a - XK_A;
+    // Keypad Enter is code 76; code 52 is an old laptop's Enter key, sent the same way.
+    if (keysym == XK_KP_Enter) return 76;
+    for (const auto& [code, tableKeysym] : kKeyCodes) {
+        if (tableKeysym == keysym) return code;
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned long> keysymForQtKey(int qtKey) {
+    // Qt's printable keys are their Latin-1 code points, letters in upper case.
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return XK_a + (qtKey - Qt::Key_A);
+    if ((qtKey >= 0x20 && qtKey <= 0x7e) || (qtKey >= 0xa0 && qtKey <= 0xff)) {
+        return static_cast<unsigned long>(qtKey);
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F35) return XK_F1 + (qtKey - Qt::Key_F1);
+    static constexpr std::pair<int, unsigned long> kNamed[] = {
+        {Qt::Key_Escape, XK_Escape},
+        {Qt::Key_Tab, XK_Tab},
+        {Qt::Key_Backtab, XK_Tab},
+        {Qt::Key_Backspace, XK_BackSpace},
+        {Qt::Key_Return, XK_Return},
+        {Qt::Key_Enter, XK_KP_Enter},
+        {Qt::Key_Delete, XK_Delete},
+        {Qt::Key_Home, XK_Home},
+        {Qt::Key_End, XK_End},
+        {Qt::Key_PageUp, XK_Prior},
+        {Qt::Key_PageDown, XK_Next},
+        {Qt::Key_Left, XK_Left},
+        {Qt::Key_Right, XK_Right},
+        {Qt::Key_Up, XK_Up},
+        {Qt::Key_Down, XK_Down},
+        {Qt::Key_Help, XK_Help},
+        {Qt::Key_Clear, XK_Clear},
+        {Qt::Key_VolumeUp, XF86XK_AudioRaiseVolume},
+        {Qt::Key_VolumeDown, XF86XK_AudioLowerVolume},
+        {Qt::Key_VolumeMute, XF86XK_AudioMute},
+    };
+    for (const auto& [key, keysym] : kNamed) {
+        if (key == qtKey) return keysym;
+    }
+    return std::nullopt;
+}
+
+std::string characters(unsigned long keysym) {
+    char32_t character = 0;
+    if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) {
+        character = static_cast<char32_t>(keysym);  // Latin-1 keysyms are their code points
+    } else if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
+        character = U'0' + static_cast<char32_t>(keysym - XK_KP_0);
+    } else {
+        switch (keysym) {
+            case XK_KP_Decimal:
+                character = U'.';
+                break;
+            case XK_KP_Multiply:
+                character = U'*';
+                break;
+            case XK_KP_Add:
+                character = U'+';
+                break;
+            case XK_KP_Subtract:
+                character = U'-';
+                break;
+            case XK_KP_Divide:
+                character = U'/';
+                break;
+            case XK_KP_Equal:
+                character = U'=';
+                break;
+            default:
+                return {};
+        }
+    }
+    std::string text;
+    if (character < 0x80) {
+        text += static_cast<char>(character);
+    } else {
+        text += static_cast<char>(0xc0 | (character >> 6));
+        text += static_cast<char>(0x80 | (character & 0x3f));
+    }
+    return text;
 }
 
 unsigned long keysymForMediaKey(MediaKey key) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,6 +89,30 @@ TEST_F(LinuxWorkspaceTest, ApplicationsComeFromDesktopEntriesAndTheUsersProcesse
                                                 "quit org.example.Editor.desktop"}));
     workspace.poll();
     EXPECT_EQ(events.size(), 2u) << "nothing changed";
+}
+
+TEST_F(LinuxWorkspaceTest, InstalledApplicationsAreTheListedEntriesWithTheirIcons) {
+    write(apps() + "/org.example.Editor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Editor\nExec=/usr/bin/editor %F\n"
+          "Icon=accessories-text-editor\n");
+    write(apps() + "/helper.desktop",
+          "[Desktop Entry]\nType=Application\nName=Helper\nExec=helper\nNoDisplay=true\n"
+          "Icon=/opt/helper/icon.png\n");
+    LinuxWorkspace workspace({apps().toStdString()}, proc().toStdString(), 60000);
+
+    auto installed = workspace.installedApplications();
+    std::sort(installed.begin(), installed.end(),
+              [](const auto& a, const auto& b) { return a.identifier < b.identifier; });
+    EXPECT_EQ(installed, (std::vector<Workspace::InstalledApplication>{
+                             {"org.example.Editor.desktop", "Editor", "accessories-text-editor"},
+                             {"vendor-player.desktop", "Player", ""},
+                         }))
+        << "hidden and NoDisplay entries stay out of the list";
+    EXPECT_EQ(workspace.applicationIcon("org.example.Editor.desktop"), "accessories-text-editor");
+    EXPECT_EQ(workspace.applicationIcon("helper.desktop"), "/opt/helper/icon.png")
+        << "an entry kept out of menus still names its icon";
+    EXPECT_EQ(workspace.applicationIcon("vendor-player.desktop"), std::nullopt);
+    EXPECT_EQ(workspace.applicationIcon("missing.desktop"), std::nullopt);
 }
 
 TEST_F(LinuxWorkspaceTest, AnApplicationsProcessesAreFoundWithOrWithoutDesktop) {

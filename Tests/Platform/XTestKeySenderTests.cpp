@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/XKeyTranslation.h"
+#include "Platform/XKeyboardLayout.h"
 #include "Platform/XTestKeySender.h"
 #include "SpinEventLoop.h"
 #include "VeldrinCore/Foundation/EnumTable.h"
@@ -50,6 +51,46 @@ TEST(XKeyTranslation, StoredKeyCodesModifiersAndMediaKeysBecomeXKeysyms) {
           Media{MediaKey::brightnessUp, XF86XK_MonBrightnessUp},
           Media{MediaKey::brightnessDown, XF86XK_MonBrightnessDown}}) {
         EXPECT_EQ(xkeys::keysymForMediaKey(m.key), m.keysym) << label(m.key);
+    }
+}
+
+TEST(XKeyTranslation, PressedKeysymsReadTheTableBackwards) {
+    struct Case {
+        unsigned long keysym;
+        std::optional<std::uint16_t> keyCode;
+        const char* characters;
+    };
+    const Case cases[] = {
+        {XK_k, 40, "k"},
+        {XK_K, 40, "K"},
+        {XK_1, 18, "1"},
+        {XK_F5, 96, ""},
+        {XK_Escape, 53, ""},
+        {XK_BackSpace, 51, ""},
+        {XK_Delete, 117, ""},
+        {XK_KP_Enter, 76, ""},
+        {XK_KP_1, 83, "1"},
+        {XK_KP_Add, 69, "+"},
+        {XK_section, 10, "§"},
+        {XK_space, 49, " "},
+        {XK_exclam, std::nullopt, "!"},
+        {XK_Print, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xkeys::keyCodeForKeysym(c.keysym), c.keyCode) << "keysym " << c.keysym;
+        EXPECT_EQ(xkeys::characters(c.keysym), c.characters) << "keysym " << c.keysym;
+    }
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_K), XK_k);
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_1), XK_1);
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_F5), XK_F5);
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_Escape), XK_Escape);
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_Backspace), XK_BackSpace);
+    EXPECT_EQ(xkeys::keysymForQtKey(Qt::Key_Print), std::nullopt);
+    // Every stored key code but the old laptop Enter comes back from its own keysym.
+    for (std::uint16_t code = 0; code < 128; ++code) {
+        const auto keysym = xkeys::keysymForKeyCode(code);
+        if (!keysym || code == 52) continue;
+        EXPECT_EQ(xkeys::keyCodeForKeysym(*keysym), code) << "key code " << code;
     }
 }
 
@@ -134,6 +175,24 @@ TEST(XTestKeySender, AKeyPressArrivesAtTheFocusedWindow) {
     EXPECT_EQ(keys, (std::vector<unsigned long>{XK_Shift_L, XK_a, XK_space}));
 
     XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+TEST(XKeyboardLayout, AKeyGivesItsKeysymBeforeShift) {
+    EXPECT_EQ(XKeyboardLayout(":4711").unshiftedKeysym(10, 0), std::nullopt) << "no display";
+
+    VirtualDisplay server;
+    if (!server.start()) GTEST_SKIP() << "Xvfb isn't installed or couldn't start";
+    Display* display = XOpenDisplay(server.name.c_str());
+    ASSERT_NE(display, nullptr);
+    const XKeyboardLayout layout(server.name);
+    for (const unsigned long keysym : {XK_1, XK_a, XK_F5, XK_slash}) {
+        const unsigned int keycode = XKeysymToKeycode(display, keysym);
+        ASSERT_NE(keycode, 0u);
+        EXPECT_EQ(layout.unshiftedKeysym(keycode, 0), keysym);
+        EXPECT_EQ(layout.unshiftedKeysym(keycode, 3), keysym) << "a group the map lacks";
+    }
+    EXPECT_EQ(layout.unshiftedKeysym(3, 0), std::nullopt) << "below X's key codes";
     XCloseDisplay(display);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,28 @@
 
 namespace veldrin::test {
 
-// Applications by identifier: the test launches and quits them, and answers opens.
+// Applications by identifier: the test installs, launches and quits them, and answers opens.
 class FakeWorkspace : public Workspace {
   public:
     std::optional<std::string> applicationName(const std::string& identifier) const override {
         const auto found = names.find(identifier);
         if (found == names.end()) return std::nullopt;
         return found->second;
+    }
+    std::optional<std::string> applicationIcon(const std::string& identifier) const override {
+        const auto found = icons.find(identifier);
+        if (found == icons.end() || !names.contains(identifier)) return std::nullopt;
+        return found->second;
+    }
+    // Every named application but those marked as kept out of menus.
+    std::vector<InstalledApplication> installedApplications() const override {
+        std::vector<InstalledApplication> apps;
+        for (const auto& [identifier, name] : names) {
+            if (unlisted.contains(identifier)) continue;
+            const auto icon = icons.find(identifier);
+            apps.push_back({identifier, name, icon == icons.end() ? std::string() : icon->second});
+        }
+        return apps;
     }
     std::vector<RunningApplication> runningApplications() const override { return running; }
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
@@ -50,6 +66,8 @@ class FakeWorkspace : public Workspace {
     }
 
     std::map<std::string, std::string> names;
+    std::map<std::string, std::string> icons;
+    std::set<std::string> unlisted;
     std::vector<RunningApplication> running;
     std::optional<RunningApplication> frontmost;
     std::vector<std::string> opened;

@@ -32,6 +32,10 @@ class NullWorkspace final : public Workspace {
     std::optional<std::string> applicationName(const std::string&) const override {
         return std::nullopt;
     }
+    std::optional<std::string> applicationIcon(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::vector<InstalledApplication> installedApplications() const override { return {}; }
     std::vector<RunningApplication> runningApplications() const override { return {}; }
     std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
     void open(const std::string&, std::function<void(bool)> completion) override {

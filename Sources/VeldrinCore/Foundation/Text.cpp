@@ -161,6 +161,13 @@ std::string foldingKey(std::string_view text) {
     return toUtf8(normalize(nfc, withoutNonSpacingMarks(decomposed)));
 }
 
+std::string uppercased(std::string_view text) {
+    if (!fitsIcu(text)) return repairedUtf8(text);
+    icu::UnicodeString unicode = toUnicode(text);
+    unicode.toUpper(icu::Locale::getRoot());
+    return toUtf8(unicode);
+}
+
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const std::string& locale) {
     const icu::Collator* collator = fitsIcu(a) && fitsIcu(b) ? numericCollator(locale) : nullptr;

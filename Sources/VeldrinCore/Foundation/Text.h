@@ -39,6 +39,10 @@ std::string foldingKey(std::string_view text);
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const std::string& locale = {});
 
+// `text` in upper case by the root locale's rules ("straße" gives "STRASSE"); ill-formed
+// UTF-8 is repaired first.
+std::string uppercased(std::string_view text);
+
 // The first `count` user-perceived characters (grapheme clusters) of `text`; the whole text
 // when it has no more.
 std::string prefix(std::string_view text, std::size_t count);

@@ -21,11 +21,26 @@ class Workspace {
         bool operator==(const RunningApplication&) const = default;
     };
 
+    // An application the desktop offers to start: its identifier, display name and icon (a
+    // name in the icon theme or a file path; empty for none).
+    struct InstalledApplication {
+        std::string identifier;
+        std::string name;
+        std::string icon;
+        bool operator==(const InstalledApplication&) const = default;
+    };
+
     virtual ~Workspace() = default;
 
     // The display name of the installed application with this identifier; none when the
     // desktop knows no such application.
     virtual std::optional<std::string> applicationName(const std::string& identifier) const = 0;
+    // The icon of the installed application with this identifier (as `InstalledApplication`);
+    // none when the desktop knows no such application or it has no icon.
+    virtual std::optional<std::string> applicationIcon(const std::string& identifier) const = 0;
+    // The applications a user can pick to start, in no particular order; entries that ask to
+    // stay out of menus are left out.
+    virtual std::vector<InstalledApplication> installedApplications() const = 0;
 
     // The running applications with a window, in the desktop's order.
     virtual std::vector<RunningApplication> runningApplications() const = 0;

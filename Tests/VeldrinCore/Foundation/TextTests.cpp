@@ -134,6 +134,14 @@ TEST(Text, LocalizedStandardCompareIgnoresCaseUnderThePosixLocaleToo) {
     }
 }
 
+TEST(Text, UppercasingFollowsUnicodeNotBytes) {
+    EXPECT_EQ(text::uppercased("k"), "K");
+    EXPECT_EQ(text::uppercased("é"), "É");
+    EXPECT_EQ(text::uppercased("straße"), "STRASSE");
+    EXPECT_EQ(text::uppercased("§1"), "§1");
+    EXPECT_EQ(text::uppercased("a\xFF"), "A\xEF\xBF\xBD") << "ill-formed bytes become U+FFFD";
+}
+
 TEST(Text, RepairedUtf8ReplacesEachIllFormedSubpartAndKeepsValidText) {
     struct Case {
         const char* name;

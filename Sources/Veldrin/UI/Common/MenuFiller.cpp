@@ -55,6 +55,8 @@ void addEntry(QMenu& menu, const MenuEntry& entry) {
             QMenu* submenu = menu.addMenu(qs(entry.title));
             submenu->setProperty(kFilledSubmenu, true);
             submenu->setEnabled(entry.isEnabled);
+            submenu->menuAction()->setCheckable(entry.isCheckable);
+            submenu->menuAction()->setChecked(entry.isChecked);
             if (!entry.toolTip.empty()) submenu->menuAction()->setToolTip(qs(entry.toolTip));
             addEntries(*submenu, entry.submenu);
             return;

@@ -15,6 +15,7 @@ class DeviceManager;
 class DeviceWindows;
 class FaceZoom;
 class InspectorAttention;
+class KeyRecorder;
 class KeyValueStore;
 class KnobClipboard;
 class KnobSelection;
@@ -54,6 +55,9 @@ struct DashboardContentObjects {
     InspectorAttention* attention = nullptr;
     // The inspector's target rows and press section, made by the screens that fill them.
     InspectorSlots inspectorSlots = {};
+    // The app's key recorder, for the inspector's key-combination fields; none in tests
+    // without one.
+    KeyRecorder* keyRecorder = nullptr;
 };
 
 // The main panel's content of a dashboard window (the menu-bar panel or a controller's own

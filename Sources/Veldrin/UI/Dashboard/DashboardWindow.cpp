@@ -103,6 +103,8 @@ DashboardWindow::DashboardWindow(Setup setup) : setup_(std::move(setup)) {
     subscriptions_.push_back(state.contentSize.changed.connect(
         [this](const PanelState::Size& size) { fit(size.width, size.height); }));
     subscriptions_.push_back(state.showInspector.changed.connect([this](bool show) {
+        // A key recording in the inspector ends with it.
+        if (!show && setup_.stopKeyRecording) setup_.stopKeyRecording();
         if (!isShown()) return;
         if (show)
             showInspectorPanel(true);

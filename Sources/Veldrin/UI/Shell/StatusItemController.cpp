@@ -5,9 +5,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "Platform/XKeyboardLayout.h"
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Dashboard/DashboardWindow.h"
+#include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/AutoMapKind.h"
@@ -17,6 +19,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
+#include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
 #include "Veldrin/UI/Models/Shell/HuePairingWriter.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/LabelRefresher.h"
@@ -80,6 +83,8 @@ StatusItemController::StatusItemController(ShellServices services, std::unique_p
       tray_(std::move(tray)),
       faceZoom_(std::make_unique<FaceZoom>(services_.defaults)),
       clipboard_(std::make_unique<KnobClipboard>()),
+      keyRecorder_(std::make_unique<KeyRecorder>(
+          KeyEventMonitor::maker(std::make_shared<const XKeyboardLayout>()))),
       deviceWindowList_(std::make_unique<DeviceWindows>(services_.defaults)),
       noLabels_(std::make_unique<LabelSources>()),
       appMenu_(std::make_unique<QMenu>()) {
@@ -200,6 +205,7 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     };
     objects.followsCurrentDevice = !isDevice;
     objects.attention = window->attention.get();
+    objects.keyRecorder = keyRecorder_.get();
 
     DashboardWindow::Setup setup;
     setup.role = isDevice ? DashboardWindow::Role::device : DashboardWindow::Role::menuBar;
@@ -218,7 +224,7 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     }
     if (tray_) setup.trayIcon = [this] { return tray_->geometry(); };
     setup.isShifted = [enginePointer = &engine] { return enginePointer->isShifted(); };
-    setup.stopKeyRecording = [] {};
+    setup.stopKeyRecording = [recorder = keyRecorder_.get()] { recorder->stop(); };
     setup.reduceMotion = [] { return false; };
     window->window = std::make_unique<DashboardWindow>(std::move(setup));
     return window;

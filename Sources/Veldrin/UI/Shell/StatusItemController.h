@@ -26,6 +26,7 @@ namespace veldrin {
 class DashboardWindow;
 class DeviceWindows;
 class FaceZoom;
+class KeyRecorder;
 class KnobClipboard;
 class KnobSelection;
 class LabelRefresher;
@@ -89,6 +90,8 @@ class StatusItemController : public QObject {
     // A controller's own window once it was made.
     DashboardWindow* deviceWindow(const std::string& windowKey) const;
     QMenuBar* menuBar() const { return menuBar_; }
+    // The app's one key recorder behind every key-combination field.
+    KeyRecorder& keyRecorder() const { return *keyRecorder_; }
 
     // Shows the "isn't available" sentence; a message box unless replaced (tests).
     std::function<void(const std::string& sentence)> showNotice;
@@ -128,6 +131,7 @@ class StatusItemController : public QObject {
     std::unique_ptr<TrayItem> tray_;
     std::unique_ptr<FaceZoom> faceZoom_;
     std::unique_ptr<KnobClipboard> clipboard_;
+    std::unique_ptr<KeyRecorder> keyRecorder_;
     std::unique_ptr<DeviceWindows> deviceWindowList_;
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<NewControllerOffer> newControllers_;

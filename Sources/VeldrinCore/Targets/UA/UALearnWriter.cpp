@@ -14,13 +14,25 @@ UALearnWriter::UALearnWriter(UALearnSession& session, const UAMixerCatalog& cata
       stillExists_(std::move(stillExists)) {
     sessionStarted_ =
         session_.slot().changed.connect([this](const std::optional<std::int64_t>& slot) {
-            if (slot) engine_ = currentEngine_();
+            engine_ = !slot ? nullptr : starting_ ? starting_ : currentEngine_();
         });
     session_.onLearn = [this](const UALearned& learned) { write(learned); };
 }
 
 UALearnWriter::~UALearnWriter() {
     session_.onLearn = nullptr;
+}
+
+void UALearnWriter::start(ControlEngine& engine, std::int64_t slot,
+                          const std::vector<UAChannel>& channels) {
+    starting_ = &engine;
+    session_.start(slot, channels);
+    starting_ = nullptr;
+}
+
+const ControlEngine* UALearnWriter::engine() const {
+    if (engine_ && stillExists_ && !stillExists_(engine_)) return nullptr;
+    return engine_;
 }
 
 void UALearnWriter::write(const UALearned& learned) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "VeldrinCore/Foundation/Signal.h"
 
@@ -9,11 +11,13 @@ namespace veldrin {
 class ControlEngine;
 class UALearnSession;
 class UAMixerCatalog;
+struct UAChannel;
 struct UALearned;
 
 // Writes each control the learn session learns into the mapping being learned, as one
-// configuration change. The engine is the one the user was working with when the session
-// started, so switching controllers during a session never writes into another controller.
+// configuration change. The engine is the one a session was started for through `start`, or
+// else the one the user was working with when it started, so switching controllers during a
+// session never writes into another controller.
 class UALearnWriter {
   public:
     // `currentEngine` gives the engine the user works with, or none. `stillExists`, when
@@ -26,6 +30,12 @@ class UALearnWriter {
     UALearnWriter(const UALearnWriter&) = delete;
     UALearnWriter& operator=(const UALearnWriter&) = delete;
 
+    // Starts the session for the control `slot` (a layer id) of `engine` over `channels`;
+    // what it learns goes into that engine.
+    void start(ControlEngine& engine, std::int64_t slot, const std::vector<UAChannel>& channels);
+    // The engine the running session writes into; null while none runs or once it is gone.
+    const ControlEngine* engine() const;
+
   private:
     void write(const UALearned& learned);
 
@@ -34,6 +44,8 @@ class UALearnWriter {
     std::function<ControlEngine*()> currentEngine_;
     std::function<bool(const ControlEngine*)> stillExists_;
     ControlEngine* engine_ = nullptr;
+    // The engine named by `start` while it starts the session.
+    ControlEngine* starting_ = nullptr;
     Connection sessionStarted_;
 };
 

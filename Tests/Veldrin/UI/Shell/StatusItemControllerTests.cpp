@@ -28,6 +28,7 @@
 #include "Veldrin/UI/Inspector/KnobInspectorView.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
+#include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
 #include "Veldrin/UI/Models/Shell/NewControllerOffer.h"
@@ -156,6 +157,26 @@ TEST(StatusItemController, ClicksOpenAndCloseThePanelAndRightOrControlClicksShow
     shell.click();
     EXPECT_FALSE(shell.panelShown()) << "a left click on a shown panel closes it";
     EXPECT_EQ(shell.tray->popUps, 2);
+}
+
+TEST(StatusItemController, ClosingThePanelOrAControllersWindowEndsAKeyRecording) {
+    Shell shell;
+    shell.devices.defaults.setBool("dashboard.pinned", true);
+    StatusItemController& controller = shell.make();
+    KeyRecorder& recorder = controller.keyRecorder();
+    shell.click();
+    ASSERT_TRUE(shell.panelShown());
+    recorder.start("3.push", [](const std::optional<KeyCombo>&) {});
+    shell.click();
+    EXPECT_EQ(*recorder.recordingID(), std::nullopt) << "the tray item closed the panel";
+
+    ControlEngine& engine = *shell.devices.manager->panelDevices().front();
+    controller.toggleWindow(engine);
+    QApplication::processEvents();
+    ASSERT_TRUE(shell.windowShown(engine.layout().shortName));
+    recorder.start("3.push", [](const std::optional<KeyCombo>&) {});
+    controller.toggleWindow(engine);
+    EXPECT_EQ(*recorder.recordingID(), std::nullopt) << "the controller's window closed";
 }
 
 TEST(StatusItemController, WindowingThePanelsLastControllerClosesThePanelAndClicksRaiseTheWindows) {

@@ -225,9 +225,12 @@ TEST(DashboardWindow, InspectorOpensBesideThePanelOnTheSideWithRoom) {
         f.window->panel()->move(panel.topLeft() + QPoint(0, 10));
         EXPECT_EQ(f.window->inspectorPanel()->geometry().top(), panel.top() + 10) << c.name;
         savePicture(c.picture, {f.window->panel(), f.window->inspectorPanel()});
+        const int stopsBefore = f.recordingStops;
         f.state.setInspector(false);
         f.settle();
         EXPECT_FALSE(f.window->inspectorPanel()->isVisible()) << c.name;
+        EXPECT_GT(f.recordingStops, stopsBefore)
+            << c.name << ": hiding the inspector ends a recording";
         EXPECT_FALSE(*f.state.isInspectorOnScreen) << c.name;
     }
 }

@@ -336,6 +336,26 @@ TEST_F(UALearnWriterTest, WritesIntoTheEngineTheSessionStartedFor) {
     EXPECT_TRUE(twister.canUndo()) << "one undoable configuration change";
 }
 
+TEST_F(UALearnWriterTest, ARunStartedForAnEngineWritesThereWhicheverIsCurrent) {
+    UALearnWriter writer{session, catalog, [&] { return &manager.current(); }};
+    ControlEngine& twister = devices.engine("Twister");
+    ControlEngine& kk = devices.engine("KK");
+    manager.setCurrent(kk);
+    EXPECT_EQ(writer.engine(), nullptr) << "no run";
+    writer.start(twister, 4, {input(kInput)});
+    EXPECT_EQ(writer.engine(), &twister);
+    EXPECT_EQ(session.slot().get(), 4);
+
+    session.onLearn(UALearned{4, kInput, "Mute", true, false});
+    EXPECT_EQ(twister.config().mapping(4).uaPush, "Mute");
+    EXPECT_NE(kk.config().mapping(4).kind, TargetKind::uaConsole);
+
+    session.start(5, {input(kInput)});  // a run started without naming an engine
+    EXPECT_EQ(writer.engine(), &kk);
+    session.stop();
+    EXPECT_EQ(writer.engine(), nullptr);
+}
+
 TEST_F(UALearnWriterTest, WritesNothingWhenTheEngineItStartedForIsGone) {
     const ControlEngine* gone = nullptr;
     UALearnWriter writer{session, catalog, [&] { return &manager.current(); },

@@ -39,6 +39,14 @@ MenuEntry MenuEntry::menu(std::string title, std::vector<MenuEntry> entries) {
     return entry;
 }
 
+MenuEntry MenuEntry::checkedMenu(std::string title, bool isChecked,
+                                 std::vector<MenuEntry> entries) {
+    MenuEntry entry = menu(std::move(title), std::move(entries));
+    entry.isCheckable = true;
+    entry.isChecked = isChecked;
+    return entry;
+}
+
 MenuEntry&& MenuEntry::withToolTip(std::string text) && {
     toolTip = std::move(text);
     return std::move(*this);

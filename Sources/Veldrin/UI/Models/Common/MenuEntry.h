@@ -30,6 +30,8 @@ struct MenuEntry {
     static MenuEntry separator();
     static MenuEntry section(std::string title);
     static MenuEntry menu(std::string title, std::vector<MenuEntry> entries);
+    // A submenu drawn with a check mark when `isChecked`.
+    static MenuEntry checkedMenu(std::string title, bool isChecked, std::vector<MenuEntry> entries);
 
     MenuEntry&& withToolTip(std::string text) &&;
     MenuEntry&& enabled(bool isEnabled) &&;

@@ -9,7 +9,8 @@
 namespace veldrin::test {
 
 // A menu as lines a failure message can show: "# Section", "---", "[x] Toggle" / "[ ] Toggle",
-// "Button", "(Disabled button)", "> Submenu" with its rows indented by two spaces below.
+// "Button", "(Disabled button)", "> Submenu" with its rows indented by two spaces below ("[x] >
+// Submenu" for a marked one).
 inline void appendMenuText(const std::vector<MenuEntry>& entries, const std::string& indent,
                            std::vector<std::string>& lines) {
     for (const MenuEntry& entry : entries) {
@@ -21,7 +22,9 @@ inline void appendMenuText(const std::vector<MenuEntry>& entries, const std::str
                 lines.push_back(indent + "# " + entry.title);
                 break;
             case MenuEntry::Kind::submenu:
-                lines.push_back(indent + "> " + entry.title);
+                lines.push_back(indent +
+                                (entry.isCheckable ? (entry.isChecked ? "[x] " : "[ ] ") : "") +
+                                "> " + entry.title);
                 appendMenuText(entry.submenu, indent + "  ", lines);
                 break;
             case MenuEntry::Kind::action: {

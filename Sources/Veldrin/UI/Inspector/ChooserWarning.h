@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace veldrin {
+
+// An orange line under a chooser: a warning triangle (or none) and a text on one line, in
+// the caption 2 font; hidden while it has no text.
+class ChooserWarning : public QWidget {
+  public:
+    explicit ChooserWarning(bool showsTriangle, QWidget* parent = nullptr);
+
+    // Shows `text`, or hides the line for an empty one.
+    void setText(const QString& text);
+    QString text() const;
+
+  private:
+    QLabel* icon_;
+    QLabel* text_;
+};
+
+}  // namespace veldrin
