@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "Platform/JsonFileStore.h"
+#include "Platform/KeyFileStore.h"
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
@@ -267,7 +267,7 @@ void AppDelegate::logSummary() const {
         "Started: controllers: {}; MIDI: {}; settings: {}; data: {}; secrets: {}",
         publicText(controllers.empty() ? std::string("none") : controllers),
         publicText(midiFailure_ ? "not available (" + *midiFailure_ + ")" : std::string("running")),
-        publicText(JsonFileStore::configFolder()), publicText(fileSystem_.appDataFolder()),
+        publicText(KeyFileStore::configFolder()), publicText(fileSystem_.appDataFolder()),
         publicText(secretsPlace));
 }
 
