@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "Platform/JsonFileStore.h"
 #include "Support/CapturingLogSink.h"
+#include "Support/InMemorySecretStore.h"
 #include "TemporaryHome.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin::test {
 namespace {
@@ -242,6 +245,34 @@ TEST(KeyFileStore, AWriteThatCannotFinishIsReported) {
     EXPECT_TRUE(messages[0].starts_with("Couldn't rename " + blocked + ".")) << messages[0];
     EXPECT_EQ(store->stringValue("a"), "value");
     EXPECT_EQ(pendingFiles(store->folder()).size(), 1u);
+}
+
+// An app killed right after an edit (SIGKILL: nothing of it runs any more) has the edit at
+// its next start, whether its writer had finished or had not yet begun.
+TEST(KeyFileStore, AnEditSurvivesTheAppBeingKilledRightAfterIt) {
+    for (const char* mode : {"running", "held"}) {
+        SCOPED_TRACE(mode);
+        TemporaryHome home;
+        const std::string name = std::string("Edited before the kill, ") + mode;
+        QProcess app;
+        app.start(VELDRIN_CONFIG_EDIT_HELPER, {QString::fromStdString(name), mode});
+        ASSERT_TRUE(app.waitForStarted());
+        while (!app.canReadLine()) ASSERT_TRUE(app.waitForReadyRead(30000));
+        EXPECT_EQ(app.readLine().trimmed(), "edited");
+        app.kill();
+        ASSERT_TRUE(app.waitForFinished(30000));
+        EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
+        const std::string folder = home.path() + "/config/Veldrin/defaults";
+        if (std::string(mode) == "held") {
+            EXPECT_FALSE(pendingFiles(folder).empty());
+        }
+
+        auto defaults = KeyFileStore::openDefaults();
+        InMemorySecretStore secrets;
+        const AppConfig config = ConfigurationStorage(*defaults, secrets)
+                                     .load(std::string(AppConfig::twisterDefaultsKey));
+        EXPECT_EQ(config.mapping(7).name, name);
+    }
 }
 
 }  // namespace
