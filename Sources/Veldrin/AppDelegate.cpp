@@ -136,7 +136,8 @@ void AppDelegate::waitForEngines() {
     // The wait ended by a quit (a signal): start without the secrets, and quit again once the
     // app's loop runs, so shutdown takes its normal path.
     makeEngines();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 ShellServices AppDelegate::shellServices() {

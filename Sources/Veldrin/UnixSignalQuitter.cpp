@@ -17,7 +17,8 @@ UnixSignalQuitter::UnixSignalQuitter() {
     connect(notifier_.get(), &QSocketNotifier::activated, this, [] {
         char byte = 0;
         [[maybe_unused]] auto ignored = ::read(signalSockets[1], &byte, 1);
-        QCoreApplication::quit();
+        // Not `quit`: it gives up when a window refuses to close (the dashboard panel does).
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = &UnixSignalQuitter::handleSignal;

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +76,7 @@ struct Shell {
     ShellServices services{devices.defaults, devices.scheduler, kLogger};
     std::vector<std::string> notices;
     int quits = 0;
+    std::function<void()> appQuit;  // the controller's own, before `make` counts quits instead
     std::unique_ptr<StatusItemController> controller;
 
     explicit Shell(bool withDevices = true) {
@@ -86,6 +89,7 @@ struct Shell {
         controller->showNotice = [this](const std::string& sentence) {
             notices.push_back(sentence);
         };
+        appQuit = controller->quit;
         controller->quit = [this] { ++quits; };
         return *controller;
     }
@@ -149,6 +153,22 @@ TEST(StatusItemController, ClicksOpenAndCloseThePanelAndRightOrControlClicksShow
     shell.click();
     EXPECT_FALSE(shell.panelShown()) << "a left click on a shown panel closes it";
     EXPECT_EQ(shell.tray->popUps, 2);
+}
+
+// The app's Quit ends the main loop (so the app shuts down and saves) even while the panel,
+// which refuses to close, is open.
+TEST(StatusItemController, QuitEndsTheMainLoopWhileThePanelIsOpen) {
+    Shell shell;
+    shell.make();
+    shell.click();
+    ASSERT_TRUE(shell.panelShown());
+    QTimer::singleShot(0, shell.appQuit);
+    // Only for a failure: a quit that was refused would leave the loop running for good.
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST(StatusItemController, WindowingThePanelsLastControllerClosesThePanelAndClicksRaiseTheWindows) {
