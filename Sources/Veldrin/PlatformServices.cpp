@@ -7,12 +7,14 @@ namespace veldrin {
 
 PlatformServices::PlatformServices()
     : scheduler_(std::make_shared<QtScheduler>()),
-      defaults_(KeyFileStore::openDefaults()),
       stderrSink_(std::make_shared<StderrLogSink>()),
       logRing_(std::make_shared<LogRing>()) {
     Log::setClock(scheduler_);
     Log::addSink(stderrSink_);
     Log::addSink(logRing_);
+    // Opened once the log is there: what the opening finds (defaults moved from an earlier
+    // version, unfinished changes taken, unreadable files set aside) is logged.
+    defaults_ = KeyFileStore::openDefaults();
 }
 
 PlatformServices::~PlatformServices() {
