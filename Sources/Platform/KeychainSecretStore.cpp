@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Platform/JsonFileStore.h"
+#include "Platform/AtomicFile.h"
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/Text.h"
@@ -262,7 +262,7 @@ std::optional<SecretStoreError> KeychainSecretStore::changeFile(
     }
     Json document = Json::object();
     for (const auto& [name, value] : secrets) document[name] = value;
-    if (!JsonFileStore::writeFileAtomically(filePath_, document.dump(2))) {
+    if (!AtomicFile::write(filePath_, document.dump(2))) {
         const std::string reason = std::strerror(errno);
         secrets = before;
         secretsLog().error("Couldn't write the secrets file {} ({})", publicText(filePath_),

@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "Platform/JsonFileStore.h"
+#include "Platform/KeyFileStore.h"
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
@@ -138,7 +138,8 @@ void AppDelegate::waitForEngines() {
     // The wait ended by a quit (a signal): start without the secrets, and quit again once the
     // app's loop runs, so shutdown takes its normal path.
     makeEngines();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 ShellServices AppDelegate::shellServices() {
@@ -279,7 +280,7 @@ void AppDelegate::logSummary() const {
         "Started: controllers: {}; MIDI: {}; settings: {}; data: {}; secrets: {}",
         publicText(controllers.empty() ? std::string("none") : controllers),
         publicText(midiFailure_ ? "not available (" + *midiFailure_ + ")" : std::string("running")),
-        publicText(JsonFileStore::configFolder()), publicText(fileSystem_.appDataFolder()),
+        publicText(KeyFileStore::configFolder()), publicText(fileSystem_.appDataFolder()),
         publicText(secretsPlace));
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Platform/KeyFileStore.h"
 #include "Platform/LinuxWorkspace.h"
 #include "Platform/PosixProcessRunner.h"
 #include "Platform/PosixShortcutRunner.h"
@@ -36,7 +37,7 @@ class PlatformServices {
 
   private:
     std::shared_ptr<QtScheduler> scheduler_;
-    std::shared_ptr<KeyValueStore> defaults_;
+    std::shared_ptr<KeyFileStore> defaults_;
     std::shared_ptr<LogSink> stderrSink_;
     std::shared_ptr<LogRing> logRing_;
     Logger logger_{"Veldrin", "app"};

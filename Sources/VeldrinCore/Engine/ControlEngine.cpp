@@ -306,7 +306,6 @@ void ControlEngine::makeUpperParts() {
         .pushes = *pushes_,
         .banks = *banks_,
         .setups = *setups_,
-        .scheduler = services_.scheduler,
         .clock = services_.clock,
         .defaults = services_.defaults,
         .secrets = services_.secrets,
@@ -355,8 +354,6 @@ void ControlEngine::makeUpperParts() {
 }
 
 ControlEngine::~ControlEngine() {
-    // A change not yet written is not lost with the engine.
-    configChanges_->flushSave();
     // The driver must not reach an engine that is gone.
     if (driver_ && driver_->host() == this) driver_->setHost(nullptr);
 }
@@ -397,8 +394,6 @@ void ControlEngine::construct() {
     if (layout().isTwister()) twisterSettings_->loadStored();
     driver_->setHost(this);
     configChanges_->setRecordsUndo(true);
-    // What the start changed is stored at once, as the migrations store theirs.
-    configChanges_->flushSave();
     if (!connectsToHardware_) return;
     targets_->rebuildTargets();
     meters_->updateLiveBox();
@@ -532,7 +527,6 @@ const Published<std::optional<WheelState>>& ControlEngine::wheel() const {
 }
 
 void ControlEngine::stop() {
-    configChanges_->flushSave();
     driver_->stop();
 }
 

@@ -102,8 +102,7 @@ class ControlEngine : public ControllerDriverHost, public EngineConfigSource {
     // The choice wheel shown on screen.
     const Published<std::optional<WheelState>>& wheel() const;
 
-    // Writes a configuration change not yet saved and stops the driver; called when the
-    // application quits.
+    // Stops the driver; called when the application quits.
     void stop();
     void cancelPressRepeats();
 

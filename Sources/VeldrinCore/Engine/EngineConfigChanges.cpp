@@ -18,7 +18,6 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Platform/Clock.h"
-#include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
 namespace veldrin {
@@ -32,8 +31,6 @@ constexpr double kUndoRunSeconds = 1.0;
 constexpr double kClockRounding = 1e-6;
 constexpr std::size_t kUndoLimit = 100;
 constexpr std::size_t kLoggedControls = 8;
-// Changes this close together are written by one save.
-constexpr double kSaveDelaySeconds = 0.5;
 
 std::vector<int> changedLayerIDs(const AppConfig& a, const AppConfig& b) {
     std::vector<int> ids;
@@ -127,7 +124,7 @@ void EngineConfigChanges::handleChange(const AppConfig& old) {
     if (uses_.configSource.config() == old || !uses_.connectsToHardware) return;
     logChange(old);
     refreshHardware(old);
-    scheduleSave();
+    save();
     uses_.targets.scheduleTargetRebuild();
     uses_.driver.controlsChanged();
     uses_.meters.updateScreenMeters();
@@ -250,23 +247,8 @@ void EngineConfigChanges::refreshHardware(const AppConfig& old) {
 }
 
 void EngineConfigChanges::save() {
-    pendingSave_.cancel();
-    write();
-}
-
-void EngineConfigChanges::write() {
     ConfigurationStorage(uses_.defaults, uses_.secrets)
-        .save(uses_.configSource.config(), uses_.driver.layout().configKey);
-}
-
-void EngineConfigChanges::scheduleSave() {
-    // A save already waiting writes whatever the configuration is by then.
-    if (pendingSave_.isActive()) return;
-    pendingSave_ = uses_.scheduler.after(kSaveDelaySeconds, [this] { write(); });
-}
-
-void EngineConfigChanges::flushSave() {
-    if (pendingSave_.isActive()) save();
+        .save(uses_.configSource.config(), uses_.driver.layout().configKey, encoder_);
 }
 
 void EngineConfigChanges::undo() {

@@ -10,7 +10,7 @@
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 #include "VeldrinCore/Model/AppConfig.h"
-#include "VeldrinCore/Platform/Task.h"
+#include "VeldrinCore/Storage/ConfigurationEncoder.h"
 
 namespace veldrin {
 
@@ -26,15 +26,13 @@ class EngineTargets;
 class EngineTurns;
 class KeyValueStore;
 class LayerFeedback;
-class Scheduler;
 class SecretStore;
 
 // What follows every assignment of the configuration: undo recording, corrections, the layer
 // re-check, feedback, saving and the target rebuild; and undo and redo themselves.
 //
-// Saving leaves the change path: a change schedules one write for 0.5 s later, which takes
-// every change made until then along; stopping or destroying the engine writes a pending
-// save at once.
+// Every change is saved at once, inside the assignment, so a crash right after an edit
+// keeps it.
 class EngineConfigChanges {
   public:
     // What a configuration change reaches and where the configuration is saved.
@@ -50,7 +48,6 @@ class EngineConfigChanges {
         EnginePushes& pushes;
         EngineBanks& banks;
         EngineSetups& setups;
-        Scheduler& scheduler;
         const Clock& clock;
         KeyValueStore& defaults;
         SecretStore& secrets;
@@ -88,13 +85,8 @@ class EngineConfigChanges {
     // like a change. Gives whether anything was replaced.
     static bool makeNumbersFinite(AppConfig& config);
 
-    // Saves the configuration under the layout's key now, dropping a pending save.
+    // Saves the configuration under the layout's key.
     void save();
-    // Saves within 0.5 s; changes until then are written by the same save.
-    void scheduleSave();
-    // Writes a pending save now; nothing when none is pending.
-    void flushSave();
-    bool hasPendingSave() const { return pendingSave_.isActive(); }
 
   private:
     void recordUndo(const AppConfig& old);
@@ -109,11 +101,11 @@ class EngineConfigChanges {
     void logChange(const AppConfig& old);
     void refreshHardware(const AppConfig& old);
     void applyHistory(bool undoing);
-    void write();
 
     Uses uses_;
     Logger log_;
-    Task pendingSave_;
+    // Keeps every mapping's text between saves, so a save encodes only what changed.
+    ConfigurationEncoder encoder_;
     Published<AppConfig> config_;
     std::vector<AppConfig> undoStack_;
     std::vector<AppConfig> redoStack_;

@@ -52,10 +52,16 @@ std::string ConfigurationStorage::secretAccount(const std::string& key, std::str
 }
 
 void ConfigurationStorage::save(const AppConfig& config, const std::string& key) {
+    ConfigurationEncoder encoder;
+    save(config, key, encoder);
+}
+
+void ConfigurationStorage::save(const AppConfig& config, const std::string& key,
+                                ConfigurationEncoder& encoder) {
     storeSecrets(config.network, key);
     std::string text;
     try {
-        text = serialized(toJson(config));
+        text = encoder.document(config);
     } catch (const std::exception& error) {
         configLogger().error("Could not save the configuration under {}: {}", publicText(key),
                              publicText(error.what()));

@@ -7,6 +7,7 @@
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/SecretStore.h"
+#include "VeldrinCore/Storage/ConfigurationEncoder.h"
 #include "VeldrinCore/Storage/UnreadableBackup.h"
 
 namespace veldrin {
@@ -29,6 +30,9 @@ class ConfigurationStorage {
     // store under that key's accounts; other keys' secrets are never touched. A failure is
     // logged (never with a secret) and leaves the stored document as it was.
     void save(const AppConfig& config, const std::string& key);
+    // The same, encoding with `encoder`, which encodes again only the mappings that changed
+    // since the configuration it encoded last.
+    void save(const AppConfig& config, const std::string& key, ConfigurationEncoder& encoder);
 
     // The configuration stored under `key`, its secrets filled from the secret store. With
     // nothing under the main Twister key, the earlier product's configuration is read. An

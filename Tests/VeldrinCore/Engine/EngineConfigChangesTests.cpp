@@ -285,7 +285,6 @@ TEST(EngineConfigChanges, AKindChangeDropsTheOldKindsSettingsInTheSameAssignment
     EXPECT_EQ(engine.config().mapping(3).kind, TargetKind::obs);
     EXPECT_EQ(engine.config().mapping(3).parameter, "");
     EXPECT_EQ(engine.config().mapping(3).uaTurn, "");
-    f.scheduler.advance(0.5);
     const auto saved = ConfigurationStorage(f.defaults, f.secrets)
                            .load(std::string(AppConfig::twisterDefaultsKey));
     EXPECT_EQ(saved.mapping(3), engine.config().mapping(3));
@@ -433,16 +432,15 @@ TEST(EngineConfigChanges, ARecordedChangeSavesRebuildsAndTellsTheDriver) {
     const int writes = f.defaults.writeCount;
     f.assign(3, TargetKind::obs);
     EXPECT_EQ(f.driver->calls().back(), "controlsChanged");
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);  // saved inside the assignment
+    EXPECT_EQ(ConfigurationStorage(f.defaults, f.secrets)
+                  .load(std::string(AppConfig::twisterDefaultsKey)),
+              engine.config());
     EXPECT_EQ(f.targets.last(3), nullptr);
     f.scheduler.advance(0.4);
     ASSERT_NE(f.targets.last(3), nullptr);
     EXPECT_EQ(f.targets.built.back().kind, TargetKind::obs);
-    EXPECT_EQ(f.defaults.writeCount, writes);  // the save comes after the change
-    f.scheduler.advance(0.1);
-    EXPECT_EQ(f.defaults.writeCount, writes + 1);
-    EXPECT_EQ(ConfigurationStorage(f.defaults, f.secrets)
-                  .load(std::string(AppConfig::twisterDefaultsKey)),
-              engine.config());
+    EXPECT_EQ(f.defaults.writeCount, writes + 1);  // nothing is written later
 }
 
 AppConfig storedConfig(EngineFixture& f) {
@@ -450,46 +448,32 @@ AppConfig storedConfig(EngineFixture& f) {
         .load(std::string(AppConfig::twisterDefaultsKey));
 }
 
-// Changes within half a second of the first one are written by one save, half a second
-// after it; the next change starts a new wait.
-TEST(EngineConfigChanges, ChangesCloseTogetherAreSavedOnce) {
+// However close together, each change is written before the assignment returns; nothing
+// waits to be written later.
+TEST(EngineConfigChanges, EveryChangeIsSavedAtOnce) {
     EngineFixture f;
     auto& engine = f.make();
     const int writes = f.defaults.writeCount;
-    f.assign(3, TargetKind::obs);
-    f.scheduler.advance(0.3);
-    f.assign(4, TargetKind::obs);
-    f.scheduler.advance(0.1);
-    f.assign(5, TargetKind::obs);
-    EXPECT_EQ(f.defaults.writeCount, writes);
-    EXPECT_EQ(storedConfig(f).mapping(3).kind, TargetKind::none);
-    f.scheduler.advance(0.1);  // 0.5 s after the first change
-    EXPECT_EQ(f.defaults.writeCount, writes + 1);
-    EXPECT_EQ(storedConfig(f), engine.config());
-
+    for (int slot = 3; slot < 6; ++slot) {
+        f.assign(slot, TargetKind::obs);
+        EXPECT_EQ(storedConfig(f), engine.config());
+        f.scheduler.advance(0.01);
+    }
+    EXPECT_EQ(f.defaults.writeCount, writes + 3);
     f.scheduler.advance(5);
-    EXPECT_EQ(f.defaults.writeCount, writes + 1);  // nothing left to write
-    f.assign(6, TargetKind::obs);
-    f.scheduler.advance(0.49);
-    EXPECT_EQ(f.defaults.writeCount, writes + 1);
-    f.scheduler.advance(0.01);
-    EXPECT_EQ(f.defaults.writeCount, writes + 2);
-    EXPECT_EQ(storedConfig(f).mapping(6).kind, TargetKind::obs);
+    EXPECT_EQ(f.defaults.writeCount, writes + 3);
 }
 
-// Whatever ends the engine writes a change still waiting, once.
-TEST(EngineConfigChanges, StoppingOrEndingTheEngineWritesAWaitingSave) {
+// Whatever ends the engine finds the store holding the configuration; ending writes nothing.
+TEST(EngineConfigChanges, StoppingOrEndingTheEngineFindsEveryChangeSaved) {
     const struct {
         const char* name;
+        bool undoes;
         void (*end)(EngineFixture&);
     } cases[] = {
-        {"stop", [](EngineFixture& f) { f.engine->stop(); }},
-        {"destruction", [](EngineFixture& f) { f.engine.reset(); }},
-        {"undo, then stop",
-         [](EngineFixture& f) {
-             f.engine->undo();
-             f.engine->stop();
-         }},
+        {"stop", false, [](EngineFixture& f) { f.engine->stop(); }},
+        {"destruction", false, [](EngineFixture& f) { f.engine.reset(); }},
+        {"undo, then stop", true, [](EngineFixture& f) { f.engine->stop(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,14 +481,15 @@ TEST(EngineConfigChanges, StoppingOrEndingTheEngineWritesAWaitingSave) {
         f.make();
         const AppConfig before = f.engine->config();
         f.assign(3, TargetKind::obs);
-        const AppConfig expected =
-            std::string(c.name).starts_with("undo") ? before : f.engine->config();
+        if (c.undoes) f.engine->undo();
+        const AppConfig expected = f.engine->config();
+        EXPECT_EQ(expected == before, c.undoes);
+        EXPECT_EQ(storedConfig(f), expected);
         const int writes = f.defaults.writeCount;
         c.end(f);
-        EXPECT_EQ(f.defaults.writeCount, writes + 1);
-        EXPECT_EQ(storedConfig(f), expected);
         f.scheduler.advance(1);
-        EXPECT_EQ(f.defaults.writeCount, writes + 1);  // the waiting save is gone
+        EXPECT_EQ(f.defaults.writeCount, writes);
+        EXPECT_EQ(storedConfig(f), expected);
     }
 }
 

@@ -31,5 +31,23 @@ TEST(Base64, UsesPlusAndSlashAndNeverBreaksLines) {
     EXPECT_EQ(encoded.find('\n'), std::string::npos);
 }
 
+TEST(Base64, DecodesWhatItEncodesWithOrWithoutPadding) {
+    for (const std::string input : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
+        const std::string encoded = Base64::encode(input);
+        const std::vector<std::uint8_t> bytes(input.begin(), input.end());
+        EXPECT_EQ(Base64::decode(encoded), bytes) << encoded;
+        std::string unpadded = encoded;
+        while (unpadded.ends_with('=')) unpadded.pop_back();
+        EXPECT_EQ(Base64::decode(unpadded), bytes) << unpadded;
+    }
+    EXPECT_EQ(Base64::decode("+/+/"), (std::vector<std::uint8_t>{0xfb, 0xff, 0xbf}));
+}
+
+TEST(Base64, RefusesTextThatIsNotBase64) {
+    for (const char* text : {"Zg=", "Z", "Zm9v\n", "Zm 9v", "Zm9v====", "Zg==Zg==", "Zm-v"}) {
+        EXPECT_EQ(Base64::decode(text), std::nullopt) << text;
+    }
+}
+
 }  // namespace
 }  // namespace veldrin

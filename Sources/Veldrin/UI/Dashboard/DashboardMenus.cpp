@@ -60,7 +60,7 @@ DashboardMenuCallbacks withQtDefaults(DashboardMenuCallbacks callbacks, QWidget*
         };
     }
     if (!callbacks.showAbout) callbacks.showAbout = [] { AboutDialog::showAbout(); };
-    if (!callbacks.quit) callbacks.quit = [] { QApplication::quit(); };
+    if (!callbacks.quit) callbacks.quit = [] { QCoreApplication::exit(0); };
     if (!callbacks.revealFile) {
         callbacks.revealFile = [](const std::string& path) {
             const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();

@@ -531,7 +531,7 @@ void DashboardView::buildShortcuts() {
             if (s_.quit) {
                 s_.quit();
             } else {
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
             }
         });
     }

@@ -92,7 +92,7 @@ StatusItemController::StatusItemController(ShellServices services, std::unique_p
         QMessageBox::information(nullptr, QStringLiteral("Veldrin"),
                                  QString::fromStdString(sentence));
     };
-    quit = [] { QApplication::quit(); };
+    quit = [] { QCoreApplication::exit(0); };
     if (services_.loginService) loginItem_ = std::make_unique<LoginItem>(*services_.loginService);
     if (services_.midi) {
         newControllers_ = std::make_unique<NewControllerOffer>(

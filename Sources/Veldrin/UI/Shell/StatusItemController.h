@@ -95,7 +95,9 @@ class StatusItemController : public QObject {
 
     // Shows the "isn't available" sentence; a message box unless replaced (tests).
     std::function<void(const std::string& sentence)> showNotice;
-    // Ends the app through the normal path; `QApplication::quit` unless replaced (tests).
+    // Ends the app through the normal path (the main loop ends, then the shutdown runs);
+    // `QCoreApplication::exit` unless replaced (tests). Never `quit`, which gives up as soon as
+    // a window refuses to close, as the dashboard panel does.
     std::function<void()> quit;
 
   private:

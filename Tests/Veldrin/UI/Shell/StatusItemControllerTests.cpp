@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,7 @@ struct Shell {
     ShellServices services{devices.defaults, devices.scheduler, kLogger};
     std::vector<std::string> notices;
     int quits = 0;
+    std::function<void()> appQuit;  // the controller's own, before `make` counts quits instead
     std::unique_ptr<StatusItemController> controller;
 
     explicit Shell(bool withDevices = true) {
@@ -94,6 +96,7 @@ struct Shell {
         controller->showNotice = [this](const std::string& sentence) {
             notices.push_back(sentence);
         };
+        appQuit = controller->quit;
         controller->quit = [this] { ++quits; };
         return *controller;
     }
