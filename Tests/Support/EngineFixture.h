@@ -78,7 +78,16 @@ struct EngineFixture {
                         ControllerLayout layout = ControllerLayout::twister(),
                         const AppConfig* startingConfig = nullptr) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
-        driver = recording.get();
+        RecordingDriver* made = recording.get();
+        make(std::move(recording), connectsToHardware, startingConfig);
+        driver = made;
+        return *engine;
+    }
+
+    // An engine on a driver of the test's own (`driver` is then null).
+    ControlEngine& make(std::unique_ptr<ControllerDriver> own, bool connectsToHardware,
+                        const AppConfig* startingConfig = nullptr) {
+        driver = nullptr;
         EngineServices services{scheduler,
                                 scheduler,
                                 defaults,
@@ -104,7 +113,7 @@ struct EngineFixture {
         services.appAudio = &meterSources.appAudio;
         services.startingConfig = startingConfig;
         if (withServices) withServices(services);
-        engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
+        engine = std::make_unique<ControlEngine>(std::move(own), connectsToHardware,
                                                  std::move(services));
         return *engine;
     }
