@@ -1,5 +1,6 @@
 #include "Veldrin/UI/Settings/SettingsPanes.h"
 
+#include "Veldrin/UI/Settings/ControllerSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
 
 namespace veldrin {
@@ -10,6 +11,10 @@ SettingsPaneRegistry builtInSettingsPanes() {
               [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
                   return new PermissionsSettingsPane(PermissionsModel::systemRows(context.keys),
                                                      context.scheduler);
+              });
+    panes.add(SettingsPage::Case::controller,
+              [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
+                  return context.engine ? new ControllerSettingsPane(context) : nullptr;
               });
     return panes;
 }

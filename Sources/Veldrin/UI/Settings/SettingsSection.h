@@ -26,6 +26,8 @@ class SettingsSection : public QWidget {
     QWidget* addWideRow(QWidget* content);
     void setRowVisible(QWidget* row, bool visible);
 
+    // Places `accessory` (a small button) at the trailing edge of the header line.
+    void setHeaderAccessory(QWidget* accessory);
     void setFooter(const QString& text);
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }

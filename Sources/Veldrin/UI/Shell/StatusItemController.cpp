@@ -572,6 +572,8 @@ void StatusItemController::makeSettingsWindow() {
     context.hue = services_.hue;
     context.loginItem = loginItem_.get();
     context.keys = services_.keys;
+    context.rescanMIDI = services_.rescanMIDI;
+    context.devicesFolder = services_.devicesFolder;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }
