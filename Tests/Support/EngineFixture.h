@@ -78,16 +78,20 @@ struct EngineFixture {
                         ControllerLayout layout = ControllerLayout::twister(),
                         const AppConfig* startingConfig = nullptr) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
-        RecordingDriver* made = recording.get();
-        make(std::move(recording), connectsToHardware, startingConfig);
-        driver = made;
-        return *engine;
+        driver = recording.get();
+        return build(std::move(recording), connectsToHardware, startingConfig);
     }
 
     // An engine on a driver of the test's own (`driver` is then null).
     ControlEngine& make(std::unique_ptr<ControllerDriver> own, bool connectsToHardware,
                         const AppConfig* startingConfig = nullptr) {
         driver = nullptr;
+        return build(std::move(own), connectsToHardware, startingConfig);
+    }
+
+    // The engine on `own`; `driver` is already set, so tests can watch it during construction.
+    ControlEngine& build(std::unique_ptr<ControllerDriver> own, bool connectsToHardware,
+                         const AppConfig* startingConfig) {
         EngineServices services{scheduler,
                                 scheduler,
                                 defaults,

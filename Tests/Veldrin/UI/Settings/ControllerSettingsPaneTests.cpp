@@ -25,6 +25,7 @@
 #include "Veldrin/UI/Settings/BrightnessSlider.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
+#include "Veldrin/UI/Settings/SettingsPanes.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
 #include "Veldrin/UI/Settings/SetupRow.h"
 #include "Veldrin/UI/Settings/StatusLine.h"
@@ -187,6 +188,17 @@ TEST_F(ControllerSettingsPaneTest, ATwisterShowsItsSectionsSetupsSharingAndSpeed
 
     twister.lastMessage().text = std::optional<std::string>("Ch 1 \u00B7 CC 3 \u00B7 64");
     EXPECT_EQ(text(*page, "lastMessage"), "Ch 1 \u00B7 CC 3 \u00B7 64");
+}
+
+TEST_F(ControllerSettingsPaneTest, TheAppsPanesShowAControllersPageForItsEngine) {
+    ControlEngine& twister = make();
+    SettingsContext context{defaults, scheduler};
+    const SettingsPaneRegistry panes = builtInSettingsPanes();
+    const SettingsPage page = SettingsPage::controller("Twister");
+    EXPECT_EQ(panes.make(context, page), nullptr) << "no engine, no page";
+    context.engine = &twister;
+    std::unique_ptr<QWidget> made(panes.make(context, page));
+    EXPECT_NE(dynamic_cast<ControllerSettingsPane*>(made.get()), nullptr);
 }
 
 TEST_F(ControllerSettingsPaneTest, AnotherBuiltInDriverShowsOnlyItsStatus) {
