@@ -155,6 +155,7 @@ ShellServices AppDelegate::shellServices() {
     shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
+    shell.devicesFolder = descriptions_.userFolder();
     shell.midi = &midi_;
     shell.settingsClients = {.mackie = &mackie_,
                              .live = &live_,

@@ -79,6 +79,19 @@ struct EngineFixture {
                         const AppConfig* startingConfig = nullptr) {
         auto recording = std::make_unique<RecordingDriver>(std::move(layout));
         driver = recording.get();
+        return build(std::move(recording), connectsToHardware, startingConfig);
+    }
+
+    // An engine on a driver of the test's own (`driver` is then null).
+    ControlEngine& make(std::unique_ptr<ControllerDriver> own, bool connectsToHardware,
+                        const AppConfig* startingConfig = nullptr) {
+        driver = nullptr;
+        return build(std::move(own), connectsToHardware, startingConfig);
+    }
+
+    // The engine on `own`; `driver` is already set, so tests can watch it during construction.
+    ControlEngine& build(std::unique_ptr<ControllerDriver> own, bool connectsToHardware,
+                         const AppConfig* startingConfig) {
         EngineServices services{scheduler,
                                 scheduler,
                                 defaults,
@@ -104,7 +117,7 @@ struct EngineFixture {
         services.appAudio = &meterSources.appAudio;
         services.startingConfig = startingConfig;
         if (withServices) withServices(services);
-        engine = std::make_unique<ControlEngine>(std::move(recording), connectsToHardware,
+        engine = std::make_unique<ControlEngine>(std::move(own), connectsToHardware,
                                                  std::move(services));
         return *engine;
     }

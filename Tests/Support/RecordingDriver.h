@@ -49,6 +49,7 @@ class RecordingDriver : public ControllerDriver {
     std::vector<TwisterProblem> problemsValue;
     std::optional<std::string> pairingNameValue;
     bool isPairedValue = false;
+    std::shared_ptr<LPD8Hardware> hardwareValue;
 
     const ControllerLayout& layout() const override { return layoutValue; }
     std::optional<PortMatcher> portMatches() const override { return portMatcher; }
@@ -77,6 +78,7 @@ class RecordingDriver : public ControllerDriver {
     std::optional<std::string> pairingName() const override { return pairingNameValue; }
     bool isPaired() const override { return isPairedValue; }
     void setPaired(bool paired) override;
+    std::shared_ptr<LPD8Hardware> hardware() const override { return hardwareValue; }
 
   private:
     void record(std::string line) { calls_.push_back(std::move(line)); }

@@ -432,11 +432,16 @@ std::vector<ControllerLearner::Control> ControllerLearner::controlsOf(const Prof
 
 bool ControllerLearner::canEdit(const Profile& description,
                                 const std::optional<std::string>& file) const {
-    if (!file || description.banks || description.bankButtons) return false;
+    return canEdit(description, file, profiles_.userFolder());
+}
+
+bool ControllerLearner::canEdit(const Profile& description, const std::optional<std::string>& file,
+                                const std::string& userFolder) {
+    if (!file || userFolder.empty() || description.banks || description.bankButtons) return false;
     const auto folderOf = std::filesystem::path(*file).lexically_normal().parent_path();
-    auto userFolder = std::filesystem::path(profiles_.userFolder()).lexically_normal();
-    if (!userFolder.has_filename()) userFolder = userFolder.parent_path();
-    return folderOf == userFolder;
+    auto folder = std::filesystem::path(userFolder).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folderOf == folder;
 }
 
 Profile ControllerLearner::profile() const {

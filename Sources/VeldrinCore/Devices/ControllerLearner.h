@@ -101,6 +101,9 @@ class ControllerLearner {
     // Whether the app offers to edit a description: its file lies in the user's Devices
     // folder and it has neither banks nor bank buttons.
     bool canEdit(const DeviceProfile& description, const std::optional<std::string>& file) const;
+    // The same rule for the Devices folder `userFolder`, for screens without a learner.
+    static bool canEdit(const DeviceProfile& description, const std::optional<std::string>& file,
+                        const std::string& userFolder);
     // The description the learner's present state makes.
     DeviceProfile profile() const;
     // Validates and writes the description; returns its file. Throws the validation problem

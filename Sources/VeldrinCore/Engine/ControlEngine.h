@@ -91,6 +91,9 @@ class ControlEngine : public ControllerDriverHost, public EngineConfigSource {
     void cancelLearningButton();
     void cancelLearningShiftButton() { cancelLearningButton(); }
     std::optional<LearnableButton> learningButton() const { return *learningButton_; }
+    const Published<std::optional<LearnableButton>>& publishedLearningButton() const {
+        return learningButton_;
+    }
     bool isLearningShiftButton() const { return *learningButton_ == LearnableButton::shift; }
     bool isLearningMeterButton() const { return *learningButton_ == LearnableButton::meter; }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "VeldrinCore/Drivers/ControllerDriver.h"
+#include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
 namespace veldrin {
@@ -77,6 +78,18 @@ std::vector<std::int64_t> EngineControlMoves::importUAMidiControl(
     }
     uses_.configSource.setConfig(std::move(config));
     return written;
+}
+
+std::optional<EngineControlMoves::Description> EngineControlMoves::deviceDescription() const {
+    const auto* described = dynamic_cast<const ProfileDriver*>(&uses_.driver);
+    if (!described) return std::nullopt;
+    return Description{described->description(), described->descriptionFile()};
+}
+
+std::optional<std::string> EngineControlMoves::descriptionReplacingBuiltIn() const {
+    const auto* described = dynamic_cast<const ProfileDriver*>(&uses_.driver);
+    if (!described || !described->replacesBuiltIn()) return std::nullopt;
+    return described->descriptionFile();
 }
 
 std::shared_ptr<LPD8Hardware> EngineControlMoves::lpd8Hardware() const {

@@ -16,9 +16,11 @@ namespace veldrin {
 class ControllerDriver;
 class EngineFeedback;
 class LPD8Hardware;
+struct DeviceProfile;
 
 // What the controller settings screens ask of the engine beyond the control path: the
-// driver's pairing choice and LPD8 program editor, carrying mappings along when a described
+// description the driver was built from, the driver's pairing choice and LPD8 program editor,
+// carrying mappings along when a described
 // controller's controls are re-numbered, and writing UA Midi Control preset entries into the
 // mappings whose MIDI numbers match. Each change is one configuration change.
 class EngineControlMoves {
@@ -42,6 +44,18 @@ class EngineControlMoves {
     // such a mapping is dropped. Returns the slots written, in order.
     std::vector<std::int64_t> importUAMidiControl(
         const std::vector<UAMidiControlImport::Entry>& entries);
+
+    // The description a described controller's driver was built from (its form without
+    // pairs) and the file it was loaded from, when it came from one.
+    struct Description {
+        const DeviceProfile& profile;
+        std::optional<std::string> file;
+    };
+    // None for a controller with a built-in driver.
+    std::optional<Description> deviceDescription() const;
+    // The user's own description file when it is used in place of a built-in description of
+    // the same controller; none otherwise.
+    std::optional<std::string> descriptionReplacingBuiltIn() const;
 
     // The driver's LPD8 program editor; null for other drivers.
     std::shared_ptr<LPD8Hardware> lpd8Hardware() const;

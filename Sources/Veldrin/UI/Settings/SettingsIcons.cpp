@@ -57,12 +57,66 @@ void drawCheckmarkCircle(QPainter& painter, const QColor& color) {
     painter.drawPath(check);
 }
 
+void drawRing(QPainter& painter, const QColor& color) {
+    painter.setPen(QPen(color, 1.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(1.7, 1.7, kSide - 3.4, kSide - 3.4));
+}
+
+// A ring with a small "i".
+void drawInfoCircle(QPainter& painter, const QColor& color) {
+    drawRing(painter, color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(8, 4.9), 1.0, 1.0);
+    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, 7.4), QPointF(8, 11.4));
+}
+
+// A ring with three dots across.
+void drawEllipsisCircle(QPainter& painter, const QColor& color) {
+    drawRing(painter, color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (const double x : {4.9, 8.0, 11.1}) painter.drawEllipse(QPointF(x, 8), 1.0, 1.0);
+}
+
+// A filled triangle with a "!" cut out of it.
+void drawWarningTriangle(QPainter& painter, const QColor& color) {
+    QPainterPath triangle;
+    triangle.moveTo(8, 1.5);
+    triangle.lineTo(15, 14);
+    triangle.lineTo(1, 14);
+    triangle.closeSubpath();
+    painter.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color);
+    painter.drawPath(triangle);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, 5.6), QPointF(8, 9.4));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(8, 11.7), 0.95, 0.95);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The drawing of a symbol other than a chevron; none for an unknown one.
+using Drawing = void (*)(QPainter&, const QColor&);
+Drawing drawing(std::string_view symbol) {
+    if (symbol == "checkmark.circle.fill") return drawCheckmarkCircle;
+    if (symbol == "circle") return drawRing;
+    if (symbol == "info.circle") return drawInfoCircle;
+    if (symbol == "ellipsis.circle") return drawEllipsisCircle;
+    if (symbol == "exclamationmark.triangle.fill") return drawWarningTriangle;
+    return nullptr;
+}
+
 }  // namespace
 
 QIcon icon(std::string_view symbol, const QColor& color) {
     const auto angle = chevronAngle(symbol);
-    const bool isCheckmark = symbol == "checkmark.circle.fill";
-    if (!angle && !isCheckmark) return {};
+    const Drawing draw = drawing(symbol);
+    if (!angle && !draw) return {};
     QPixmap pixmap(qRound(kSide * kScale), qRound(kSide * kScale));
     pixmap.setDevicePixelRatio(kScale);
     pixmap.fill(Qt::transparent);
@@ -71,7 +125,7 @@ QIcon icon(std::string_view symbol, const QColor& color) {
     if (angle) {
         drawChevrons(painter, *angle, symbol.ends_with(".2"), color);
     } else {
-        drawCheckmarkCircle(painter, color);
+        draw(painter, color);
     }
     painter.end();
     return QIcon(pixmap);

@@ -4,6 +4,7 @@
 
 #include "Veldrin/UI/Settings/ControlSectionRegistry.h"
 #include "Veldrin/UI/Settings/ControlSettingsPane.h"
+#include "Veldrin/UI/Settings/ControllerSettingsPane.h"
 #include "Veldrin/UI/Settings/GeneralSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
 #include "Veldrin/UI/Settings/SnapshotsSettingsPane.h"
@@ -28,6 +29,10 @@ SettingsPaneRegistry builtInSettingsPanes() {
     panes.add(SettingsPage::Case::control, [sections](Context context, Page page) -> QWidget* {
         return new ControlSettingsPane(context, *page.controlPage(), *sections);
     });
+    panes.add(SettingsPage::Case::controller,
+              [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
+                  return context.engine ? new ControllerSettingsPane(context) : nullptr;
+              });
     return panes;
 }
 

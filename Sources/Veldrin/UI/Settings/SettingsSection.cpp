@@ -121,6 +121,19 @@ void SettingsSection::removeRow(QWidget* row) {
     updateBox();
 }
 
+void SettingsSection::setHeaderAccessory(QWidget* accessory) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* line = new QWidget;
+    auto* items = new QHBoxLayout(line);
+    items->setContentsMargins(0, 0, 0, 0);
+    column->removeWidget(header_);
+    items->addWidget(header_, 0, Qt::AlignVCenter);
+    items->addStretch(1);
+    items->addWidget(accessory, 0, Qt::AlignVCenter);
+    header_->setVisible(true);
+    column->insertWidget(0, line);
+}
+
 void SettingsSection::setFooter(const QString& text) {
     footer_->setText(text);
     footer_->setVisible(!text.isEmpty());

@@ -30,6 +30,8 @@ class SettingsSection : public QWidget {
     void moveRow(QWidget* row, int index);
     void removeRow(QWidget* row);
 
+    // Places `accessory` (a small button) at the trailing edge of the header line.
+    void setHeaderAccessory(QWidget* accessory);
     void setFooter(const QString& text);
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }

@@ -64,6 +64,8 @@ struct ShellServices {
     std::function<void()> saveDiagnosticReport{};
     // Enumerates the MIDI devices again and re-binds the controllers.
     std::function<void()> rescanMIDI{};
+    // The user's folder of device descriptions (the controller pages' "Edit Controls…").
+    std::string devicesFolder{};
     // Lets the web server's "open this control on the computer" reach the wiring.
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.

@@ -580,6 +580,8 @@ void StatusItemController::makeSettingsWindow() {
     context.loginItem = loginItem_.get();
     context.keys = services_.keys;
     context.clients = services_.settingsClients;
+    context.rescanMIDI = services_.rescanMIDI;
+    context.devicesFolder = services_.devicesFolder;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }

@@ -70,6 +70,10 @@ class ProfileDriver final : public ControllerDriver {
 
     // The description the driver was built from, in its unpaired form.
     const DeviceProfile& description() const { return original_.profile; }
+    // The file the description was loaded from, and whether it is the user's own file used in
+    // place of a built-in description; none and false for a description not read from a file.
+    const std::optional<std::string>& descriptionFile() const { return original_.file; }
+    bool replacesBuiltIn() const { return original_.replacesBuiltIn.has_value(); }
 
     // The link's message callback; public so that a message can also be handed in directly.
     void receive(const MIDIMessage& message);

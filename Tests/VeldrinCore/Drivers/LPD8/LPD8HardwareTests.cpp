@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/FakeLPD8.h"
 #include "Support/FakeTwister.h"
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Drivers/LPD8/LPD8Hardware.h"
@@ -12,60 +13,7 @@
 namespace veldrin::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The 58 data bytes of a program: its number, channel (0–15), the given toggle pads, and
-// filler bytes that must come back unchanged.
-Bytes programData(int number, int channel, const std::set<int>& togglePads = {}) {
-    Bytes data(LPD8Hardware::kDataBytes);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i + 40);
-    data[0] = static_cast<std::uint8_t>(number);
-    data[1] = static_cast<std::uint8_t>(channel);
-    for (int pad = 1; pad <= 8; ++pad) data[5 + 4 * (pad - 1)] = togglePads.contains(pad) ? 1 : 0;
-    return data;
-}
-
-Bytes dump(const Bytes& data) {
-    Bytes payload{0x47, 0x7F, 0x75, 0x63, 0x00, 0x3A};
-    payload.insert(payload.end(), data.begin(), data.end());
-    return payload;
-}
-
-// An LPD8 at the other end of `send`: it answers read requests after a short delay with the
-// programs it holds, and stores writes when it takes them.
-class FakeLPD8 {
-  public:
-    FakeLPD8(LPD8Hardware& hardware, Scheduler& scheduler)
-        : hardware_(hardware), scheduler_(scheduler) {
-        hardware.send = [this](std::span<const std::uint8_t> payload) {
-            heard(Bytes(payload.begin(), payload.end()));
-        };
-    }
-
-    std::map<int, Bytes> programs;
-    std::set<int> silent;  // programs it does not answer
-    bool takesWrites = true;
-    std::vector<std::string> requests;
-
-  private:
-    void heard(Bytes payload) {
-        if (payload.size() == 7 && payload[3] == 0x63) {
-            const int number = payload[6];
-            requests.push_back("read " + std::to_string(number));
-            if (silent.contains(number) || !programs.contains(number)) return;
-            replies_.push_back(scheduler_.after(
-                0.01, [this, number] { hardware_.received(dump(programs[number])); }));
-        } else if (payload.size() == 64 && payload[3] == 0x61) {
-            const Bytes data(payload.begin() + 6, payload.end());
-            requests.push_back("write " + std::to_string(data[0]));
-            if (takesWrites) programs[data[0]] = data;
-        }
-    }
-
-    LPD8Hardware& hardware_;
-    Scheduler& scheduler_;
-    std::vector<Task> replies_;
-};
+using Bytes = LPD8Bytes;
 
 class LPD8HardwareTest : public ::testing::Test {
   protected:
@@ -101,13 +49,13 @@ TEST(LPD8Requests, ReadAndWriteBytesAreTheLPD8s) {
 }
 
 TEST_F(LPD8HardwareTest, OnlyWellFormedDumpsAreKeptAlsoUnasked) {
-    Bytes shortDump = dump(programData(1, 0));
+    Bytes shortDump = lpd8Dump(programData(1, 0));
     shortDump.pop_back();
-    Bytes wrongCommand = dump(programData(2, 0));
+    Bytes wrongCommand = lpd8Dump(programData(2, 0));
     wrongCommand[3] = 0x62;
-    Bytes wrongLength = dump(programData(3, 0));
+    Bytes wrongLength = lpd8Dump(programData(3, 0));
     wrongLength[5] = 0x39;
-    Bytes otherFifth = dump(programData(4, 5));
+    Bytes otherFifth = lpd8Dump(programData(4, 5));
     otherFifth[4] = 0x11;
     for (const auto& payload : {shortDump, wrongCommand, wrongLength, otherFifth}) {
         hardware.received(payload);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "Veldrin/UI/Models/Settings/SettingsClients.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
@@ -33,6 +34,19 @@ struct SettingsContext {
     const KeySender* keys = nullptr;
     // The target families' clients.
     SettingsClients clients = {};
+    // Enumerates the MIDI devices again (a controller page's "Rescan"); none: does nothing.
+    std::function<void()> rescanMIDI = {};
+    // The user's folder of device descriptions; empty when unknown.
+    std::string devicesFolder = {};
+    // What a controller page's sharing buttons ask of the shared importer: a described
+    // controller's file, a file of the controller with what its controls do, and choosing a
+    // file to import. Each does nothing while missing (the importer is made during start-up).
+    struct Sharing {
+        std::function<void(ControlEngine&)> exportController;
+        std::function<void(ControlEngine&)> exportSetup;
+        std::function<void()> chooseAndImport;
+    };
+    Sharing sharing = {};
     // Opens the settings window on a page (none: the page it shows); pages use it to move on
     // (a controller's edit page, a target family's page).
     std::function<void(const std::optional<SettingsPage>&)> show = {};
