@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,10 +36,13 @@ QLabel* plainLabel(const std::string& text = {}) {
     return label;
 }
 
-void setSecondary(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, TextColors::secondary(palette));
-    label->setPalette(palette);
+constexpr const char* kSecondary = "secondaryText";
+
+// Drawn in the secondary colour of the view's palette (see `restyle`).
+QLabel* secondaryLabel(const std::string& text = {}) {
+    QLabel* label = plainLabel(text);
+    label->setProperty(kSecondary, true);
+    return label;
 }
 
 QFont smallFont(const QWidget* widget) {
@@ -77,7 +81,7 @@ AutoMapView::AutoMapView(AutoMapModel::Objects objects, int shownBank, QWidget* 
     column->addWidget(title);
     buildPicker(column);
 
-    explanation_ = plainLabel();
+    explanation_ = secondaryLabel();
     explanation_->setObjectName("autoMapExplanation");
     explanation_->setWordWrap(true);
     explanation_->setFont(smallFont(this));
@@ -140,19 +144,19 @@ void AutoMapView::refresh() {
     if (auto* button = picker_->button(static_cast<int>(page.kind))) button->setChecked(true);
     explanation_->setText(qs(page.explanation));
     explanation_->setVisible(!page.explanation.empty());
-    setSecondary(explanation_);
     if (shown_ && sameShape(*shown_, page)) {
         updatePage(page);
     } else {
         rebuildPage(page);
     }
     shown_ = page;
+    restyle();
     adjustSize();
     if (QWidget* popover = parentWidget(); popover && popover->isWindow()) popover->adjustSize();
 }
 
 bool AutoMapView::sameShape(const AutoMapModel::Page& a, const AutoMapModel::Page& b) {
-    if (a.kind != b.kind || a.unavailable != b.unavailable) return false;
+    if (a.kind != b.kind || a.unavailable != b.unavailable || a.note != b.note) return false;
     if (a.items.size() != b.items.size() || a.hueControls.size() != b.hueControls.size()) {
         return false;
     }
@@ -170,6 +174,13 @@ void AutoMapView::rebuildPage(const AutoMapModel::Page& page) {
     controlBoxes_.clear();
     preview_ = nullptr;
     mapButton_ = nullptr;
+
+    if (!page.note.empty()) {
+        auto* note = plainLabel(page.note);
+        note->setObjectName("autoMapNote");
+        note->setWordWrap(true);
+        bodyLayout_->addWidget(note);
+    }
 
     if (page.unavailable) {
         auto* row = new QHBoxLayout;
@@ -199,9 +210,8 @@ void AutoMapView::rebuildPage(const AutoMapModel::Page& page) {
                     [this, id = item.id](bool checked) { model_.setChecked(id, checked); });
             row->addWidget(box, 1);
             if (!item.detail.empty()) {
-                auto* detail = plainLabel(item.detail);
+                auto* detail = secondaryLabel(item.detail);
                 detail->setFont(smallFont(this));
-                setSecondary(detail);
                 row->addWidget(detail);
             }
             rows->addLayout(row);
@@ -218,11 +228,11 @@ void AutoMapView::rebuildPage(const AutoMapModel::Page& page) {
     }
 
     if (!page.hueControls.empty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
         auto* each = plainLabel("Each gets:");
         each->setFont(smallFont(this));
-        row->addWidget(each);
+        bodyLayout_->addWidget(each);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
         for (const auto& choice : page.hueControls) {
             auto* box = new QCheckBox(qs(choice.title));
             box->setObjectName("autoMapHueControl");
@@ -239,7 +249,7 @@ void AutoMapView::rebuildPage(const AutoMapModel::Page& page) {
     }
 
     auto* footer = new QHBoxLayout;
-    preview_ = plainLabel();
+    preview_ = secondaryLabel();
     preview_->setObjectName("autoMapPreview");
     preview_->setFont(smallFont(this));
     preview_->setWordWrap(true);
@@ -253,6 +263,23 @@ void AutoMapView::rebuildPage(const AutoMapModel::Page& page) {
     updatePage(page);
 }
 
+void AutoMapView::restyle() {
+    const QColor secondary = TextColors::secondary(palette());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->property(kSecondary).toBool()) continue;
+        QPalette colors = label->palette();
+        colors.setColor(QPalette::WindowText, secondary);
+        label->setPalette(colors);
+    }
+}
+
+bool AutoMapView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The secondary colour follows the look.
+    if (event->type() == QEvent::PaletteChange) restyle();
+    return handled;
+}
+
 void AutoMapView::updatePage(const AutoMapModel::Page& page) {
     for (std::size_t i = 0; i < itemBoxes_.size() && i < page.items.size(); ++i) {
         const QSignalBlocker blocker(itemBoxes_[i]);
@@ -262,10 +289,7 @@ void AutoMapView::updatePage(const AutoMapModel::Page& page) {
         const QSignalBlocker blocker(controlBoxes_[i]);
         controlBoxes_[i]->setChecked(page.hueControls[i].isChecked);
     }
-    if (preview_) {
-        preview_->setText(qs(page.preview));
-        setSecondary(preview_);
-    }
+    if (preview_) preview_->setText(qs(page.preview));
     if (mapButton_) {
         // The bank's name is the user's own; a button's text is plain.
         mapButton_->setText(buttonText(page.mapTitle));

@@ -22,7 +22,7 @@ namespace veldrin {
 // outside are shown as plain text.
 class AutoMapView : public QWidget {
   public:
-    static constexpr int kWidth = 380;
+    static constexpr int kWidth = 480;
     static constexpr int kListHeight = 220;
 
     AutoMapView(AutoMapModel::Objects objects, int shownBank, QWidget* parent = nullptr);
@@ -33,7 +33,11 @@ class AutoMapView : public QWidget {
     // check marks, the count and the button follow.
     void refresh();
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
+    void restyle();
     void buildPicker(QVBoxLayout* column);
     void rebuildPage(const AutoMapModel::Page& page);
     void updatePage(const AutoMapModel::Page& page);

@@ -242,9 +242,9 @@ AutoMapModel::Page AutoMapModel::livePage() const {
     if (!device) return unavailablePage(AutoMapKind::liveDevice, "Ableton Live", ControlPage::live);
     Page page;
     page.kind = AutoMapKind::liveDevice;
-    page.explanation = std::string(kLiveExplanation) + " " +
-                       (device->empty() ? std::string("Live has no device selected now.")
-                                        : "Selected now: " + *device + ".");
+    page.explanation = kLiveExplanation;
+    page.note = device->empty() ? std::string("Live has no device selected.")
+                                : "Selected in Live: " + *device;
     const auto controls = o_.engine.autoMap().smartControlSlots(bank(), 0, 16).size();
     page.preview = controlsPreview(controls);
     page.canMap = controls > 0;

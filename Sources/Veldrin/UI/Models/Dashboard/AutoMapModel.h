@@ -59,6 +59,8 @@ class AutoMapModel {
     struct Page {
         AutoMapKind kind = AutoMapKind::uaConsole;
         std::string explanation;
+        // A line about the source's state (Live: what it has selected).
+        std::string note;
         // "<name> isn't connected." and the settings page "Open Settings…" opens; the page
         // then offers nothing to map.
         std::optional<std::string> unavailable;

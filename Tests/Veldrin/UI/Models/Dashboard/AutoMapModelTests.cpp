@@ -248,7 +248,7 @@ TEST(AutoMapModel, LiveMapsTheSelectedDevicesPagesAndSmartControlsEightFromTheFi
     AutoMapFixture a;
     a.liveDevice = "Bass · Operator";
     a.open(AutoMapKind::liveDevice);
-    EXPECT_NE(a.model.page().explanation.find("Selected now: Bass · Operator."), std::string::npos);
+    EXPECT_EQ(a.model.page().note, "Selected in Live: Bass · Operator");
     EXPECT_EQ(a.model.page().preview, "16 controls.");
     EXPECT_EQ(a.model.map(), a.twin.autoMap().mapLiveDevicePages(1));
     EXPECT_EQ(a.engine.config(), a.twin.config());
