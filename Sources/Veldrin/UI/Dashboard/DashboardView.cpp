@@ -341,7 +341,7 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
         const UAMixerCatalog* catalog = s_.uaCatalog;
         uaBanner_ = new UAMapBanner(
             UAMapOffer(s_.defaults, s_.devices, [catalog] { return catalog->channels()->size(); }),
-            catalog, [this]() -> const ControlEngine& { return *engine_; }, s_.panel);
+            catalog, s_.devices, [this]() -> const ControlEngine& { return *engine_; }, s_.panel);
         column->addWidget(uaBanner_);
     }
     if (s_.newControllers) {
@@ -392,6 +392,7 @@ void DashboardView::setEngine(ControlEngine& engine) {
     gridModel_.reset();
     buildShortcuts();
     if (isVisible()) model_->appear();
+    if (uaBanner_) uaBanner_->refresh();
     refresh();
 }
 
@@ -587,6 +588,11 @@ void DashboardView::observeEngine() {
     to.push_back(engine.connection().changed.connect(later));
     to.push_back(engine.events().deviceNote().changed.connect(later));
     to.push_back(engine.midiError().changed.connect(later));
+    // The UA Console offer ends once this controller maps a control to UA Console.
+    if (uaBanner_) {
+        to.push_back(engine.publishedConfig().changed.connect(
+            [this](const auto&) { uaBanner_->refresh(); }));
+    }
     // Values, texts and the LED test: the grid repaints, the header checks the test button.
     to.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
 }
@@ -617,7 +623,6 @@ void DashboardView::scheduleRefresh() {
 void DashboardView::refresh() {
     refreshPending_ = false;
     refreshHeader();
-    if (uaBanner_) uaBanner_->refresh();
     refreshBankBar();
     refreshGrid();
     refreshAutoMap();

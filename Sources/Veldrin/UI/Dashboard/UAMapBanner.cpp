@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "VeldrinCore/Devices/DeviceManager.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 
 namespace veldrin {
@@ -34,10 +36,12 @@ QPixmap faderIcon(const QColor& color, double scale) {
 }  // namespace
 
 UAMapBanner::UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog,
+                         const DeviceManager* devices,
                          std::function<const ControlEngine&()> shownEngine, PanelState& panel,
                          QWidget* parent)
     : QWidget(parent),
       offer_(std::move(offer)),
+      devices_(devices),
       shownEngine_(std::move(shownEngine)),
       panel_(panel) {
     setObjectName("uaMapBanner");
@@ -71,9 +75,27 @@ UAMapBanner::UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog,
     });
     connect(map, &QPushButton::clicked, this, [this] { UAMapOffer::map(panel_); });
     if (catalog) {
-        subscription_ = catalog->channels().changed.connect([this](const auto&) { refresh(); });
+        catalogSubscription_ =
+            catalog->channels().changed.connect([this](const auto&) { refresh(); });
+    }
+    if (devices_) {
+        enginesSubscription_ = devices_->engines().changed.connect([this](const auto&) {
+            followEngines();
+            refresh();
+        });
+        followEngines();
     }
     refresh();
+}
+
+// A mapping to UA Console on any controller ends the offer; removing the last one brings it
+// back.
+void UAMapBanner::followEngines() {
+    configSubscriptions_.clear();
+    for (ControlEngine* engine : *devices_->engines()) {
+        configSubscriptions_.push_back(
+            engine->publishedConfig().changed.connect([this](const auto&) { refresh(); }));
+    }
 }
 
 void UAMapBanner::refresh() {

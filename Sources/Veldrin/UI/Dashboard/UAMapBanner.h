@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
 #include "VeldrinCore/Foundation/Signal.h"
@@ -11,6 +12,7 @@ class QLabel;
 namespace veldrin {
 
 class ControlEngine;
+class DeviceManager;
 class PanelState;
 class UAMixerCatalog;
 
@@ -19,8 +21,9 @@ class UAMixerCatalog;
 class UAMapBanner : public QWidget {
   public:
     // `shownEngine` gives the controller the dashboard shows; `catalog` (may be null: no
-    // channels) is followed for its channels.
-    UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog,
+    // channels) is followed for its channels and `devices` (may be null) for every
+    // controller's configuration. The dashboard tells it when it shows another controller.
+    UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog, const DeviceManager* devices,
                 std::function<const ControlEngine&()> shownEngine, PanelState& panel,
                 QWidget* parent = nullptr);
 
@@ -31,10 +34,15 @@ class UAMapBanner : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void followEngines();
+
     UAMapOffer offer_;
+    const DeviceManager* devices_;
     std::function<const ControlEngine&()> shownEngine_;
     PanelState& panel_;
-    Connection subscription_;
+    Connection catalogSubscription_;
+    Connection enginesSubscription_;
+    std::vector<Connection> configSubscriptions_;
 };
 
 }  // namespace veldrin

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "Support/DeviceManagerFixture.h"
 #include "Support/EngineFixture.h"
 #include "Support/FakeAutoMapSources.h"
 #include "Support/FakeSocketFactory.h"
@@ -182,11 +183,30 @@ TEST(AutoMapView, TheBannerOpensUAConsoleOnTheShownBankOrGoesForGood) {
     EXPECT_FALSE(banner->isVisibleTo(&view)) << "a controller uses UA Console now";
 
     d.engine->undo();
-    view.refresh();
     EXPECT_TRUE(banner->isVisibleTo(&view));
     view.findChild<QPushButton*>("uaMapNotNow")->click();
     EXPECT_FALSE(banner->isVisibleTo(&view));
     EXPECT_EQ(d.f.defaults.boolValue(UAMapOffer::kDismissedKey), true);
+}
+
+TEST(AutoMapView, TheBannerGoesAsSoonAsAnotherControllerMapsUAConsole) {
+    test::DeviceManagerFixture d;
+    const std::string text = toJson(std::vector<UAChannel>{uaChannel("Vox", 0)}).dump();
+    d.defaults.setData(UAMixerCatalog::kCacheKey, Bytes(text.begin(), text.end()));
+    test::FakeSocketFactory sockets{d.scheduler};
+    test::SequentialRandomSource random;
+    UAMixerClient client{sockets, d.scheduler, random};
+    UAMixerCatalog catalog{client, d.defaults};
+    DeviceManager& devices = d.make();
+    PanelState panel(d.defaults, std::nullopt);
+    UAMapBanner banner(
+        UAMapOffer(d.defaults, &devices, [&] { return catalog.channels()->size(); }), &catalog,
+        &devices, [&]() -> const ControlEngine& { return d.engine("Twister"); }, panel);
+    EXPECT_FALSE(banner.isHidden());
+    d.assign("KK", 256 + 3, TargetKind::uaConsole);
+    EXPECT_TRUE(banner.isHidden());
+    d.engine("KK").undo();
+    EXPECT_FALSE(banner.isHidden());
 }
 
 TEST(AutoMapView, WithoutChannelsTheBannerTakesNoSpace) {

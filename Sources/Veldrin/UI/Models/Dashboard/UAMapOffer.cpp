@@ -1,5 +1,6 @@
 #include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
@@ -20,13 +21,18 @@ bool UAMapOffer::usesUA(const std::vector<ControlEngine*>& engines) {
     return false;
 }
 
-// Every layer id of both layers: a Shift-layer mapping alone counts too.
+// Every layer id of both layers: a Shift-layer mapping alone counts too. Read in place (a
+// missing entry is a factory mapping, which targets nothing).
 bool UAMapOffer::mapsUA(const ControlEngine& engine) {
     const AppConfig& config = engine.config();
-    for (std::int64_t id = 0; id < AppConfig::layerSlotCount; ++id) {
-        if (config.mapping(id).kind == TargetKind::uaConsole) return true;
-    }
-    return false;
+    const auto mapsIn = [](const MappingLayer& layer) {
+        const auto count = std::min<std::size_t>(layer.size(), AppConfig::slotCount);
+        for (std::size_t index = 0; index < count; ++index) {
+            if (layer[index].kind == TargetKind::uaConsole) return true;
+        }
+        return false;
+    };
+    return mapsIn(config.mappings) || mapsIn(config.shiftMappings);
 }
 
 UAMapOffer::UAMapOffer(KeyValueStore& defaults, const DeviceManager* devices,
