@@ -38,6 +38,13 @@ QLabel* plainLabel(const std::string& text = {}) {
 
 constexpr const char* kSecondary = "secondaryText";
 
+// The picker's segments; the chosen kind stands out in the accent colour in either look.
+constexpr const char* kPickerStyle =
+    "QToolButton { padding: 3px 6px; border: 1px solid palette(mid); border-radius: 5px;"
+    "  color: palette(window-text); }"
+    "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+    "  border-color: palette(highlight); }";
+
 // Drawn in the secondary colour of the view's palette (see `restyle`).
 QLabel* secondaryLabel(const std::string& text = {}) {
     QLabel* label = plainLabel(text);
@@ -119,7 +126,7 @@ AutoMapView::~AutoMapView() {
 
 void AutoMapView::buildPicker(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    row->setSpacing(3);
     picker_ = new QButtonGroup(this);
     picker_->setExclusive(true);
     for (const auto& [kind, label] : AutoMapModel::kinds()) {
@@ -130,6 +137,7 @@ void AutoMapView::buildPicker(QVBoxLayout* column) {
         button->setFont(smallFont(this));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(kPickerStyle);
         picker_->addButton(button, static_cast<int>(kind));
         row->addWidget(button);
     }
