@@ -153,6 +153,7 @@ ShellServices AppDelegate::shellServices() {
     shell.mackie = &mackie_;
     shell.live = &live_;
     shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
+    shell.uaCatalog = &uaCatalog_;
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     shell.devicesFolder = descriptions_.userFolder();

@@ -12,12 +12,12 @@
 #include "Veldrin/AppDelegate.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
+#include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
 #include "Veldrin/UI/Shell/EditActions.h"
 #include "Veldrin/UI/Shell/StatusItemController.h"
 #include "Veldrin/UI/Shell/SystemTrayItem.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
-#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
 namespace veldrin {
@@ -119,7 +119,7 @@ void AppShell::makeDeviceManager() {
 
 bool AppShell::usesUA() {
     DeviceManager* devices = delegate_->devices();
-    return devices && UAConsoleUse::usesUAConsole(*devices->engines());
+    return devices && UAMapOffer::usesUA(*devices);
 }
 
 void AppShell::loadUACatalog() {

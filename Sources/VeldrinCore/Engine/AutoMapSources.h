@@ -16,11 +16,14 @@ namespace veldrin {
 // an empty list.
 class AutoMapSources {
   public:
-    // A Hue light, room or zone: the id a mapping stores and the controls it offers (none:
-    // not known, taken as every control).
+    // A Hue light, room or zone: the id a mapping stores, the controls it offers (none: not
+    // known, taken as every control), and its name and what it is ("Room", "Zone"; empty for a
+    // light) as the screens list it.
     struct HueResourceChoice {
         std::string id;
         std::optional<std::set<HueControl>> supports;
+        std::string name = {};
+        std::string group = {};
         bool operator==(const HueResourceChoice&) const = default;
     };
 

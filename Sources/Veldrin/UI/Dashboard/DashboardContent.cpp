@@ -41,6 +41,9 @@ QWidget* makeView(const DashboardContentObjects& objects, ControlEngine& engine)
     setup.showSettings = objects.showSettings;
     setup.quit = objects.quit;
     setup.newControllers = objects.newControllers;
+    setup.uaCatalog = objects.uaCatalog;
+    setup.liveDevice = objects.liveDevice;
+    setup.showSettingsPage = objects.showSettingsPage;
     if (objects.showSettingsPage) {
         setup.openAddController = [show = objects.showSettingsPage] {
             show(SettingsPage::addController());

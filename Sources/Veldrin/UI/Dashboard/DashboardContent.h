@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Dashboard/DashboardMenuCallbacks.h"
@@ -23,6 +25,7 @@ class LabelSources;
 class LoginItem;
 class NewControllerOffer;
 class PanelState;
+class UAMixerCatalog;
 
 // What one dashboard window's contents are made with.
 struct DashboardContentObjects {
@@ -48,6 +51,10 @@ struct DashboardContentObjects {
     // Newly plugged devices offered in the dashboard's banner, whose "Add It…" opens the
     // settings window's Add Controller page; none: no banner.
     NewControllerOffer* newControllers = nullptr;
+    // UA Console's channels, offered in the dashboard's banner; none: no banner.
+    const UAMixerCatalog* uaCatalog = nullptr;
+    // What Live has selected, for Auto Map ("<track> · <device>"; none while not connected).
+    std::function<std::optional<std::string>()> liveDevice = {};
     // The menu-bar panel shows the device manager's current controller and follows it.
     bool followsCurrentDevice = false;
     // The window's attention flag: the knob grid sets it, the inspector draws it. Without one

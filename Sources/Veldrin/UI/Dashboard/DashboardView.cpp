@@ -22,9 +22,11 @@
 #include <tuple>
 
 #include "Veldrin/UI/Common/TextColors.h"
+#include "Veldrin/UI/Dashboard/AutoMapView.h"
 #include "Veldrin/UI/Dashboard/GridClickMonitor.h"
 #include "Veldrin/UI/Dashboard/KnobGridWidget.h"
 #include "Veldrin/UI/Dashboard/PanelBackground.h"
+#include "Veldrin/UI/Dashboard/UAMapBanner.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
 #include "Veldrin/UI/Models/Dashboard/GridHover.h"
 #include "Veldrin/UI/Models/Dashboard/KnobGridModel.h"
@@ -32,9 +34,11 @@
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Shell/NewControllerBanner.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
+#include "VeldrinCore/Engine/AutoMapSources.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineEvents.h"
+#include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 
 namespace veldrin {
 
@@ -44,7 +48,6 @@ constexpr const char* kScenesHelp = "Scenes: save and recall knob settings";
 constexpr const char* kDeviceMenuHelp =
     "Which controller this panel shows, and which have their own window";
 constexpr const char* kEmptyMenu = "Nothing here yet";
-constexpr const char* kAutoMapUnavailable = "Auto Map isn't available in this version of Veldrin.";
 constexpr int kPillWidth = 22;
 constexpr int kPillHeight = 18;
 constexpr int kDotSize = 4;
@@ -143,6 +146,14 @@ void paintSymbol(QPainter& painter, const std::string& symbol, const QRectF& bou
     }
     painter.restore();
 }
+
+// What Auto Map offers when the engine was given no sources: nothing.
+class NoAutoMapSources : public AutoMapSources {
+  public:
+    std::vector<UAChannel> uaChannels() const override { return {}; }
+    std::vector<HueResourceChoice> hueResources() const override { return {}; }
+    std::vector<std::string> obsSceneNames() const override { return {}; }
+};
 
 // A filled circle (the connection light).
 class Dot : public QWidget {
@@ -326,6 +337,13 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kSpacing);
     buildHeader(column);
+    if (s_.uaCatalog) {
+        const UAMixerCatalog* catalog = s_.uaCatalog;
+        uaBanner_ = new UAMapBanner(
+            UAMapOffer(s_.defaults, s_.devices, [catalog] { return catalog->channels()->size(); }),
+            catalog, s_.devices, [this]() -> const ControlEngine& { return *engine_; }, s_.panel);
+        column->addWidget(uaBanner_);
+    }
     if (s_.newControllers) {
         banner_ = new NewControllerBanner(
             *s_.newControllers, [this] { return engine_->layout().configKey; },
@@ -362,12 +380,19 @@ void DashboardView::setEngine(ControlEngine& engine) {
     engine_ = &engine;
     makeModel();
     observeEngine();
+    // An open Auto Map popover belongs to the earlier controller; an open request stays and
+    // opens it again for this one.
+    if (autoMapPopover_) {
+        autoMapPopover_->removeEventFilter(this);
+        delete autoMapPopover_.data();
+    }
     // The grid of the earlier controller goes (with its model) and the zoom keys are set anew.
     delete grid_;
     grid_ = nullptr;
     gridModel_.reset();
     buildShortcuts();
     if (isVisible()) model_->appear();
+    if (uaBanner_) uaBanner_->refresh();
     refresh();
 }
 
@@ -563,6 +588,11 @@ void DashboardView::observeEngine() {
     to.push_back(engine.connection().changed.connect(later));
     to.push_back(engine.events().deviceNote().changed.connect(later));
     to.push_back(engine.midiError().changed.connect(later));
+    // The UA Console offer ends once this controller maps a control to UA Console.
+    if (uaBanner_) {
+        to.push_back(engine.publishedConfig().changed.connect(
+            [this](const auto&) { uaBanner_->refresh(); }));
+    }
     // Values, texts and the LED test: the grid repaints, the header checks the test button.
     to.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
 }
@@ -692,20 +722,17 @@ void DashboardView::refreshAutoMap() {
         popover->setObjectName("autoMapPopover");
         popover->setFrameShape(QFrame::StyledPanel);
         auto* layout = new QVBoxLayout(popover);
-        layout->setContentsMargins(14, 12, 14, 12);
-        auto* title = new QLabel;
-        title->setObjectName("autoMapTitle");
-        title->setFont(headlineFont(this));
-        layout->addWidget(title);
-        auto* text = new QLabel(kAutoMapUnavailable);
-        text->setWordWrap(true);
-        layout->addWidget(text);
+        layout->setContentsMargins(0, 0, 0, 0);
         popover->installEventFilter(this);
         autoMapPopover_ = popover;
     }
-    if (auto* title = autoMapPopover_->findChild<QLabel*>("autoMapTitle")) {
-        title->setText(QStringLiteral("Auto Map: %1").arg(qs(std::string(label(*kind)))));
-    }
+    // The content is made for the bank shown as it opens.
+    delete autoMapPopover_->findChild<AutoMapView*>();
+    const AutoMapSources* sources = engine_->services().autoMapSources;
+    static const NoAutoMapSources nothing;
+    autoMapPopover_->layout()->addWidget(new AutoMapView(
+        {*engine_, s_.panel, sources ? *sources : nothing, s_.liveDevice, s_.showSettingsPage},
+        model_->shownBank(), autoMapPopover_));
     // Below the bank bar, over the knob grid.
     autoMapPopover_->adjustSize();
     autoMapPopover_->move(bankBar_->mapToGlobal(QPoint(0, bankBar_->height())));

@@ -4,10 +4,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Veldrin/UI/Models/Dashboard/DashboardModel.h"
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
 class QFrame;
@@ -34,14 +36,17 @@ class LabelSources;
 class NewControllerBanner;
 class NewControllerOffer;
 class PanelState;
+class UAMapBanner;
+class UAMixerCatalog;
 
 // The content of a dashboard window (the menu-bar panel or a controller's own window): the
 // header with the title or device menu, the connection line, the icon buttons and the scenes
-// and More menus; the new-controller banner; the bank bar with the bank's name; and the knob
-// grid of the shown bank. It keeps no state of its own: everything is read again from the
-// engine and the window's objects whenever they change. While its window is active it answers
-// Ctrl+, (settings), Ctrl+Q (quit) and, on a drawn face, Ctrl++ / Ctrl+= / Ctrl+- / Ctrl+0
-// (zoom). Its ideal size is reported to `PanelState::contentSize`, which the window fits to.
+// and More menus; the UA Console and new-controller banners; the bank bar with the bank's name
+// and the Auto Map popover below it; and the knob grid of the shown bank. It keeps no state of its
+// own: everything is read again from the engine and the window's objects whenever they change.
+// While its window is active it answers Ctrl+, (settings), Ctrl+Q (quit) and, on a drawn face,
+// Ctrl++ / Ctrl+= / Ctrl+- / Ctrl+0 (zoom). Its ideal size is reported to
+// `PanelState::contentSize`, which the window fits to.
 class DashboardView : public QWidget {
   public:
     static constexpr int kPadding = 14;
@@ -67,6 +72,14 @@ class DashboardView : public QWidget {
         DeviceManager* devices = nullptr;
         // Offers newly plugged devices in a banner; none: no banner.
         NewControllerOffer* newControllers = nullptr;
+        // UA Console's channels, offered in a banner while no controller uses them; none: no
+        // banner.
+        const UAMixerCatalog* uaCatalog = nullptr;
+        // What Live has selected ("<track> · <device>"), none while Live is not connected; the
+        // Auto Map popover's Live page. None: Live counts as not connected.
+        std::function<std::optional<std::string>()> liveDevice = {};
+        // The settings window on a page (Auto Map's "Open Settings…"); none: nothing happens.
+        std::function<void(const SettingsPage&)> showSettingsPage = {};
         // Ctrl+, and the banner's "Add It…"; none: nothing happens.
         std::function<void()> showSettings = {};
         std::function<void()> openAddController = {};
@@ -141,6 +154,7 @@ class DashboardView : public QWidget {
     HeaderButton* scenesMenu_ = nullptr;
     HeaderButton* moreMenu_ = nullptr;
     NewControllerBanner* banner_ = nullptr;
+    UAMapBanner* uaBanner_ = nullptr;
     QWidget* bankBar_ = nullptr;
     QLineEdit* bankName_ = nullptr;
     QHBoxLayout* pillRow_ = nullptr;

@@ -23,6 +23,7 @@ class LoginService;
 class MackieControl;
 class MidiEngine;
 class Scheduler;
+class UAMixerCatalog;
 class SharedFileImporting;
 
 // What the tray item's wiring is given: the app-wide services it always has and each optional
@@ -49,6 +50,8 @@ struct ShellServices {
     AbletonLive* live = nullptr;
     // How many UA Console channels are catalogued (the welcome window's UA row).
     std::function<std::size_t()> uaChannelCount{};
+    // The catalog itself, followed by the dashboard's UA Console banner; none: no banner.
+    const UAMixerCatalog* uaCatalog = nullptr;
     // Where opened shared files go.
     SharedFileImporting* importer = nullptr;
     // The MIDI devices no controller claims, offered as new controllers.

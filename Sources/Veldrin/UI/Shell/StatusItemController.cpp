@@ -200,6 +200,15 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     objects.showSettings = [this] { openSettings(std::nullopt); };
     objects.showSettingsPage = [this](const SettingsPage& page) { openSettings(page); };
     objects.newControllers = newControllers_.get();
+    objects.uaCatalog = services_.uaCatalog;
+    if (AbletonLive* live = services_.live) {
+        objects.liveDevice = [live]() -> std::optional<std::string> {
+            if (!*live->isConnected) return std::nullopt;
+            if (live->deviceName->empty()) return std::string();
+            if (live->deviceTrackName->empty()) return *live->deviceName;
+            return *live->deviceTrackName + " · " + *live->deviceName;
+        };
+    }
     objects.quit = [this] {
         if (quit) quit();
     };

@@ -291,10 +291,30 @@ std::optional<HueResource> HueBridgeClient::room(const std::string& lightID) con
     return std::nullopt;
 }
 
+namespace {
+
+std::string groupName(const HueResource& resource) {
+    switch (resource.kind) {
+        case HueResource::Kind::room:
+            return "Room";
+        case HueResource::Kind::zone:
+            return "Zone";
+        case HueResource::Kind::all:
+            return "All lights";
+        case HueResource::Kind::light:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<AutoMapSources::HueResourceChoice> HueBridgeClient::hueResourceChoices() const {
     std::vector<AutoMapSources::HueResourceChoice> choices;
     choices.reserve(resources->size());
-    for (const auto& resource : *resources) choices.push_back({resource.id(), resource.supports});
+    for (const auto& resource : *resources) {
+        choices.push_back({resource.id(), resource.supports, resource.name, groupName(resource)});
+    }
     return choices;
 }
 

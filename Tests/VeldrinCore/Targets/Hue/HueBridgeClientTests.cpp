@@ -282,6 +282,17 @@ TEST_F(HueBridgeClientTests, QueriesReadTheListedResources) {
     ASSERT_EQ(choices.size(), client.resources->size());
     EXPECT_EQ(choices[0].id, "group:0");
     EXPECT_FALSE(choices[0].supports);
+    // The Auto Map screen lists them by name with what each is.
+    EXPECT_EQ(choices[0].name, "All Hue lights");
+    auto groupOf = [&](const std::string& id) {
+        for (const auto& choice : choices) {
+            if (choice.id == id) return choice.group;
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(groupOf("group:4"), "Room");
+    EXPECT_EQ(groupOf("group:5"), "Zone");
+    EXPECT_EQ(groupOf("2"), "");
 }
 
 TEST(HueNetworkSettingsTests, PairedMeansHostAndKey) {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Targets/Local/KeySender.h"
-#include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 
 namespace veldrin {
 
@@ -81,8 +81,8 @@ void WelcomeModel::pollAccessibility() {
 }
 
 bool WelcomeModel::showsUARow(std::size_t uaChannelCount) const {
-    return !defaults_.boolValue(UAConsoleUse::kOfferDismissedKey).value_or(false) &&
-           uaChannelCount > 0 && !UAConsoleUse::usesUAConsole(*devices_.engines());
+    return !defaults_.boolValue(UAMapOffer::kDismissedKey).value_or(false) && uaChannelCount > 0 &&
+           !UAMapOffer::usesUA(devices_);
 }
 
 std::string WelcomeModel::worksWith(const std::vector<std::string>& supported,
