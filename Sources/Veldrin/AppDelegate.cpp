@@ -11,6 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
@@ -153,6 +154,20 @@ ShellServices AppDelegate::shellServices() {
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     shell.midi = &midi_;
+    shell.inspectorSlots = [this](std::function<void(const SettingsPage&)> showSettingsPage) {
+        auto setup = std::make_shared<InspectorRowsSetup>();
+        setup->sources.uaChannel = [this](const std::string& path) {
+            return uaCatalog_.channel(path);
+        };
+        setup->sources.hueResources = [this] {
+            return hueClient_ ? *hueClient_->resources : std::vector<HueResource>{};
+        };
+        setup->sources.obsScenes = [this] { return *obs_.sceneList(); };
+        setup->sources.obsCurrentScene = [this] { return *obs_.programScene(); };
+        setup->sources.outputs = &audioOutputs_;
+        setup->showSettingsPage = std::move(showSettingsPage);
+        return makeInspectorSlots(std::move(setup));
+    };
     return shell;
 }
 
