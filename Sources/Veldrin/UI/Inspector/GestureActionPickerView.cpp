@@ -69,7 +69,8 @@ void GestureActionPickerView::fillMenu() {
             continue;
         }
         QAction* action = menu_->addAction(InspectorRowParts::menuText(entry.title));
-        action->setCheckable(true);
+        // Only the chosen entry is checkable, so it alone shows a mark.
+        action->setCheckable(entry.isSelected);
         action->setChecked(entry.isSelected);
         connect(action, &QAction::triggered, this, [this, entry] { choose(entry); });
     }

@@ -63,6 +63,7 @@ WheelItemRowView::WheelItemRowView(ControlEngine& engine,
     text_ = new QLineEdit;
     text_->setFrame(false);
     text_->setAlignment(Qt::AlignRight);
+    text_->setStyleSheet("QLineEdit { background: transparent; }");
     detail_->addWidget(text_);
     connect(text_, &QLineEdit::textEdited, this,
             [this](const QString& text) { row().choose(engine_, text.toStdString()); });
