@@ -166,6 +166,15 @@ ShellServices AppDelegate::shellServices() {
         setup->sources.obsCurrentScene = [this] { return *obs_.programScene(); };
         setup->sources.outputs = &audioOutputs_;
         setup->showSettingsPage = std::move(showSettingsPage);
+        setup->watch = [this](std::function<void()> changed) {
+            std::vector<Connection> connections;
+            auto call = [changed](const auto&) { changed(); };
+            connections.push_back(uaCatalog_.channels().changed.connect(call));
+            if (hueClient_) connections.push_back(hueClient_->resources.changed.connect(call));
+            connections.push_back(obs_.sceneList().changed.connect(call));
+            connections.push_back(obs_.programScene().changed.connect(call));
+            return connections;
+        };
         return makeInspectorSlots(std::move(setup));
     };
     return shell;

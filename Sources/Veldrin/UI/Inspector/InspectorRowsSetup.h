@@ -3,11 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Veldrin/UI/Inspector/InspectorChoosers.h"
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Inspector/InspectorSources.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
+#include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Model/TargetKind.h"
 
 namespace veldrin {
@@ -22,6 +24,9 @@ struct InspectorRowsSetup {
     // other apps); a kind without one says it isn't available.
     std::map<TargetKind, InspectorSlots::Maker> handOffs;
     std::function<void(const SettingsPage&)> showSettingsPage;
+    // Calls `changed` whenever one of the sources' lists changes, for as long as the returned
+    // connections are kept.
+    std::function<std::vector<Connection>(std::function<void()> changed)> watch;
 };
 
 // The makers of a window's target rows and press section.

@@ -7,6 +7,7 @@
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/GestureActionPickerView.h"
 #include "Veldrin/UI/Inspector/InspectorRowParts.h"
+#include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
 
@@ -41,6 +42,12 @@ PressSectionView::PressSectionView(ControlEngine& engine,
                                    std::shared_ptr<const InspectorRowsSetup> setup, QWidget* parent)
     : InspectorSlot(parent), engine_(engine) {
     setObjectName("pressContent");
+    // The gesture menus' Console entries follow the UA Console catalogue.
+    if (setup->watch) {
+        sourceChanges_ = setup->watch([this] {
+            if (redraw) redraw();
+        });
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(FormSection::kRowSpacing);

@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Inspector/PressSection.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 class QComboBox;
 class QLabel;
@@ -39,6 +41,7 @@ class PressSectionView : public InspectorSlot {
     void placeFooter();
 
     ControlEngine& engine_;
+    std::vector<Connection> sourceChanges_;
     std::int64_t id_ = 0;
     std::vector<PushTurnAction> pushTurnOptions_;
     GestureActionPickerView* pressing_;

@@ -44,6 +44,11 @@ TargetRowsView::TargetRowsView(ControlEngine& engine,
       setup_(std::move(setup)),
       shown_(new QVBoxLayout(this)) {
     setObjectName("targetRows");
+    if (setup_->watch) {
+        sourceChanges_ = setup_->watch([this] {
+            if (redraw) redraw();
+        });
+    }
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(FormSection::kRowSpacing);

@@ -8,6 +8,7 @@
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Inspector/KeyedRows.h"
 #include "Veldrin/UI/Models/Inspector/TargetRows.h"
+#include "VeldrinCore/Foundation/Signal.h"
 
 namespace veldrin {
 
@@ -40,6 +41,7 @@ class TargetRowsView : public InspectorSlot {
     std::string text(TargetField field) const;
 
     ControlEngine& engine_;
+    std::vector<Connection> sourceChanges_;
     std::shared_ptr<const InspectorRowsSetup> setup_;
     std::int64_t id_ = 0;
     const KnobInspector* inspector_ = nullptr;

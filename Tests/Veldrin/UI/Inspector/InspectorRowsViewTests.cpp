@@ -17,6 +17,7 @@
 #include "Support/FaceBoxLayout.h"
 #include "Support/RecordingTarget.h"
 #include "Veldrin/UI/Inspector/AppControlRowsView.h"
+#include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 #include "Veldrin/UI/Inspector/CommandField.h"
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/GestureActionPickerView.h"
@@ -255,6 +256,47 @@ TEST(InspectorRowsView, ChoosingOpenAppWritesAnEmptyAppThenRunsThePanel) {
     EXPECT_EQ(x.mapping(5).pressAction, GestureAction::openApp("org.gnome.Terminal.desktop"));
     x.settle();
     EXPECT_TRUE(x.isShown(x.press().pressing()->payloadRow()));
+}
+
+TEST(InspectorRowsView, AppRowsOpenTheControllersPageForSetups) {
+    Inspected x(test::configWith(6, [](EncoderMapping& m) {
+        m.kind = TargetKind::app;
+        m.appPress = AppPress::switchSetup;
+    }));
+    std::vector<SettingsPage> opened;
+    x.setup->showSettingsPage = [&opened](const SettingsPage& page) { opened.push_back(page); };
+    x.select(6);
+    auto* button = x.view->findChild<QPushButton*>("setupsButton");
+    ASSERT_TRUE(x.isShown(button));
+    EXPECT_EQ(button->text(), "Setups…");
+    button->click();
+    EXPECT_EQ(opened, (std::vector<SettingsPage>{
+                          SettingsPage{SettingsPage::Controller{x.engine.layout().shortName}}}));
+    x.engine.setups().saveSetup("Live");
+    x.settle();
+    EXPECT_FALSE(x.isShown(x.view->findChild<QPushButton*>("setupsButton")));
+}
+
+TEST(InspectorRowsView, TheFlaggedControlRingsItsFirstRowToFill) {
+    Inspected x(test::configWith(1, [](EncoderMapping& m) { m.kind = TargetKind::command; }));
+    x.select(1);
+    // Whether an active ring lies around the command field of the row titled `label`.
+    auto ringOn = [&x](TargetField field, const std::string& label) {
+        auto* command = static_cast<CommandField*>(x.rows().row(Control::command, field, label));
+        QWidget* text = command->field();
+        for (QWidget* child : x.view->findChildren<QWidget*>()) {
+            auto* overlay = dynamic_cast<AttentionRingOverlay*>(child);
+            if (!overlay || !overlay->isActive()) continue;
+            const QRect ring(overlay->mapToGlobal(QPoint(0, 0)), overlay->size());
+            if (ring.contains(text->mapToGlobal(text->rect().center()))) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(ringOn(TargetField::parameter, "On press"));
+    x.attention.flag(1);
+    x.settle();
+    EXPECT_TRUE(ringOn(TargetField::parameter, "On press"));
+    EXPECT_FALSE(ringOn(TargetField::turnShortcut, "On turn"));
 }
 
 // Pictures for a person to look at; written under the build folder, never compared.

@@ -4,6 +4,7 @@
 
 #include "Support/FaceBoxLayout.h"
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
+#include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 
 namespace veldrin {
 namespace {
@@ -20,14 +21,7 @@ ControllerLayout withPresses(const PressProfile& presses, std::string key) {
 }
 
 ControllerLayout kompleteKontrol() {
-    ControllerLayout layout = withPresses(PressProfile::standard(), "VeldrinCore.config.kk.v1");
-    layout.presses.press = "Button again, or Mute";
-    layout.presses.pressHelp = "Press the button above the knob's screen once to select the knob.";
-    layout.presses.longPress = "Solo + button";
-    layout.presses.doublePress = "Double press";
-    layout.presses.pushAndTurn = false;
-    layout.presses.switchLED = false;
-    return layout;
+    return KompleteKontrolDriver::makeLayout();
 }
 
 // The section's rows by title, in order.
@@ -173,7 +167,13 @@ TEST(PressSection, FooterRulesInOrder) {
     kk.assign(0, TargetKind::command);
     PressSection::setPushMode(*kk.engine, 0, PushMode::ccToggle);
     EXPECT_EQ(footerOf(kk.at(0)),
-              "Press the button above the knob's screen once to select the knob.");
+              "Press the button above the knob's screen once to select the knob, again to press "
+              "it. Or hold Mute and press the button (or press Mute for the selected knob).");
+    EXPECT_EQ(*kk.at(0).pressSectionTitle(), "Button again, or Mute");
+    EXPECT_EQ(PressSection(kk.at(0)).longPress()->help,
+              "Hold Solo and press the button above the knob's screen (or press Solo for the "
+              "selected knob). Without an action here, a UA Console channel is soloed, and "
+              "anything else is pressed (so Solo stops a playing app, like Mute).");
 }
 
 TEST(PressSection, PushModeIsReadOnlyOnceTheTwisterWasRead) {
