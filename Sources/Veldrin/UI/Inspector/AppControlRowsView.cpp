@@ -67,7 +67,6 @@ KeyedRows::Made AppControlRowsView::make(std::size_t place) {
             auto* layout = new QHBoxLayout(line);
             layout->setContentsMargins(0, 0, 0, 0);
             auto* text = new QLabel(qs(model.label));
-            InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
             layout->addWidget(text);
             layout->addStretch(1);
             auto* button = new QPushButton(AppControlRows::kSetupsButton);
@@ -80,13 +79,16 @@ KeyedRows::Made AppControlRowsView::make(std::size_t place) {
                 }
             });
             layout->addWidget(button);
-            return {line, {}};
+            return {line, [text](std::size_t) {
+                        InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
+                    }};
         }
         case Control::noScenes: {
             auto* text = new QLabel(qs(model.label));
             text->setWordWrap(true);
-            InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
-            return {text, {}};
+            return {text, [text](std::size_t) {
+                        InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
+                    }};
         }
         default:
             break;

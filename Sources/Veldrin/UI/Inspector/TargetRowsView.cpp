@@ -120,8 +120,10 @@ KeyedRows::Made TargetRowsView::make(std::size_t place) {
             return makeToggle(model);
         case Control::caption: {
             QLabel* caption = InspectorRowParts::caption(model.text);
-            return {caption,
-                    [this, caption](std::size_t at) { caption->setText(qs(rows_[at].text)); }};
+            return {caption, [this, caption](std::size_t at) {
+                        caption->setText(qs(rows_[at].text));
+                        InspectorStyle::setTextColor(caption, InspectorStyle::secondary(caption));
+                    }};
         }
         case Control::wheelItem: {
             auto* item = new WheelItemRowView(engine_, setup_);
@@ -314,7 +316,9 @@ KeyedRows::Made TargetRowsView::makeHandOff(const TargetRow& model) {
     }
     QLabel* caption = InspectorRowParts::caption(model.text);
     caption->setObjectName("unavailable");
-    return {caption, {}};
+    return {caption, [caption](std::size_t) {
+                InspectorStyle::setTextColor(caption, InspectorStyle::secondary(caption));
+            }};
 }
 
 }  // namespace veldrin

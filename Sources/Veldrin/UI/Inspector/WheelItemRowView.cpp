@@ -25,12 +25,10 @@ using Detail = WheelItemRow::Detail;
 
 namespace {
 
-QToolButton* symbolButton(const char* symbol, const char* help, QWidget* owner) {
+QToolButton* symbolButton(const char* help) {
     auto* button = new QToolButton;
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    const int size = QFontMetrics(owner->font()).height();
-    button->setIcon(SymbolPainter::icon(symbol, InspectorStyle::secondary(owner), size));
     button->setToolTip(help);
     button->setAccessibleName(help);
     return button;
@@ -68,14 +66,13 @@ WheelItemRowView::WheelItemRowView(ControlEngine& engine,
     connect(text_, &QLineEdit::textEdited, this,
             [this](const QString& text) { row().choose(engine_, text.toStdString()); });
     note_ = new QLabel(WheelItemRow::kShiftText);
-    InspectorStyle::setTextColor(note_, InspectorStyle::secondary(this));
     detail_->addWidget(note_);
 
-    up_ = symbolButton("arrow.up", "Move up (earlier on the wheel)", this);
+    up_ = symbolButton("Move up (earlier on the wheel)");
     up_->setObjectName("moveUp");
     layout->addWidget(up_);
     connect(up_, &QToolButton::clicked, this, [this] { row().moveUp(engine_); });
-    remove_ = symbolButton("minus.circle", "Remove from the wheel", this);
+    remove_ = symbolButton("Remove from the wheel");
     remove_->setObjectName("remove");
     layout->addWidget(remove_);
     connect(remove_, &QToolButton::clicked, this, [this] { row().remove(engine_); });
@@ -87,6 +84,12 @@ void WheelItemRowView::display(std::int64_t id, int index) {
     const WheelItemRow model = row();
     label_->setText(qs(model.label()));
     up_->setEnabled(model.canMoveUp());
+    // Drawn in the palette's colours, which change with the appearance.
+    const QColor secondary = InspectorStyle::secondary(this);
+    const int size = QFontMetrics(font()).height();
+    up_->setIcon(SymbolPainter::icon("arrow.up", secondary, size));
+    remove_->setIcon(SymbolPainter::icon("minus.circle", secondary, size));
+    InspectorStyle::setTextColor(note_, secondary);
     showDetail(model);
 }
 
