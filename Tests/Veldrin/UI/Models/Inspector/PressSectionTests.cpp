@@ -165,15 +165,16 @@ TEST(PressSection, FooterRulesInOrder) {
     // A controller's own press note comes first on the main layer, whatever the push mode.
     InspectorFixture kk({}, kompleteKontrol());
     kk.assign(0, TargetKind::command);
+    ASSERT_TRUE(PressSection(kk.at(0)).longPress());
+    EXPECT_EQ(PressSection(kk.at(0)).longPress()->help,
+              "Hold Solo and press the button above the knob's screen (or press Solo for the "
+              "selected knob). Without an action here, a UA Console channel is soloed, and "
+              "anything else is pressed (so Solo stops a playing app, like Mute).");
     PressSection::setPushMode(*kk.engine, 0, PushMode::ccToggle);
     EXPECT_EQ(footerOf(kk.at(0)),
               "Press the button above the knob's screen once to select the knob, again to press "
               "it. Or hold Mute and press the button (or press Mute for the selected knob).");
     EXPECT_EQ(*kk.at(0).pressSectionTitle(), "Button again, or Mute");
-    EXPECT_EQ(PressSection(kk.at(0)).longPress()->help,
-              "Hold Solo and press the button above the knob's screen (or press Solo for the "
-              "selected knob). Without an action here, a UA Console channel is soloed, and "
-              "anything else is pressed (so Solo stops a playing app, like Mute).");
 }
 
 TEST(PressSection, PushModeIsReadOnlyOnceTheTwisterWasRead) {
