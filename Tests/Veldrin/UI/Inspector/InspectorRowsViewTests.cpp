@@ -71,7 +71,8 @@ struct Inspected {
 
     explicit Inspected(const AppConfig& config = {},
                        ControllerLayout layout = ControllerLayout::twister(),
-                       bool withHandOff = false)
+                       bool withHandOff = false,
+                       const std::function<void(Inspected&)>& configure = {})
         : engine(makeEngine(config, std::move(layout))),
           panel(f.defaults, std::nullopt),
           selection(f.defaults, std::nullopt) {
@@ -84,6 +85,7 @@ struct Inspected {
                 return new HandOffRows;
             };
         }
+        if (configure) configure(*this);
         view = std::make_unique<KnobInspectorView>(
             KnobInspectorView::Setup{engine, panel, selection, attention, clipboard, labels,
                                      f.defaults, makeInspectorSlots(setup)});
@@ -104,8 +106,9 @@ struct Inspected {
         QApplication::processEvents();
         QApplication::processEvents();
     }
-    void select(int knob, bool shift = false) {
-        selection.setBank(0);
+    void select(int knob, bool shift = false) { selectAt(0, knob, shift); }
+    void selectAt(int bank, int knob, bool shift = false) {
+        selection.setBank(bank);
         selection.setKnob(knob);
         selection.setEditsShift(shift);
         settle();
@@ -297,6 +300,56 @@ TEST(InspectorRowsView, TheFlaggedControlRingsItsFirstRowToFill) {
     x.settle();
     EXPECT_TRUE(ringOn(TargetField::parameter, "On press"));
     EXPECT_FALSE(ringOn(TargetField::turnShortcut, "On turn"));
+}
+
+// A key field standing in for the recorder's: it remembers which field it is and writes what
+// the test "records".
+class FakeKeyField : public BoundField {
+  public:
+    FakeKeyField(std::function<std::string()> id, FieldBinding<std::optional<KeyAction>> keys)
+        : id_(std::move(id)), keys_(std::move(keys)) {
+        setObjectName("fakeKeys");
+    }
+    void refresh() override { shownID = id_(); }
+    void record(const KeyAction& action) { keys_.set(action); }
+    std::string shownID;
+
+  private:
+    std::function<std::string()> id_;
+    FieldBinding<std::optional<KeyAction>> keys_;
+};
+
+TEST(InspectorRowsView, KeyFieldsAreNamedByLayerGestureAndWheelItem) {
+    AppConfig config = test::configWith(17, [](EncoderMapping& m) {
+        m.kind = TargetKind::command;
+        m.pressAction = GestureAction::pressKeys(std::nullopt);
+    });
+    EncoderMapping wheel = config.mapping(256 + 5);
+    wheel.kind = TargetKind::wheel;
+    wheel.wheelItems = {GestureAction::pressKeys(std::nullopt)};
+    config.setMapping(wheel);
+    Inspected x(config, ControllerLayout::twister(), false, [](Inspected& inspected) {
+        inspected.setup->choosers.keys = [](std::function<std::string()> id,
+                                            FieldBinding<std::optional<KeyAction>> keys) {
+            return new FakeKeyField(std::move(id), std::move(keys));
+        };
+    });
+    x.selectAt(1, 1);  // slot 17
+    auto fields = [&x] {
+        std::vector<std::string> ids;
+        for (QWidget* w : x.view->findChildren<QWidget*>("fakeKeys")) {
+            if (x.isShown(w)) ids.push_back(static_cast<FakeKeyField*>(w)->shownID);
+        }
+        return ids;
+    };
+    EXPECT_EQ(fields(), std::vector<std::string>{"17.Pressing"});
+    static_cast<FakeKeyField*>(x.view->findChild<QWidget*>("fakeKeys"))
+        ->record(KeyAction::media(MediaKey::mute));
+    EXPECT_EQ(x.mapping(17).pressAction,
+              GestureAction::pressKeys(KeyAction::media(MediaKey::mute)));
+
+    x.selectAt(0, 5, true);
+    EXPECT_EQ(fields(), std::vector<std::string>{"261.wheel.0"});
 }
 
 // Pictures for a person to look at; written under the build folder, never compared.
