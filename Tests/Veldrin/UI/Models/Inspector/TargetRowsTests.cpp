@@ -190,6 +190,22 @@ TEST(TargetRows, RefreshShowsOnlyWithAStatusShortcutAndKeepsTheIntervalWhenHidde
     EXPECT_EQ(x.mapping(2).statusInterval, 0);
 }
 
+TEST(TargetRows, UARowsSayWhatTurningAndPressingDo) {
+    InspectorFixture x;
+    x.assign(2, TargetKind::uaConsole);
+    const auto rows = rowsOf(x, 2);
+    EXPECT_EQ(find(rows, "Turn")->field, TargetField::uaTurn);
+    EXPECT_EQ(find(rows, "Turn")->help,
+              "What turning the knob adjusts; the ring follows it, including changes made in UAD "
+              "Console");
+    EXPECT_EQ(find(rows, "Push")->field, TargetField::uaPush);
+    EXPECT_EQ(find(rows, "Push")->help,
+              "What pressing toggles; the switch LED lights while it's on (muted, soloed, send "
+              "off…)");
+    TargetRows::setText(*x.engine, 2, TargetField::uaPush, "Solo");
+    EXPECT_EQ(x.mapping(2).uaPush, "Solo");
+}
+
 TEST(TargetRows, CommandRowsHelpAndPromptFollowTheControl) {
     InspectorFixture knob;
     knob.assign(3, TargetKind::command);
@@ -236,6 +252,19 @@ TEST(TargetRows, HueAdjustsListsWhatTheLightSupportsPlusTheStoredControl) {
     EXPECT_EQ(find(rowsOf(x, 4, false, sources), "Adjusts")->help,
               "Turning all the way down turns the light off");
     EXPECT_EQ(adjusts(x, 4), (V{"Brightness"}));
+
+    // Each control has a help text of its own.
+    std::set<std::string> helps;
+    for (double place = 0; place < 4; ++place) {
+        TargetRows::choose(*x.engine, 4, TargetField::hueControl, place);
+        helps.insert(find(rowsOf(x, 4, false, sources), "Adjusts")->help);
+    }
+    EXPECT_EQ(helps, (std::set<std::string>{
+                         "Turning all the way down turns the light off",
+                         "Color bulbs only; keeps their saturation (raised to full only if the "
+                         "lights are white)",
+                         "Color bulbs only", "White-ambiance and color bulbs; knob up is cooler"}));
+    TargetRows::choose(*x.engine, 4, TargetField::hueControl, 0);
 
     // A light the client does not list offers every control.
     TargetRows::setText(*x.engine, 4, TargetField::parameter, "group:7");
