@@ -11,6 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
@@ -167,6 +168,29 @@ ShellServices AppDelegate::shellServices() {
                              .virtualPort = &virtualPort_,
                              .appAudio = &appAudio_,
                              .workspace = &services_.workspace()};
+    shell.inspectorSlots = [this](std::function<void(const SettingsPage&)> showSettingsPage) {
+        auto setup = std::make_shared<InspectorRowsSetup>();
+        setup->sources.uaChannel = [this](const std::string& path) {
+            return uaCatalog_.channel(path);
+        };
+        setup->sources.hueResources = [this] {
+            return hueClient_ ? *hueClient_->resources : std::vector<HueResource>{};
+        };
+        setup->sources.obsScenes = [this] { return *obs_.sceneList(); };
+        setup->sources.obsCurrentScene = [this] { return *obs_.programScene(); };
+        setup->sources.outputs = &audioOutputs_;
+        setup->showSettingsPage = std::move(showSettingsPage);
+        setup->watch = [this](std::function<void()> changed) {
+            std::vector<Connection> connections;
+            auto call = [changed](const auto&) { changed(); };
+            connections.push_back(uaCatalog_.channels().changed.connect(call));
+            if (hueClient_) connections.push_back(hueClient_->resources.changed.connect(call));
+            connections.push_back(obs_.sceneList().changed.connect(call));
+            connections.push_back(obs_.programScene().changed.connect(call));
+            return connections;
+        };
+        return makeInspectorSlots(std::move(setup));
+    };
     return shell;
 }
 

@@ -119,6 +119,24 @@ void paintInfo(QPainter& painter, const At& at, double side, const QColor& color
     painter.drawPoint(at(0.5, 0.28));
 }
 
+void paintArrowUp(QPainter& painter, const At& at, double side, const QColor& color) {
+    QPainterPath arrow;
+    arrow.moveTo(at(0.2, 0.45));
+    arrow.lineTo(at(0.5, 0.14));
+    arrow.lineTo(at(0.8, 0.45));
+    arrow.moveTo(at(0.5, 0.16));
+    arrow.lineTo(at(0.5, 0.88));
+    painter.strokePath(arrow, penOf(color, std::max(1.2, side * 0.11)));
+}
+
+void paintMinusCircle(QPainter& painter, const At& at, double side, const QColor& color) {
+    painter.setPen(penOf(color, std::max(1.0, side * 0.09)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)));
+    painter.setPen(penOf(color, std::max(1.0, side * 0.1)));
+    painter.drawLine(at(0.3, 0.5), at(0.7, 0.5));
+}
+
 void paintDashedCircle(QPainter& painter, const At& at, double side, const QColor& color) {
     const QRectF circle(at(0.08, 0.08), at(0.92, 0.92));
     const QPen pen = penOf(color, std::max(1.0, side * 0.09));
@@ -160,7 +178,7 @@ struct Entry {
     Painter paint;
 };
 
-const std::array<Entry, 12> kSymbols{{
+const std::array<Entry, 14> kSymbols{{
     {"lock.fill",
      [](QPainter& p, const At& a, double s, const QColor& c) { paintLock(p, false, a, s, c); }},
     {"lock.open",
@@ -177,6 +195,8 @@ const std::array<Entry, 12> kSymbols{{
     {"circle.dashed", paintDashedCircle},
     {"music.note", paintNote},
     {"checkmark", paintCheck},
+    {"arrow.up", paintArrowUp},
+    {"minus.circle", paintMinusCircle},
 }};
 
 const Entry* find(std::string_view symbol) {

@@ -11,9 +11,9 @@ namespace veldrin::SymbolPainter {
 
 // Draws a symbol the app's own marks use ("lock.fill", "lock.open", "shift", "shift.fill",
 // "chevron.down", "exclamationmark.triangle.fill", "xmark.circle.fill", "pencil",
-// "info.circle", "circle.dashed", "music.note", "checkmark") as a small vector shape in the
-// square centred in `box`, so it looks the same whatever icon theme the desktop has. False,
-// and nothing drawn, for any other name.
+// "info.circle", "circle.dashed", "music.note", "checkmark", "arrow.up", "minus.circle") as a small
+// vector shape in the square centred in `box`, so it looks the same whatever icon theme the desktop
+// has. False, and nothing drawn, for any other name.
 bool paint(QPainter& painter, std::string_view symbol, const QRectF& box, const QColor& color);
 
 // Whether `paint` draws the symbol.

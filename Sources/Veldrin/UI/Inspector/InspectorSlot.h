@@ -18,6 +18,10 @@ class InspectorSlot : public QWidget {
 
     // Shows the control `inspector` edits now (its layer id, mapping, attention flag).
     virtual void display(const KnobInspector& inspector) = 0;
+
+    // Set by the inspector: asks for a redraw (batched) when something the slot shows changed
+    // outside the engine, such as an outside party's list.
+    std::function<void()> redraw;
 };
 
 // How a window's inspector makes its slots; an absent maker leaves the slot out.

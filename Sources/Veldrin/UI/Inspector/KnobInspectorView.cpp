@@ -23,6 +23,8 @@
 #include "Veldrin/UI/Models/Inspector/InspectorPanel.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineScenes.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Engine/EngineTwisterSettings.h"
 
 namespace veldrin {
@@ -118,12 +120,14 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
     sectionColumn->setContentsMargins(kFormSide, 4, kFormSide, 4);
     sectionColumn->setSpacing(kSectionSpacing);
     if (s_.slots.targetRows) targetRows_ = s_.slots.targetRows(s_.engine);
+    if (targetRows_) targetRows_->redraw = [this] { scheduleRefresh(); };
     control_ = new ControlSectionView(*objects_, targetRows_);
     sectionColumn->addWidget(control_);
     press_ = new FormSection(QString());
     press_->setObjectName("pressSection");
     if (s_.slots.pressSection) {
         pressContent_ = s_.slots.pressSection(s_.engine);
+        pressContent_->redraw = [this] { scheduleRefresh(); };
         press_->rows()->addWidget(pressContent_);
     }
     sectionColumn->addWidget(press_);
@@ -163,6 +167,9 @@ void KnobInspectorView::observe() {
     ControlEngine& engine = s_.engine;
     subscriptions_.push_back(engine.publishedConfig().changed.connect(later));
     subscriptions_.push_back(engine.twister().settings().changed.connect(later));
+    // Rows and menus list the controller's setups and scenes.
+    subscriptions_.push_back(engine.setups().setupList().changed.connect(later));
+    subscriptions_.push_back(engine.scenes().snapshots().changed.connect(later));
     subscriptions_.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
     subscriptions_.push_back(s_.selection.bank().changed.connect(later));
     subscriptions_.push_back(s_.selection.knob().changed.connect(later));

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Settings/SettingsClients.h"
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
 namespace veldrin {
@@ -73,6 +75,10 @@ struct ShellServices {
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.
     const KeySender* keys = nullptr;
+    // The inspector's target rows and press section, made for a window whose rows open the
+    // settings window through `showSettingsPage`; without it the inspector has neither.
+    std::function<InspectorSlots(std::function<void(const SettingsPage&)> showSettingsPage)>
+        inspectorSlots{};
     LoginService* loginService = nullptr;
 };
 

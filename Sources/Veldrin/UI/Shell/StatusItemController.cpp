@@ -215,6 +215,10 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     objects.followsCurrentDevice = !isDevice;
     objects.attention = window->attention.get();
     objects.keyRecorder = keyRecorder_.get();
+    if (services_.inspectorSlots) {
+        objects.inspectorSlots =
+            services_.inspectorSlots([this](const SettingsPage& page) { openSettings(page); });
+    }
 
     DashboardWindow::Setup setup;
     setup.role = isDevice ? DashboardWindow::Role::device : DashboardWindow::Role::menuBar;

@@ -51,13 +51,13 @@ struct InspectorFixture {
 
     // The Twister reports its settings, with a record for knob `slot` only.
     void readTwisterKnob(int slot, int encoder, int push,
-                         std::optional<RingStyle> ring = std::nullopt) {
+                         std::optional<RingStyle> ring = std::nullopt, int switchAction = 0) {
         TwisterSettings settings;
         settings.knobs.resize(TwisterSettings::knobCount);
         settings.knobs[static_cast<std::size_t>(slot)] =
             TwisterSettings::Knob{.hasDetent = false,
                                   .sensitivity = 1,
-                                  .switchAction = TwisterSettings::SwitchAction(0),
+                                  .switchAction = TwisterSettings::SwitchAction(switchAction),
                                   .switchChannel = 2,
                                   .switchNumber = push,
                                   .encoderChannel = 1,
