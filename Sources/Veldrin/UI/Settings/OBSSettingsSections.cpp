@@ -13,8 +13,6 @@
 namespace veldrin {
 namespace {
 
-constexpr int kFieldWidth = 240;
-
 QLabel* calloutLabel(const char* text) {
     QLabel* label = SettingsForm::secondaryLabel(text);
     label->setFont(SettingsForm::calloutFont(label->font()));
@@ -70,16 +68,11 @@ void OBSSettingsSections::buildServerSection(SettingsSection& section) {
 QLineEdit* OBSSettingsSections::addField(SettingsSection& section, const char* label,
                                          const char* name,
                                          void (OBSSettingsModel::*store)(const std::string&)) {
-    auto* field = new QLineEdit;
-    field->setObjectName(name);
-    field->setMinimumWidth(kFieldWidth);
-    // Written as typed; a port that isn't taken shows the stored one again.
-    connect(field, &QLineEdit::textEdited, this, [this, store](const QString& text) {
-        (model_.*store)(text.toStdString());
+    // Written as typed; a value that isn't taken shows the stored one again.
+    return section.addTextFieldRow(label, name, [this, store](const std::string& text) {
+        (model_.*store)(text);
         refresh();
     });
-    section.addRow(label, field);
-    return field;
 }
 
 void OBSSettingsSections::showEvent(QShowEvent* event) {

@@ -11,11 +11,7 @@
 #include "Veldrin/UI/Settings/StatusLine.h"
 
 namespace veldrin {
-namespace {
-
-constexpr int kFieldWidth = 240;
-
-}  // namespace
+namespace {}  // namespace
 
 RadioRA2SettingsSections::RadioRA2SettingsSections(RadioRA2SettingsModel::Services services,
                                                    QWidget* parent)
@@ -61,15 +57,11 @@ RadioRA2SettingsSections::RadioRA2SettingsSections(RadioRA2SettingsModel::Servic
 QLineEdit* RadioRA2SettingsSections::addField(
     SettingsSection& section, const char* label, const char* name,
     void (RadioRA2SettingsModel::*store)(const std::string&)) {
-    auto* field = new QLineEdit;
-    field->setObjectName(name);
-    field->setMinimumWidth(kFieldWidth);
-    connect(field, &QLineEdit::textEdited, this, [this, store](const QString& text) {
-        (model_.*store)(text.toStdString());
+    // Written as typed; a value that isn't taken shows the stored one again.
+    return section.addTextFieldRow(label, name, [this, store](const std::string& text) {
+        (model_.*store)(text);
         refresh();
     });
-    section.addRow(label, field);
-    return field;
 }
 
 void RadioRA2SettingsSections::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #include "Veldrin/UI/Settings/SettingsSection.h"
 
+#include <QLineEdit>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +114,18 @@ void SettingsSection::moveRow(QWidget* row, int index) {
     rows_->removeWidget(row);
     rows_->insertWidget(index, row);
     box_->update();
+}
+
+QLineEdit* SettingsSection::addTextFieldRow(const QString& label, const char* name,
+                                            std::function<void(const std::string&)> edited) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setMinimumWidth(kFieldWidth);
+    QObject::connect(
+        field, &QLineEdit::textEdited, field,
+        [edited = std::move(edited)](const QString& text) { edited(text.toStdString()); });
+    addRow(label, field);
+    return field;
 }
 
 void SettingsSection::removeRow(QWidget* row) {

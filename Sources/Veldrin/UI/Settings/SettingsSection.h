@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace veldrin {
@@ -24,6 +27,10 @@ class SettingsSection : public QWidget {
     QWidget* addRow(const QString& label, QWidget* value, const QString& help = {});
     // A row of `content` across the box's width.
     QWidget* addWideRow(QWidget* content);
+    // A row of a text field named `name` at least `kFieldWidth` wide; `edited` gets what the user
+    // typed (never the texts the page shows in it).
+    QLineEdit* addTextFieldRow(const QString& label, const char* name,
+                               std::function<void(const std::string&)> edited);
     void setRowVisible(QWidget* row, bool visible);
     // For rows that follow a list: a row given by `addRow` or `addWideRow` moved to place
     // `index` among the rows, or taken out and deleted.
@@ -38,6 +45,8 @@ class SettingsSection : public QWidget {
 
     // The row's height at least, for rows of a single line.
     static constexpr int kRowHeight = 30;
+    // A text field's width at least.
+    static constexpr int kFieldWidth = 240;
 
   private:
     class Box;
