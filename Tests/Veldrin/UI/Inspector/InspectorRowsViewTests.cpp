@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +16,8 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
+#include "Support/FakeProcessRunner.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/RecordingTarget.h"
 #include "Support/UAConsoleFixture.h"
 #include "Veldrin/UI/Inspector/AppControlRowsView.h"
@@ -30,6 +33,7 @@
 #include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Inspector/KnobInspectorView.h"
 #include "Veldrin/UI/Inspector/PressSectionView.h"
+#include "Veldrin/UI/Inspector/ShortcutChooserWidget.h"
 #include "Veldrin/UI/Inspector/TargetRowsView.h"
 #include "Veldrin/UI/Inspector/UAChannelChooserWidget.h"
 #include "Veldrin/UI/Inspector/UAControlPickerWidget.h"
@@ -45,6 +49,7 @@
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
 namespace veldrin {
@@ -383,6 +388,9 @@ struct RealChoosers {
     // No keyboard map: keys are read from the events.
     KeyRecorder recorder{KeyEventMonitor::maker(nullptr)};
     UALearnWriter writer{console.session, console.catalog, [] { return nullptr; }};
+    test::FakeProcessRunner processes{time};
+    ShortcutLibrary shortcuts{processes, ShortcutLibrary::kTool, "en_US"};
+    test::FakeWorkspace workspace;
 
     static constexpr const char* kMicPath = "/devices/0/inputs/0";
 
@@ -392,6 +400,8 @@ struct RealChoosers {
         services.uaLearn = &console.session;
         services.uaLearnWriter = &writer;
         services.keyRecorder = &recorder;
+        services.shortcuts = &shortcuts;
+        services.workspace = &workspace;
         x.setup->choosers = services.choosers();
         x.setup->sources.uaChannel = [this](const std::string& path) {
             return console.catalog.channel(path);
@@ -456,6 +466,29 @@ TEST(InspectorRealChoosers, AKeyRowKeepsItsRecordingAcrossARedrawAndEndsItOnAnot
     QTest::keyClick(x.view.get(), Qt::Key_J);
     EXPECT_EQ(x.mapping(0).keyPush, KeyAction::combo(KeyCombo{40, {}, "K"}));
     EXPECT_EQ(x.mapping(1).keyPush, std::nullopt);
+}
+
+TEST(InspectorRealChoosers, TypingAStatusShortcutKeepsTheFieldWhileTheRefreshRowAppears) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::keyboard), ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    auto* chooser = chooserIn<ShortcutChooserWidget>(
+        x.rows().row(Control::shortcut, TargetField::statusShortcut));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->field()->placeholderText(), "None (re-centers)");
+    EXPECT_FALSE(x.rows().row(Control::picker, TargetField::statusInterval));
+
+    chooser->field()->setFocus();
+    QTest::keyClicks(chooser->field(), "Get Volume");
+    x.settle();
+    EXPECT_EQ(x.mapping(0).statusShortcut, "Get Volume");
+    EXPECT_TRUE(x.isShown(x.rows().row(Control::picker, TargetField::statusInterval)));
+    EXPECT_EQ(chooserIn<ShortcutChooserWidget>(
+                  x.rows().row(Control::shortcut, TargetField::statusShortcut)),
+              chooser);
+    EXPECT_TRUE(chooser->field()->hasFocus());
+    EXPECT_EQ(chooser->field()->text(), "Get Volume");
 }
 
 TEST(InspectorRealChoosers, AChannelChosenThroughTheRowIsOneWriteToTheControlItOpenedFor) {
@@ -532,13 +565,23 @@ TEST(InspectorRowsPictures, UAConsoleAndKeyRowsWithTheRealChoosers) {
     change(config, 2, [](EncoderMapping& m) {
         m.kind = TargetKind::keyboard;
         m.keyTurnRight = KeyAction::media(MediaKey::volumeUp);
+        m.statusShortcut = "Get Volume";
     });
+    change(config, 3, [](EncoderMapping& m) {
+        m.kind = TargetKind::wheel;
+        m.wheelItems = {GestureAction::openApp("org.example.Editor.desktop"),
+                        GestureAction::openApp("org.example.Gone.desktop")};
+    });
+    real.workspace.names = {{"org.example.Editor.desktop", "Editor"}};
+    real.workspace.icons = {{"org.example.Editor.desktop", "accessories-text-editor"}};
     Inspected x(config, ControllerLayout::twister(), false,
                 [&real](Inspected& inspected) { real.install(inspected); });
     x.select(0);
     snapshot(*x.view, "inspector-rows-ua-real");
     x.select(2);
     snapshot(*x.view, "inspector-rows-keys-real");
+    x.select(3);
+    snapshot(*x.view, "inspector-rows-wheel-real");
 }
 
 TEST(InspectorRowsPictures, RowsOfEachKindPressSectionsAndTheGestureMenu) {
