@@ -491,6 +491,39 @@ TEST(InspectorRealChoosers, TypingAStatusShortcutKeepsTheFieldWhileTheRefreshRow
     EXPECT_EQ(chooser->field()->text(), "Get Volume");
 }
 
+TEST(InspectorRealChoosers, ShortcutsTypedForAWheelItemOrAPressGoIntoThatItemOrAction) {
+    RealChoosers real;
+    AppConfig config;
+    change(config, 0, [](EncoderMapping& m) {
+        m.kind = TargetKind::wheel;
+        m.wheelItems = {GestureAction::runShortcut("Dim"), GestureAction::runShortcut("Bright")};
+    });
+    change(config, 1, [](EncoderMapping& m) {
+        m.kind = TargetKind::command;
+        m.pressAction = GestureAction::runShortcut("");
+    });
+    Inspected x(config, ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    auto type = [&x](ShortcutChooserWidget* chooser, const QString& name) {
+        ASSERT_TRUE(chooser);
+        chooser->field()->setFocus();
+        chooser->field()->selectAll();
+        QTest::keyClicks(chooser->field(), name);
+        x.settle();
+    };
+    x.select(0);
+    type(chooserIn<ShortcutChooserWidget>(
+             x.rows().row(Control::wheelItem, TargetField::none, "", 1)),
+         "Lights");
+    EXPECT_EQ(x.mapping(0).wheelItems,
+              (std::vector<GestureAction>{GestureAction::runShortcut("Dim"),
+                                          GestureAction::runShortcut("Lights")}));
+
+    x.select(1);
+    type(chooserIn<ShortcutChooserWidget>(x.view->findChild<QWidget*>("payloadRow")), "Night");
+    EXPECT_EQ(x.mapping(1).pressAction, GestureAction::runShortcut("Night"));
+}
+
 TEST(InspectorRealChoosers, AChannelChosenThroughTheRowIsOneWriteToTheControlItOpenedFor) {
     RealChoosers real;
     Inspected x(twoControlsOf(TargetKind::uaConsole,
