@@ -175,9 +175,7 @@ ShellServices AppDelegate::shellServices() {
         auto setup = std::make_shared<InspectorRowsSetup>();
         InspectorChooserServices choosers;
         choosers.hue = hueClient_.get();
-        choosers.openHueSettings = [showSettingsPage] {
-            showSettingsPage(SettingsPage{SettingsPage::Control{ControlPage::hue}});
-        };
+        choosers.showSettingsPage = showSettingsPage;
         choosers.uaCatalog = &uaCatalog_;
         choosers.uaLearn = &uaLearn_;
         choosers.uaLearnWriter = uaLearnWriter;

@@ -79,7 +79,10 @@ InspectorChoosers InspectorChooserServices::choosers() const {
         };
     }
     if (hue) {
-        c.hueResource = [hue = hue, open = openHueSettings](FieldBinding<std::string> resource) {
+        auto open = [show = showSettingsPage] {
+            if (show) show(SettingsPage{SettingsPage::Control{ControlPage::hue}});
+        };
+        c.hueResource = [hue = hue, open](FieldBinding<std::string> resource) {
             return realChooser<HueResourceChooserWidget>(
                 new HueResourceChooserWidget(*hue, open),
                 [resource](HueResourceChooserWidget& w) { w.setField(captured(resource)); });

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Veldrin/UI/Inspector/InspectorChoosers.h"
+#include "Veldrin/UI/Models/Settings/SettingsPage.h"
 
 namespace veldrin {
 
@@ -18,8 +19,8 @@ class Workspace;
 // its stand-in; the learn row needs the session, the writer and the catalog.
 struct InspectorChooserServices {
     HueBridgeClient* hue = nullptr;
-    // The Hue prompt's "Connect Hue Bridge…".
-    std::function<void()> openHueSettings;
+    // Opens the settings window, at the Hue page for the Hue prompt's "Connect Hue Bridge…".
+    std::function<void(const SettingsPage&)> showSettingsPage;
     UAMixerCatalog* uaCatalog = nullptr;
     UALearnSession* uaLearn = nullptr;
     UALearnWriter* uaLearnWriter = nullptr;

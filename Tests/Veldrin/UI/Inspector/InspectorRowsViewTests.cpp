@@ -16,7 +16,9 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
+#include "Support/FakeHttpClient.h"
 #include "Support/FakeProcessRunner.h"
+#include "Support/FakeServiceBrowser.h"
 #include "Support/FakeWorkspace.h"
 #include "Support/RecordingTarget.h"
 #include "Support/UAConsoleFixture.h"
@@ -27,6 +29,7 @@
 #include "Veldrin/UI/Inspector/CommandField.h"
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/GestureActionPickerView.h"
+#include "Veldrin/UI/Inspector/HueResourceChooserWidget.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/KeyActionFieldWidget.h"
@@ -49,6 +52,7 @@
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
@@ -391,6 +395,10 @@ struct RealChoosers {
     test::FakeProcessRunner processes{time};
     ShortcutLibrary shortcuts{processes, ShortcutLibrary::kTool, "en_US"};
     test::FakeWorkspace workspace;
+    test::FakeHttpClient http{time};
+    test::FakeServiceBrowser browser;
+    HueBridgeClient hue{{http, browser, time, store, "Studio"}};
+    std::vector<SettingsPage> pagesShown;
 
     static constexpr const char* kMicPath = "/devices/0/inputs/0";
 
@@ -402,6 +410,10 @@ struct RealChoosers {
         services.keyRecorder = &recorder;
         services.shortcuts = &shortcuts;
         services.workspace = &workspace;
+        services.hue = &hue;
+        services.showSettingsPage = [this](const SettingsPage& page) {
+            pagesShown.push_back(page);
+        };
         x.setup->choosers = services.choosers();
         x.setup->sources.uaChannel = [this](const std::string& path) {
             return console.catalog.channel(path);
@@ -524,6 +536,20 @@ TEST(InspectorRealChoosers, ShortcutsTypedForAWheelItemOrAPressGoIntoThatItemOrA
     EXPECT_EQ(x.mapping(1).pressAction, GestureAction::runShortcut("Night"));
 }
 
+TEST(InspectorRealChoosers, TheHueRowWithoutABridgeOpensTheHuePage) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::hueLight), ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    auto* chooser = chooserIn<HueResourceChooserWidget>(
+        x.rows().row(Control::hueResource, TargetField::parameter));
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(chooser->connectButton()->isVisibleTo(x.view.get()));
+    chooser->connectButton()->click();
+    EXPECT_EQ(real.pagesShown,
+              std::vector<SettingsPage>{SettingsPage{SettingsPage::Control{ControlPage::hue}}});
+}
+
 TEST(InspectorRealChoosers, AChannelChosenThroughTheRowIsOneWriteToTheControlItOpenedFor) {
     RealChoosers real;
     Inspected x(twoControlsOf(TargetKind::uaConsole,
@@ -605,6 +631,7 @@ TEST(InspectorRowsPictures, UAConsoleAndKeyRowsWithTheRealChoosers) {
         m.wheelItems = {GestureAction::openApp("org.example.Editor.desktop"),
                         GestureAction::openApp("org.example.Gone.desktop")};
     });
+    change(config, 4, [](EncoderMapping& m) { m.kind = TargetKind::hueLight; });
     real.workspace.names = {{"org.example.Editor.desktop", "Editor"}};
     real.workspace.icons = {{"org.example.Editor.desktop", "accessories-text-editor"}};
     Inspected x(config, ControllerLayout::twister(), false,
@@ -615,6 +642,8 @@ TEST(InspectorRowsPictures, UAConsoleAndKeyRowsWithTheRealChoosers) {
     snapshot(*x.view, "inspector-rows-keys-real");
     x.select(3);
     snapshot(*x.view, "inspector-rows-wheel-real");
+    x.select(4);
+    snapshot(*x.view, "inspector-rows-hue-real");
 }
 
 TEST(InspectorRowsPictures, RowsOfEachKindPressSectionsAndTheGestureMenu) {
