@@ -11,6 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
@@ -41,6 +42,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
                [this] {
                    return std::make_unique<UAMixerClient>(sockets_, services_.scheduler(), random_);
                }),
+      shortcutLibrary_(services.processes()),
       virtualPort_(virtualMidiSystem_, services.defaults(), random_),
       uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
       mackie_(MackieControl::Dependencies{mackieMidiSystem_, services.scheduler(),
@@ -168,8 +170,19 @@ ShellServices AppDelegate::shellServices() {
                              .virtualPort = &virtualPort_,
                              .appAudio = &appAudio_,
                              .workspace = &services_.workspace()};
-    shell.inspectorSlots = [this](std::function<void(const SettingsPage&)> showSettingsPage) {
+    shell.inspectorSlots = [this](std::function<void(const SettingsPage&)> showSettingsPage,
+                                  KeyRecorder& keyRecorder, UALearnWriter* uaLearnWriter) {
         auto setup = std::make_shared<InspectorRowsSetup>();
+        InspectorChooserServices choosers;
+        choosers.hue = hueClient_.get();
+        choosers.showSettingsPage = showSettingsPage;
+        choosers.uaCatalog = &uaCatalog_;
+        choosers.uaLearn = &uaLearn_;
+        choosers.uaLearnWriter = uaLearnWriter;
+        choosers.workspace = &services_.workspace();
+        choosers.shortcuts = &shortcutLibrary_;
+        choosers.keyRecorder = &keyRecorder;
+        setup->choosers = choosers.choosers();
         setup->sources.uaChannel = [this](const std::string& path) {
             return uaCatalog_.channel(path);
         };

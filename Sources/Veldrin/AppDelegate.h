@@ -37,6 +37,7 @@
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 #include "VeldrinCore/Targets/Local/LocalTargetFactory.h"
 #include "VeldrinCore/Targets/Local/PlayerCommandRunner.h"
+#include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
 #include "VeldrinCore/Targets/Mackie/DAWTargetFactory.h"
 #include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
@@ -152,6 +153,8 @@ class AppDelegate {
     UASoloWatcher uaSolo_;
     // Learning a UA Console control; each run opens a private connection of its own.
     UALearnSession uaLearn_;
+    // The names of the user's shortcuts for the inspector's shortcut choosers.
+    ShortcutLibrary shortcutLibrary_;
     // The app's own virtual MIDI port for other apps, on an ALSA client of its own.
     AlsaMidiSystem virtualMidiSystem_;
     VirtualMIDIPort virtualPort_;

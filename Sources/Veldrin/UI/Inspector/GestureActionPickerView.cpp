@@ -118,6 +118,15 @@ void GestureActionPickerView::showPayload(GestureActionPicker::Payload payload,
                      },
                      [this](const std::string& name) {
                          writePayload(GestureAction::runShortcut(name));
+                     },
+                     [this] {
+                         return std::optional(payloadField<std::string>(
+                             [](const GestureAction& action) {
+                                 const auto* run =
+                                     std::get_if<GestureAction::RunShortcut>(&action.value);
+                                 return run ? run->name : std::string();
+                             },
+                             GestureAction::runShortcut));
                      }},
                     "Choose a shortcut", false);
                 break;
@@ -131,19 +140,36 @@ void GestureActionPickerView::showPayload(GestureActionPicker::Payload payload,
                      },
                      [this](const std::optional<KeyAction>& keys) {
                          writePayload(GestureAction::pressKeys(keys));
+                     },
+                     [this] {
+                         return std::optional(payloadField<std::optional<KeyAction>>(
+                             [](const GestureAction& action) {
+                                 const auto* keys =
+                                     std::get_if<GestureAction::PressKeys>(&action.value);
+                                 return keys ? keys->keys : std::nullopt;
+                             },
+                             GestureAction::pressKeys));
                      }});
                 break;
             case Payload::app:
-                payloadField_ =
-                    choosers.app({[this] {
-                                      const GestureAction action = stored();
-                                      const auto* app =
-                                          std::get_if<GestureAction::OpenApp>(&action.value);
-                                      return app ? app->bundleIdentifier : std::string();
-                                  },
-                                  [this](const std::string& bundleIdentifier) {
-                                      writePayload(GestureAction::openApp(bundleIdentifier));
-                                  }});
+                payloadField_ = choosers.app(
+                    {[this] {
+                         const GestureAction action = stored();
+                         const auto* app = std::get_if<GestureAction::OpenApp>(&action.value);
+                         return app ? app->bundleIdentifier : std::string();
+                     },
+                     [this](const std::string& bundleIdentifier) {
+                         writePayload(GestureAction::openApp(bundleIdentifier));
+                     },
+                     [this] {
+                         return std::optional(payloadField<std::string>(
+                             [](const GestureAction& action) {
+                                 const auto* app =
+                                     std::get_if<GestureAction::OpenApp>(&action.value);
+                                 return app ? app->bundleIdentifier : std::string();
+                             },
+                             GestureAction::openApp));
+                     }});
                 break;
             case Payload::none:
                 break;

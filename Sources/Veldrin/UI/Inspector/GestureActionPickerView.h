@@ -2,9 +2,12 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "Veldrin/UI/Models/Inspector/CapturedField.h"
+#include "Veldrin/UI/Models/Inspector/GestureActionPicker.h"
 #include "Veldrin/UI/Models/Inspector/PressSection.h"
 
 class QLabel;
@@ -38,6 +41,21 @@ class GestureActionPickerView : public QWidget {
     void showPayload(GestureActionPicker::Payload payload, const std::string& label);
     GestureAction stored() const;
     void writePayload(const GestureAction& action);
+    // The gesture's payload on the engine and layer shown now, as a chooser captures it:
+    // `read` takes it out of the action, `make` builds the action that carries a new one.
+    template <typename T>
+    CapturedField<T> payloadField(std::function<T(const GestureAction&)> read,
+                                  std::function<GestureAction(const T&)> make) const {
+        const GestureField which = field_;
+        return CapturedField<T>(
+            CapturedMapping(engine_, id_),
+            [which, read](const EncoderMapping& m) {
+                return read(GestureActionPicker::read(m, which));
+            },
+            [which, make](EncoderMapping& m, const T& value) {
+                GestureActionPicker::write(m, which, make(value));
+            });
+    }
 
     ControlEngine& engine_;
     std::shared_ptr<const InspectorRowsSetup> setup_;

@@ -55,9 +55,8 @@ void ChooserFactory::chooseApp(std::function<void(const std::string&)> chosen) c
     if (c_.chooseApp) c_.chooseApp(std::move(chosen));
 }
 
-BoundField* ChooserFactory::hueResource(ControlEngine& engine,
-                                        FieldBinding<std::string> resource) const {
-    if (c_.hueResource) return c_.hueResource(engine, std::move(resource));
+BoundField* ChooserFactory::hueResource(FieldBinding<std::string> resource) const {
+    if (c_.hueResource) return c_.hueResource(std::move(resource));
     return new StandInField(resource.get, "Choose a light, room or zone…");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Inspector/CapturedField.h"
 #include "VeldrinCore/Model/KeyAction.h"
 #include "VeldrinCore/Targets/UA/UAChannel.h"
 
@@ -17,11 +18,14 @@ namespace veldrin {
 class ControlEngine;
 
 // A value of the edited control that a chooser reads and writes: read again at every
-// redraw, written as one edit of the mapping as it is then.
+// redraw, written as one edit of the mapping as it is then. `capture` gives the same field on
+// the engine and layer edited now, for a chooser that keeps it while its menu or dialog is open
+// so that a later choice goes to the control it was opened for.
 template <typename T>
 struct FieldBinding {
     std::function<T()> get;
     std::function<void(const T&)> set;
+    std::function<std::optional<CapturedField<T>>()> capture;
 };
 
 // A chooser embedded in an inspector row; shows its binding's value again on `refresh()`.
@@ -45,8 +49,7 @@ struct InspectorChoosers {
     std::function<BoundField*(FieldBinding<std::string> bundleIdentifier)> app;
     // Runs the app panel; calls back only with a chosen app's identifier.
     std::function<void(std::function<void(const std::string&)> chosen)> chooseApp;
-    std::function<BoundField*(ControlEngine& engine, FieldBinding<std::string> resource)>
-        hueResource;
+    std::function<BoundField*(FieldBinding<std::string> resource)> hueResource;
     // The channel chooser writes the channel and its default controls of layer `id()`.
     std::function<BoundField*(ControlEngine& engine, std::function<std::int64_t()> id)> uaChannel;
     std::function<BoundField*(const std::string& title, FieldBinding<std::string> control,
@@ -68,7 +71,7 @@ class ChooserFactory {
     BoundField* app(FieldBinding<std::string> bundleIdentifier) const;
     // Runs the app panel when one is set; without one nothing is chosen.
     void chooseApp(std::function<void(const std::string&)> chosen) const;
-    BoundField* hueResource(ControlEngine& engine, FieldBinding<std::string> resource) const;
+    BoundField* hueResource(FieldBinding<std::string> resource) const;
     BoundField* uaChannel(ControlEngine& engine, std::function<std::int64_t()> id,
                           std::function<std::string()> channelName) const;
     BoundField* uaControl(const std::string& title, FieldBinding<std::string> control,

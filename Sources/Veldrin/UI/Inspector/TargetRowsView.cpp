@@ -161,10 +161,12 @@ KeyedRows::Made TargetRowsView::makeField(const TargetRow& model) {
     const ChooserFactory choosers(setup_->choosers);
     const TargetField field = model.field;
     BoundField* chooser = nullptr;
-    FieldBinding<std::string> textBinding{[this, field] { return text(field); },
-                                          [this, field](const std::string& value) {
-                                              TargetRows::setText(engine_, id_, field, value);
-                                          }};
+    FieldBinding<std::string> textBinding{
+        [this, field] { return text(field); },
+        [this, field](const std::string& value) {
+            TargetRows::setText(engine_, id_, field, value);
+        },
+        [this, field] { return std::optional(TargetRows::capturedText(engine_, id_, field)); }};
     switch (model.control) {
         case Control::keys:
             chooser = choosers.keys(
@@ -180,13 +182,16 @@ KeyedRows::Made TargetRowsView::makeField(const TargetRow& model) {
                  },
                  [this, field](const std::optional<KeyAction>& keys) {
                      TargetRows::setKeys(engine_, id_, field, keys);
+                 },
+                 [this, field] {
+                     return std::optional(TargetRows::capturedKeys(engine_, id_, field));
                  }});
             break;
         case Control::shortcut:
             chooser = choosers.shortcut(textBinding, model.placeholder, model.allowsNone);
             break;
         case Control::hueResource:
-            chooser = choosers.hueResource(engine_, textBinding);
+            chooser = choosers.hueResource(textBinding);
             break;
         case Control::uaChannel:
             chooser = choosers.uaChannel(

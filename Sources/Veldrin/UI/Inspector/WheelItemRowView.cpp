@@ -143,26 +143,53 @@ void WheelItemRowView::showDetail(const WheelItemRow& model) {
             return std::string();
         };
         if (detail == Detail::shortcut) {
-            field_ = choosers.shortcut({itemText,
-                                        [this](const std::string& name) {
-                                            row().set(engine_, GestureAction::runShortcut(name));
-                                        }},
-                                       "Shortcut", false);
+            field_ = choosers.shortcut(
+                {itemText,
+                 [this](const std::string& name) {
+                     row().set(engine_, GestureAction::runShortcut(name));
+                 },
+                 [this] {
+                     return std::optional(itemField<std::string>(
+                         [](const GestureAction& item) {
+                             const auto* run = std::get_if<GestureAction::RunShortcut>(&item.value);
+                             return run ? run->name : std::string();
+                         },
+                         GestureAction::runShortcut));
+                 }},
+                "Shortcut", false);
         } else if (detail == Detail::app) {
-            field_ = choosers.app({itemText, [this](const std::string& bundleIdentifier) {
+            field_ = choosers.app({itemText,
+                                   [this](const std::string& bundleIdentifier) {
                                        row().set(engine_, GestureAction::openApp(bundleIdentifier));
+                                   },
+                                   [this] {
+                                       return std::optional(itemField<std::string>(
+                                           [](const GestureAction& item) {
+                                               const auto* app =
+                                                   std::get_if<GestureAction::OpenApp>(&item.value);
+                                               return app ? app->bundleIdentifier : std::string();
+                                           },
+                                           GestureAction::openApp));
                                    }});
         } else if (detail == Detail::keys) {
-            field_ = choosers.keys([this] { return row().keyFieldID(); },
-                                   {[this] {
-                                        const GestureAction item = row().item();
-                                        const auto* keys =
-                                            std::get_if<GestureAction::PressKeys>(&item.value);
-                                        return keys ? keys->keys : std::nullopt;
-                                    },
-                                    [this](const std::optional<KeyAction>& keys) {
-                                        row().set(engine_, GestureAction::pressKeys(keys));
-                                    }});
+            field_ = choosers.keys(
+                [this] { return row().keyFieldID(); },
+                {[this] {
+                     const GestureAction item = row().item();
+                     const auto* keys = std::get_if<GestureAction::PressKeys>(&item.value);
+                     return keys ? keys->keys : std::nullopt;
+                 },
+                 [this](const std::optional<KeyAction>& keys) {
+                     row().set(engine_, GestureAction::pressKeys(keys));
+                 },
+                 [this] {
+                     return std::optional(itemField<std::optional<KeyAction>>(
+                         [](const GestureAction& item) {
+                             const auto* keys = std::get_if<GestureAction::PressKeys>(&item.value);
+                             return keys ? keys->keys : std::nullopt;
+                         },
+                         GestureAction::pressKeys));
+                 }});
         }
         if (field_) detail_->addWidget(field_);
     }

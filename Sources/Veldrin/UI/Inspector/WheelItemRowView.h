@@ -2,10 +2,12 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Inspector/CapturedField.h"
 #include "Veldrin/UI/Models/Inspector/WheelItemRow.h"
 
 class QComboBox;
@@ -39,6 +41,22 @@ class WheelItemRowView : public QWidget {
   private:
     WheelItemRow row() const { return WheelItemRow(engine_, id_, index_); }
     void showDetail(const WheelItemRow& row);
+    // The item's payload on the engine and layer shown now, as a chooser captures it: `read`
+    // takes it out of the item, `make` builds the item that carries a new one.
+    template <typename T>
+    CapturedField<T> itemField(std::function<T(const GestureAction&)> read,
+                               std::function<GestureAction(const T&)> make) const {
+        const auto index = static_cast<std::size_t>(index_);
+        return CapturedField<T>(
+            CapturedMapping(engine_, id_),
+            [index, read](const EncoderMapping& m) {
+                return read(index < m.wheelItems.size() ? m.wheelItems[index]
+                                                        : GestureAction::none());
+            },
+            [index, make](EncoderMapping& m, const T& value) {
+                if (index < m.wheelItems.size()) m.wheelItems[index] = make(value);
+            });
+    }
 
     ControlEngine& engine_;
     std::shared_ptr<const InspectorRowsSetup> setup_;

@@ -17,6 +17,7 @@ class AbletonLive;
 class ControlEngine;
 class DeviceManager;
 class HueBridgeClient;
+class KeyRecorder;
 class KeySender;
 class KeyValueStore;
 class LabelSources;
@@ -25,6 +26,7 @@ class LoginService;
 class MackieControl;
 class MidiEngine;
 class Scheduler;
+class UALearnWriter;
 class UAMixerCatalog;
 class SharedFileImporting;
 
@@ -76,9 +78,13 @@ struct ShellServices {
     // The welcome window's permission row and login switch.
     const KeySender* keys = nullptr;
     // The inspector's target rows and press section, made for a window whose rows open the
-    // settings window through `showSettingsPage`; without it the inspector has neither.
-    std::function<InspectorSlots(std::function<void(const SettingsPage&)> showSettingsPage)>
+    // settings window through `showSettingsPage`, record keys with the app's one recorder and
+    // write what the UA Console learn row learns through `uaLearnWriter` (none: no learn row);
+    // without it the inspector has neither.
+    std::function<InspectorSlots(std::function<void(const SettingsPage&)> showSettingsPage,
+                                 KeyRecorder& keyRecorder, UALearnWriter* uaLearnWriter)>
         inspectorSlots{};
+    UALearnWriter* uaLearnWriter = nullptr;
     LoginService* loginService = nullptr;
 };
 

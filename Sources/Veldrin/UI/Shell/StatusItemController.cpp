@@ -217,7 +217,8 @@ std::unique_ptr<StatusItemController::Window> StatusItemController::makeWindow(
     objects.keyRecorder = keyRecorder_.get();
     if (services_.inspectorSlots) {
         objects.inspectorSlots =
-            services_.inspectorSlots([this](const SettingsPage& page) { openSettings(page); });
+            services_.inspectorSlots([this](const SettingsPage& page) { openSettings(page); },
+                                     *keyRecorder_, services_.uaLearnWriter);
     }
 
     DashboardWindow::Setup setup;

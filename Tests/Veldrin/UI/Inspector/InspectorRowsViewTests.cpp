@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -15,16 +16,31 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
+#include "Support/FakeHttpClient.h"
+#include "Support/FakeProcessRunner.h"
+#include "Support/FakeServiceBrowser.h"
+#include "Support/FakeWorkspace.h"
 #include "Support/RecordingTarget.h"
+#include "Support/UAConsoleFixture.h"
 #include "Veldrin/UI/Inspector/AppControlRowsView.h"
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
+#include "Veldrin/UI/Inspector/ChooserPictures.h"
+#include "Veldrin/UI/Inspector/ChooserPopUpButton.h"
 #include "Veldrin/UI/Inspector/CommandField.h"
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/GestureActionPickerView.h"
+#include "Veldrin/UI/Inspector/HueResourceChooserWidget.h"
+#include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
+#include "Veldrin/UI/Inspector/KeyActionFieldWidget.h"
+#include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Inspector/KnobInspectorView.h"
 #include "Veldrin/UI/Inspector/PressSectionView.h"
+#include "Veldrin/UI/Inspector/ShortcutChooserWidget.h"
 #include "Veldrin/UI/Inspector/TargetRowsView.h"
+#include "Veldrin/UI/Inspector/UAChannelChooserWidget.h"
+#include "Veldrin/UI/Inspector/UAControlPickerWidget.h"
+#include "Veldrin/UI/Inspector/UALearnRowWidget.h"
 #include "Veldrin/UI/Inspector/WheelItemRowView.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
@@ -32,9 +48,13 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
+#include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
+#include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
+#include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
+#include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
 namespace veldrin {
 namespace {
@@ -357,6 +377,273 @@ void snapshot(QWidget& view, const QString& name) {
     QApplication::processEvents();
     QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
     view.grab().save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + name + ".png");
+}
+
+// The rows with the app's real choosers: a UA Console that lists two channels, the one key
+// recorder and the learn writer.
+struct RealChoosers {
+    test::ManualScheduler time;
+    test::InMemoryStore store;
+    test::UAConsoleFixture console{
+        time,
+        store,
+        {test::uaChannel(kMicPath, "Mic 1", UAChannel::Kind::input),
+         test::uaChannel("/devices/0/inputs/1", "Guitar & Bass", UAChannel::Kind::input)}};
+    // No keyboard map: keys are read from the events.
+    KeyRecorder recorder{KeyEventMonitor::maker(nullptr)};
+    UALearnWriter writer{console.session, console.catalog, [] { return nullptr; }};
+    test::FakeProcessRunner processes{time};
+    ShortcutLibrary shortcuts{processes, ShortcutLibrary::kTool, "en_US"};
+    test::FakeWorkspace workspace;
+    test::FakeHttpClient http{time};
+    test::FakeServiceBrowser browser;
+    HueBridgeClient hue{{http, browser, time, store, "Studio"}};
+    std::vector<SettingsPage> pagesShown;
+
+    static constexpr const char* kMicPath = "/devices/0/inputs/0";
+
+    void install(Inspected& x) {
+        InspectorChooserServices services;
+        services.uaCatalog = &console.catalog;
+        services.uaLearn = &console.session;
+        services.uaLearnWriter = &writer;
+        services.keyRecorder = &recorder;
+        services.shortcuts = &shortcuts;
+        services.workspace = &workspace;
+        services.hue = &hue;
+        services.showSettingsPage = [this](const SettingsPage& page) {
+            pagesShown.push_back(page);
+        };
+        x.setup->choosers = services.choosers();
+        x.setup->sources.uaChannel = [this](const std::string& path) {
+            return console.catalog.channel(path);
+        };
+    }
+};
+
+void change(AppConfig& config, std::int64_t id, const std::function<void(EncoderMapping&)>& edit) {
+    EncoderMapping m = config.mapping(id);
+    edit(m);
+    config.setMapping(m);
+}
+
+// The widget of type T in `row` (the choosers have no meta-object of their own to find them by).
+template <typename T>
+T* chooserIn(QWidget* row) {
+    if (!row) return nullptr;
+    if (auto* self = dynamic_cast<T*>(row)) return self;
+    for (QWidget* child : row->findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+}
+
+// Knobs 1 and 2 of the main layer on one target kind.
+AppConfig twoControlsOf(TargetKind kind, const std::function<void(EncoderMapping&)>& more = {}) {
+    AppConfig config;
+    for (const std::int64_t id : {0, 1}) {
+        change(config, id, [&](EncoderMapping& m) {
+            m.kind = kind;
+            if (more) more(m);
+        });
+    }
+    return config;
+}
+
+TEST(InspectorRealChoosers, AKeyRowKeepsItsRecordingAcrossARedrawAndEndsItOnAnotherControl) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::keyboard), ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    auto pressField = [&x] {
+        return chooserIn<KeyActionFieldWidget>(x.rows().row(Control::keys, TargetField::keyPush));
+    };
+    KeyActionFieldWidget* field = pressField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->recordButton()->text(), "Record Shortcut");
+
+    field->recordButton()->click();
+    ASSERT_EQ(*real.recorder.recordingID(), std::optional<std::string>("0.push"));
+    x.edit(0, [](EncoderMapping& m) { m.keyStep = 3; });  // the rows are drawn again
+    EXPECT_EQ(pressField(), field) << "the row keeps its field";
+    EXPECT_EQ(*real.recorder.recordingID(), std::optional<std::string>("0.push"));
+    QTest::keyClick(x.view.get(), Qt::Key_K);
+    EXPECT_EQ(x.mapping(0).keyPush, KeyAction::combo(KeyCombo{40, {}, "K"}));
+    EXPECT_EQ(field->recordButton()->text(), "K");
+
+    field->recordButton()->click();
+    x.select(1);
+    EXPECT_EQ(*real.recorder.recordingID(), std::nullopt)
+        << "the field moved to another control ends its recording";
+    QTest::keyClick(x.view.get(), Qt::Key_J);
+    EXPECT_EQ(x.mapping(0).keyPush, KeyAction::combo(KeyCombo{40, {}, "K"}));
+    EXPECT_EQ(x.mapping(1).keyPush, std::nullopt);
+}
+
+TEST(InspectorRealChoosers, TypingAStatusShortcutKeepsTheFieldWhileTheRefreshRowAppears) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::keyboard), ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    auto* chooser = chooserIn<ShortcutChooserWidget>(
+        x.rows().row(Control::shortcut, TargetField::statusShortcut));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->field()->placeholderText(), "None (re-centers)");
+    EXPECT_FALSE(x.rows().row(Control::picker, TargetField::statusInterval));
+
+    chooser->field()->setFocus();
+    QTest::keyClicks(chooser->field(), "Get Volume");
+    x.settle();
+    EXPECT_EQ(x.mapping(0).statusShortcut, "Get Volume");
+    EXPECT_TRUE(x.isShown(x.rows().row(Control::picker, TargetField::statusInterval)));
+    EXPECT_EQ(chooserIn<ShortcutChooserWidget>(
+                  x.rows().row(Control::shortcut, TargetField::statusShortcut)),
+              chooser);
+    EXPECT_TRUE(chooser->field()->hasFocus());
+    EXPECT_EQ(chooser->field()->text(), "Get Volume");
+}
+
+TEST(InspectorRealChoosers, ShortcutsTypedForAWheelItemOrAPressGoIntoThatItemOrAction) {
+    RealChoosers real;
+    AppConfig config;
+    change(config, 0, [](EncoderMapping& m) {
+        m.kind = TargetKind::wheel;
+        m.wheelItems = {GestureAction::runShortcut("Dim"), GestureAction::runShortcut("Bright")};
+    });
+    change(config, 1, [](EncoderMapping& m) {
+        m.kind = TargetKind::command;
+        m.pressAction = GestureAction::runShortcut("");
+    });
+    Inspected x(config, ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    auto type = [&x](ShortcutChooserWidget* chooser, const QString& name) {
+        ASSERT_TRUE(chooser);
+        chooser->field()->setFocus();
+        chooser->field()->selectAll();
+        QTest::keyClicks(chooser->field(), name);
+        x.settle();
+    };
+    x.select(0);
+    type(chooserIn<ShortcutChooserWidget>(
+             x.rows().row(Control::wheelItem, TargetField::none, "", 1)),
+         "Lights");
+    EXPECT_EQ(x.mapping(0).wheelItems,
+              (std::vector<GestureAction>{GestureAction::runShortcut("Dim"),
+                                          GestureAction::runShortcut("Lights")}));
+
+    x.select(1);
+    type(chooserIn<ShortcutChooserWidget>(x.view->findChild<QWidget*>("payloadRow")), "Night");
+    EXPECT_EQ(x.mapping(1).pressAction, GestureAction::runShortcut("Night"));
+}
+
+TEST(InspectorRealChoosers, TheHueRowWithoutABridgeOpensTheHuePage) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::hueLight), ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    auto* chooser = chooserIn<HueResourceChooserWidget>(
+        x.rows().row(Control::hueResource, TargetField::parameter));
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(chooser->connectButton()->isVisibleTo(x.view.get()));
+    chooser->connectButton()->click();
+    EXPECT_EQ(real.pagesShown,
+              std::vector<SettingsPage>{SettingsPage{SettingsPage::Control{ControlPage::hue}}});
+}
+
+TEST(InspectorRealChoosers, AChannelChosenThroughTheRowIsOneWriteToTheControlItOpenedFor) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::uaConsole,
+                              [](EncoderMapping& m) {
+                                  m.parameter = RealChoosers::kMicPath;
+                                  m.uaTurn = "FaderLevelTapered";
+                                  m.uaPush = "Mute";
+                              }),
+                ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    QWidget* row = x.rows().row(Control::uaChannel, TargetField::parameter);
+    ASSERT_TRUE(row);
+    auto* chooser = chooserIn<UAChannelChooserWidget>(row);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->button()->title(), "Mic 1");
+    QWidget* turnRow = x.rows().row(Control::uaControl, TargetField::uaTurn);
+    ASSERT_TRUE(turnRow);
+    EXPECT_EQ(chooserIn<UAControlPickerWidget>(turnRow)->button()->title(), "Fader");
+
+    int writes = 0;
+    Connection counting =
+        x.engine.publishedConfig().changed.connect([&writes](const AppConfig&) { ++writes; });
+    chooser->button()->showPopUp();
+    QMenu* menu = chooser->button()->popUpMenu();
+    ASSERT_TRUE(menu);
+    x.select(1);  // the inspector moves on while the menu is open
+    test::findAction(menu, "Guitar && Bass")->trigger();
+    menu->hide();
+    x.settle();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(x.mapping(0).parameter, "/devices/0/inputs/1");
+    EXPECT_EQ(x.mapping(1).parameter, RealChoosers::kMicPath);
+}
+
+TEST(InspectorRealChoosers, TheLearnRowKeepsItsRunAcrossARedrawAndStopsOnAnotherControl) {
+    RealChoosers real;
+    Inspected x(twoControlsOf(TargetKind::uaConsole,
+                              [](EncoderMapping& m) { m.parameter = RealChoosers::kMicPath; }),
+                ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    QWidget* row = x.rows().row(Control::uaLearn);
+    ASSERT_TRUE(row);
+    auto* learn = dynamic_cast<UALearnRowWidget*>(row) ? dynamic_cast<UALearnRowWidget*>(row)
+                                                       : row->findChild<UALearnRowWidget*>();
+    ASSERT_TRUE(learn);
+    EXPECT_EQ(learn->caption()->text(), "Click Learn, then move a control in Console");
+
+    learn->learnButton()->click();
+    real.console.settle();
+    x.settle();
+    ASSERT_TRUE(learn->doneButton()->isVisibleTo(x.view.get()));
+    x.edit(0, [](EncoderMapping& m) { m.uaTurn = "Gain"; });  // the rows are drawn again
+    real.console.settle();
+    EXPECT_EQ(x.rows().row(Control::uaLearn), row) << "the row keeps its learn row";
+    EXPECT_TRUE(learn->doneButton()->isVisibleTo(x.view.get())) << "the run goes on";
+
+    x.select(1);
+    real.console.settle();
+    EXPECT_FALSE(learn->doneButton()->isVisibleTo(x.view.get()));
+    EXPECT_EQ(*real.console.session.slot(), std::nullopt);
+}
+
+TEST(InspectorRowsPictures, UAConsoleAndKeyRowsWithTheRealChoosers) {
+    RealChoosers real;
+    AppConfig config = twoControlsOf(TargetKind::uaConsole, [](EncoderMapping& m) {
+        m.parameter = RealChoosers::kMicPath;
+        m.uaTurn = "FaderLevelTapered";
+        m.uaPush = "Mute";
+    });
+    change(config, 2, [](EncoderMapping& m) {
+        m.kind = TargetKind::keyboard;
+        m.keyTurnRight = KeyAction::media(MediaKey::volumeUp);
+        m.statusShortcut = "Get Volume";
+    });
+    change(config, 3, [](EncoderMapping& m) {
+        m.kind = TargetKind::wheel;
+        m.wheelItems = {GestureAction::openApp("org.example.Editor.desktop"),
+                        GestureAction::openApp("org.example.Gone.desktop")};
+    });
+    change(config, 4, [](EncoderMapping& m) { m.kind = TargetKind::hueLight; });
+    real.workspace.names = {{"org.example.Editor.desktop", "Editor"}};
+    real.workspace.icons = {{"org.example.Editor.desktop", "accessories-text-editor"}};
+    Inspected x(config, ControllerLayout::twister(), false,
+                [&real](Inspected& inspected) { real.install(inspected); });
+    x.select(0);
+    snapshot(*x.view, "inspector-rows-ua-real");
+    x.select(2);
+    snapshot(*x.view, "inspector-rows-keys-real");
+    x.select(3);
+    snapshot(*x.view, "inspector-rows-wheel-real");
+    x.select(4);
+    snapshot(*x.view, "inspector-rows-hue-real");
 }
 
 TEST(InspectorRowsPictures, RowsOfEachKindPressSectionsAndTheGestureMenu) {

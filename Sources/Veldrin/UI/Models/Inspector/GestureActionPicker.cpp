@@ -215,6 +215,11 @@ void GestureActionPicker::write(ControlEngine& engine, std::int64_t id, GestureF
     editMapping(engine, id, [&](EncoderMapping& m) { field(m, which) = action.value; });
 }
 
+void GestureActionPicker::write(EncoderMapping& mapping, GestureField which,
+                                const GestureAction& action) {
+    field(mapping, which) = action.value;
+}
+
 void GestureActionPicker::writeChosenApp(ControlEngine& engine, std::int64_t id, GestureField which,
                                          const std::string& bundleIdentifier) {
     write(engine, id, which, GestureAction::openApp(bundleIdentifier));

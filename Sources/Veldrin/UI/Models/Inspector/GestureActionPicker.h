@@ -65,6 +65,7 @@ class GestureActionPicker {
     static GestureAction read(const EncoderMapping& mapping, GestureField field);
     static void write(ControlEngine& engine, std::int64_t id, GestureField field,
                       const GestureAction& action);
+    static void write(EncoderMapping& mapping, GestureField field, const GestureAction& action);
     // The app the panel chose, into the action of the control captured when the panel opened.
     static void writeChosenApp(ControlEngine& engine, std::int64_t id, GestureField field,
                                const std::string& bundleIdentifier);

@@ -385,6 +385,35 @@ void TargetRows::setText(ControlEngine& engine, std::int64_t id, TargetField fie
     });
 }
 
+CapturedField<std::string> TargetRows::capturedText(ControlEngine& engine, std::int64_t id,
+                                                    TargetField field) {
+    return CapturedField<std::string>(
+        CapturedMapping(engine, id),
+        [field](const EncoderMapping& m) {
+            EncoderMapping copy = m;
+            const std::string* text = textField(copy, field);
+            return text ? *text : std::string();
+        },
+        [field](EncoderMapping& m, const std::string& text) {
+            if (auto* target = textField(m, field)) *target = text;
+        });
+}
+
+CapturedField<std::optional<KeyAction>> TargetRows::capturedKeys(ControlEngine& engine,
+                                                                 std::int64_t id,
+                                                                 TargetField field) {
+    return CapturedField<std::optional<KeyAction>>(
+        CapturedMapping(engine, id),
+        [field](const EncoderMapping& m) {
+            EncoderMapping copy = m;
+            const std::optional<KeyAction>* keys = keyField(copy, field);
+            return keys ? *keys : std::nullopt;
+        },
+        [field](EncoderMapping& m, const std::optional<KeyAction>& keys) {
+            if (auto* target = keyField(m, field)) *target = keys;
+        });
+}
+
 void TargetRows::choose(ControlEngine& engine, std::int64_t id, TargetField field, double value) {
     editMapping(engine, id, [&](EncoderMapping& m) {
         switch (field) {

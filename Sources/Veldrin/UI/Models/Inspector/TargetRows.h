@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Inspector/CapturedField.h"
 #include "Veldrin/UI/Models/Inspector/InspectorSources.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
@@ -101,6 +102,11 @@ class TargetRows {
     static void setText(ControlEngine& engine, std::int64_t id, TargetField field,
                         const std::string& text);
     static void choose(ControlEngine& engine, std::int64_t id, TargetField field, double value);
+    // A text or key field of the mapping at layer `id`, as a chooser captures it when it opens.
+    static CapturedField<std::string> capturedText(ControlEngine& engine, std::int64_t id,
+                                                   TargetField field);
+    static CapturedField<std::optional<KeyAction>> capturedKeys(ControlEngine& engine,
+                                                                std::int64_t id, TargetField field);
     static void setToggle(ControlEngine& engine, std::int64_t id, TargetField field, bool isOn);
 
   private:
