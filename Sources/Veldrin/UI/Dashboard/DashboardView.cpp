@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Veldrin/UI/Common/RoundedOutline.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Dashboard/AutoMapView.h"
 #include "Veldrin/UI/Dashboard/GridClickMonitor.h"
@@ -178,44 +179,6 @@ class Dot : public QWidget {
     QColor color_;
 };
 
-// The window's backdrop, clipped to the dashboard's rounded corners.
-class RoundedBackground : public PanelBackground {
-  public:
-    using PanelBackground::PanelBackground;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), DashboardView::kCornerRadius,
-                            DashboardView::kCornerRadius);
-        QColor fill = palette().color(QPalette::Window);
-        fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground)
-                           ? static_cast<float>(AppearanceColors::kPanelOpacity)
-                           : 1.0f);
-        painter.fillPath(path, fill);
-    }
-};
-
-// The 1-point outline over the content, drawn inside its edge; clicks pass through.
-class Outline : public QWidget {
-  public:
-    explicit Outline(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withAlpha(primary(this), DashboardView::kOutlineOpacity), 1));
-        painter.setBrush(Qt::NoBrush);
-        const double r = DashboardView::kCornerRadius - 0.5;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-    }
-};
-
 }  // namespace
 
 // A borderless 22 × 22 button showing a symbol, in the accent colour while on; with a title it
@@ -328,7 +291,8 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
     setObjectName("dashboard");
     makeModel();
 
-    auto* background = new RoundedBackground(this);
+    auto* background = new PanelBackground(this);
+    background->fillRounded(kCornerRadius);
     background->pinOnDrag(s_.panel);
     background_ = background;
     background_->lower();
@@ -358,7 +322,7 @@ DashboardView::DashboardView(Setup setup, QWidget* parent)
     column->addLayout(gridHolder_);
     column->addStretch(1);
 
-    outline_ = new Outline(this);
+    outline_ = new RoundedOutline(this, kCornerRadius, 1, kOutlineOpacity);
     outline_->raise();
     buildShortcuts();
     observe();

@@ -28,12 +28,17 @@ void PanelBackground::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (fillRadius_) {
+        path.addRoundedRect(QRectF(rect()), *fillRadius_, *fillRadius_);
+    } else {
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
     QColor fill = palette().color(QPalette::Window);
     fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground)
                        ? AppearanceColors::kPanelOpacity
                        : 1.0);
     painter.fillPath(path, fill);
+    if (fillRadius_) return;
     painter.setPen(QColor(128, 128, 128, 90));
     painter.drawPath(path);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "Veldrin/UI/Models/Dashboard/PanelGeometry.h"
 
@@ -29,6 +30,10 @@ class PanelBackground : public QWidget {
     // inspector is the main panel's child), else this view's window.
     QWidget* movedWindow() const;
 
+    // Fills the whole view rounded to `radius`, without the outline (a view that draws its own
+    // border over its content).
+    void fillRounded(double radius) { fillRadius_ = radius; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,6 +42,7 @@ class PanelBackground : public QWidget {
 
   private:
     PanelGeometry::PanelDrag drag_;
+    std::optional<double> fillRadius_;
 };
 
 }  // namespace veldrin

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/RoundedOutline.h"
 #include "Veldrin/UI/Common/ThemeIconAvailability.h"
 #include "Veldrin/UI/Dashboard/PanelBackground.h"
 #include "Veldrin/UI/Inspector/ControlSectionView.h"
@@ -37,46 +38,6 @@ constexpr int kFormInset = 20;
 constexpr int kFormSide = kSide + static_cast<int>(KnobInspector::kFormOutset) - kFormInset;
 constexpr int kSectionSpacing = 14;
 
-// The panel's backdrop, rounded to the inspector's corners; dragging it moves the window.
-class InspectorBackground : public PanelBackground {
-  public:
-    using PanelBackground::PanelBackground;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const double r = KnobInspector::kCornerRadius;
-        path.addRoundedRect(QRectF(rect()), r, r);
-        QColor fill = palette().color(QPalette::Window);
-        fill.setAlphaF(window()->testAttribute(Qt::WA_TranslucentBackground) ? 0.94f : 1.0f);
-        painter.fillPath(path, fill);
-    }
-};
-
-// The faint border of the rounded panel, drawn inside its edge over the content.
-class InspectorBorder : public QWidget {
-  public:
-    explicit InspectorBorder(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double width = KnobInspector::kBorderWidth;
-        painter.setPen(QPen(
-            InspectorStyle::withAlpha(InspectorStyle::primary(this), KnobInspector::kBorderOpacity),
-            width));
-        painter.setBrush(Qt::NoBrush);
-        const double inset = width / 2;
-        const double r = KnobInspector::kCornerRadius - inset;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), r, r);
-    }
-};
-
 QWidget* padded(QWidget* content, int side) {
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
@@ -100,7 +61,8 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
         InspectorObjects{s_.engine, s_.panel, s_.selection, s_.attention, s_.clipboard, s_.labels,
                          s_.defaults, *s_.icons, *catalog_});
 
-    auto* background = new InspectorBackground(this);
+    auto* background = new PanelBackground(this);
+    background->fillRounded(KnobInspector::kCornerRadius);
     background->pinOnDrag(s_.panel);
     background_ = background;
     background_->lower();
@@ -151,7 +113,8 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
     footerRow_ = padded(footer_, kSide);
     column->addWidget(footerRow_);
 
-    border_ = new InspectorBorder(this);
+    border_ = new RoundedOutline(this, KnobInspector::kCornerRadius, KnobInspector::kBorderWidth,
+                                 KnobInspector::kBorderOpacity);
     border_->raise();
     resize(static_cast<int>(KnobInspector::kWidth), 480);
     observe();
