@@ -3,6 +3,10 @@
 # instead of once per file. The generated files name their sources by paths relative to
 # themselves, so a compiler cache keyed on the checkout's root serves every clone alike.
 # Files with compile definitions of their own are compiled alone.
+# A batch is one translation unit, so what one file declares is seen by the files after it: each
+# batched file keeps its file-local names in a namespace named after the file (as
+# `namespace veldrin::test::device_profile_coding_tests { namespace {` in
+# DeviceProfileCodingTests.cpp), which batches of any membership then compile alike.
 option(VELDRIN_UNITY "Compile the large targets in batches of files" ON)
 set(VELDRIN_UNITY_BATCH 8 CACHE STRING "Files per batch of a batched target")
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::base64_tests {
 namespace {
 
 TEST(Base64, EncodesTheStandardVectorsWithPadding) {
@@ -32,4 +32,4 @@ TEST(Base64, UsesPlusAndSlashAndNeverBreaksLines) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::base64_tests

@@ -9,7 +9,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Drivers/LPD8/LPD8Hardware.h"
 
-namespace veldrin::test {
+namespace veldrin::test::lpd8_hardware_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -216,4 +216,4 @@ TEST_F(LPD8HardwareTest, DestroyingTheObjectSilencesItsPendingJobs) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::lpd8_hardware_tests

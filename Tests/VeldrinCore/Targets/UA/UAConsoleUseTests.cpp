@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Targets/UA/UAConsoleUse.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_console_use_tests {
 namespace {
 
 TEST(UAConsoleUse, TheCatalogLoadsAtLaunchUnlessUnusedAndTheOfferDismissed) {
@@ -24,4 +24,4 @@ TEST(UAConsoleUse, TheCatalogLoadsAtLaunchUnlessUnusedAndTheOfferDismissed) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_console_use_tests
