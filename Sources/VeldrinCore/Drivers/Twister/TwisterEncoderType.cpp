@@ -27,13 +27,12 @@ TwisterEncoderType::Value encoderTypeForCode(int code) {
 TwisterEncoderType::TwisterEncoderType(int code) : value(encoderTypeForCode(code)) {}
 
 bool TwisterEncoderType::isAbsoluteCC() const {
-    const auto* plain = std::get_if<EncoderPlain>(&value);
+    const auto* plain = std::get_if<Plain>(&value);
     return plain && enumEntry(*plain).isAbsoluteCC;
 }
 
 std::string TwisterEncoderType::label() const {
-    if (const auto* plain = std::get_if<EncoderPlain>(&value))
-        return std::string(veldrin::label(*plain));
+    if (const auto* plain = std::get_if<Plain>(&value)) return std::string(veldrin::label(*plain));
     return "Unknown (" + std::to_string(std::get<Unknown>(value).code) + ")";
 }
 

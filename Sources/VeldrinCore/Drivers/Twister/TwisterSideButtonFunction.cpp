@@ -36,8 +36,7 @@ TwisterSideButtonFunction::TwisterSideButtonFunction(int code) : value(sideButto
 std::string TwisterSideButtonFunction::label() const {
     if (const auto* midi = std::get_if<Midi>(&value))
         return std::string(veldrin::label(midi->mode));
-    if (const auto* plain = std::get_if<SideButtonPlain>(&value))
-        return std::string(veldrin::label(*plain));
+    if (const auto* plain = std::get_if<Plain>(&value)) return std::string(veldrin::label(*plain));
     if (const auto* bank = std::get_if<Bank>(&value)) return "Bank " + std::to_string(bank->number);
     return "Unknown (" + std::to_string(std::get<Unknown>(value).code) + ")";
 }

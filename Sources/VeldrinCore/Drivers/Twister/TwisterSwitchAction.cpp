@@ -31,8 +31,7 @@ TwisterSwitchAction::TwisterSwitchAction(int code) : value(switchActionForCode(c
 std::string TwisterSwitchAction::label() const {
     if (const auto* midi = std::get_if<Midi>(&value))
         return std::string(veldrin::label(midi->mode));
-    if (const auto* plain = std::get_if<SwitchPlain>(&value))
-        return std::string(veldrin::label(*plain));
+    if (const auto* plain = std::get_if<Plain>(&value)) return std::string(veldrin::label(*plain));
     return "Unknown (" + std::to_string(std::get<Unknown>(value).code) + ")";
 }
 
