@@ -3,10 +3,13 @@
 # instead of once per file. The generated files name their sources by paths relative to
 # themselves, so a compiler cache keyed on the checkout's root serves every clone alike.
 # Files with compile definitions of their own are compiled alone.
-# A batch is one translation unit, so what one file declares is seen by the files after it: each
-# batched file keeps its file-local names in a namespace named after the file (as
-# `namespace veldrin::test::device_profile_coding_tests { namespace {` in
-# DeviceProfileCodingTests.cpp), which batches of any membership then compile alike.
+# A batch is one translation unit, so what one file declares is seen by the files after it, and
+# which files share a batch changes as files are added. A test file therefore keeps its local
+# names in a namespace named after the file (`namespace veldrin::test::device_profile_coding_tests
+# { namespace {` in DeviceProfileCodingTests.cpp). A library file's local helpers serve member
+# functions defined in the library's own namespace, so there they need names that no other file
+# of the library gives a helper of its own. -DVELDRIN_UNITY_BATCH=1000 compiles each target as a
+# single batch, which shows every clash at once.
 option(VELDRIN_UNITY "Compile the large targets in batches of files" ON)
 set(VELDRIN_UNITY_BATCH 8 CACHE STRING "Files per batch of a batched target")
 
