@@ -34,7 +34,7 @@ std::optional<T> truncatedMember(const Json& object, const char* key) {
     return static_cast<T>(value);
 }
 
-std::optional<std::string> textMember(const Json& object, const char* key) {
+std::optional<std::string> announcedText(const Json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_string()) return std::nullopt;
     return found->get<std::string>();
@@ -70,9 +70,9 @@ std::optional<Announcement> Announcement::fromJson(std::string_view text) {
     }
     if (!object.is_object()) return std::nullopt;
 
-    auto app = textMember(object, "app");
-    auto name = textMember(object, "name");
-    auto key = textMember(object, "key");
+    auto app = announcedText(object, "app");
+    auto name = announcedText(object, "name");
+    auto key = announcedText(object, "key");
     // Ports are taken as 32-bit numbers first, so 70,000 is refused rather than wrapped.
     const auto port = truncatedMember<std::int32_t>(object, "port");
     const auto protocol = truncatedMember<int>(object, "protocol");

@@ -15,7 +15,7 @@ std::string quoted(const std::string& id) {
 }
 
 // A level as sent: finite levels on a 0.1 dB grid within the meter range, others the floor.
-double meterLevel(double level) {
+double sentMeterLevel(double level) {
     if (!std::isfinite(level)) return Limits::meterFloor;
     return std::clamp(std::round(level * 10) / 10, Limits::meterFloor, Limits::meterCeiling);
 }
@@ -324,7 +324,8 @@ void ConduoProvider::setControls(const std::vector<Control>& controls) {
 void ConduoProvider::sendMeter(const std::string& id, const std::vector<double>& levels) {
     if (!watchedMeters_.contains(id) || levels.empty()) return;
     std::vector<double> sent;
-    for (std::size_t i = 0; i < levels.size() && i < 2; ++i) sent.push_back(meterLevel(levels[i]));
+    for (std::size_t i = 0; i < levels.size() && i < 2; ++i)
+        sent.push_back(sentMeterLevel(levels[i]));
     const Message message{Message::Meter{id, std::move(sent)}};
     for (const SessionPtr& session : std::vector<SessionPtr>(sessions_)) {
         if (session->ready && session->subscriptions.contains(id)) {

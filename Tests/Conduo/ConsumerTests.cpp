@@ -15,7 +15,7 @@
 #include "Support/FakeSocketFactory.h"
 #include "Support/ManualScheduler.h"
 
-namespace conduo {
+namespace conduo::consumer_tests {
 namespace {
 
 using veldrin::BusNotification;
@@ -474,4 +474,4 @@ TEST(ConduoConsumerProvider, CodesAsKeyedJsonWithAnOptionalVersion) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::consumer_tests

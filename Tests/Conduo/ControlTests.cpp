@@ -11,7 +11,7 @@
 #include "ConduoPrinting.h"
 #include "Support/JsonTesting.h"
 
-namespace conduo {
+namespace conduo::control_tests {
 namespace {
 
 Control level(std::string id, std::optional<double> value = std::nullopt) {
@@ -198,4 +198,4 @@ TEST(ConduoControls, StoredCodingWritesEveryFieldAndReadsLeniently) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::control_tests

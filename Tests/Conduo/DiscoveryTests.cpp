@@ -13,7 +13,7 @@
 #include "ConduoPrinting.h"
 #include "Support/FakeNotificationBus.h"
 
-namespace conduo {
+namespace conduo::discovery_tests {
 namespace {
 
 using veldrin::BusNotification;
@@ -190,4 +190,4 @@ TEST(ConduoAnnouncement, KeysAre32LowercaseHexDigitsWithLeadingZeros) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::discovery_tests

@@ -9,7 +9,7 @@
 #include "Support/FakeSocketFactory.h"
 #include "Support/ManualScheduler.h"
 
-namespace conduo {
+namespace conduo::line_connection_tests {
 namespace {
 
 using veldrin::test::FakeSocketFactory;
@@ -319,4 +319,4 @@ TEST_F(ConduoLineConnection, ALoopbackConnectionSendsItsHelloWhenReady) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::line_connection_tests

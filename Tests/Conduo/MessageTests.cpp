@@ -10,7 +10,7 @@
 #include "Conduo/Message.h"
 #include "ConduoPrinting.h"
 
-namespace conduo {
+namespace conduo::message_tests {
 namespace {
 
 // The message a line decodes to; fails the test when it doesn't decode.
@@ -236,4 +236,4 @@ TEST(ConduoMessageReading, CleanMessagesReadBackEqual) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::message_tests

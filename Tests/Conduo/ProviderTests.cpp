@@ -12,7 +12,7 @@
 #include "Support/FakeSocketFactory.h"
 #include "Support/ManualScheduler.h"
 
-namespace conduo {
+namespace conduo::provider_tests {
 namespace {
 
 using veldrin::BusNotification;
@@ -405,4 +405,4 @@ TEST(ConduoProviderLifetime, ReleasingAListeningProviderSaysGoodbye) {
 }
 
 }  // namespace
-}  // namespace conduo
+}  // namespace conduo::provider_tests

@@ -9,7 +9,7 @@ namespace veldrin::test {
 
 namespace {
 
-std::string number(double value) {
+std::string meterNumber(double value) {
     std::ostringstream out;
     out << value;
     return out.str();
@@ -98,7 +98,7 @@ void RecordingDriver::controlsChanged() {
 }
 
 void RecordingDriver::meter(int slot, double left, double right) {
-    record("meter " + std::to_string(slot) + " " + number(left) + " " + number(right));
+    record("meter " + std::to_string(slot) + " " + meterNumber(left) + " " + meterNumber(right));
 }
 
 void RecordingDriver::meterLevel(const EncoderMapping& mapping, std::optional<std::uint8_t> level) {

@@ -7,7 +7,7 @@ namespace veldrin::test {
 
 namespace {
 
-std::string number(double value) {
+std::string recordedNumber(double value) {
     std::ostringstream out;
     out << value;
     return out.str();
@@ -39,7 +39,7 @@ void RecordingTarget::stop() {
 }
 
 void RecordingTarget::encoderChanged(double level) {
-    record("encoderChanged " + number(level));
+    record("encoderChanged " + recordedNumber(level));
 }
 
 void RecordingTarget::pushChanged(bool isPressed) {
@@ -47,7 +47,7 @@ void RecordingTarget::pushChanged(bool isPressed) {
 }
 
 void RecordingTarget::recall(std::optional<double> value, std::optional<bool> isOn) {
-    record("recall " + (value ? number(*value) : "-") + " " + (isOn ? flag(*isOn) : "-"));
+    record("recall " + (value ? recordedNumber(*value) : "-") + " " + (isOn ? flag(*isOn) : "-"));
 }
 
 void RecordingTarget::fireExternalChange(double level) const {

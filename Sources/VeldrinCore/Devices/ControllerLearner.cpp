@@ -29,7 +29,7 @@ std::optional<std::int64_t> firstNumber(const std::optional<Numbers>& numbers) {
 }
 
 // Number `index` of a run: a start counted on, or a list's entry (-1 past its end).
-std::optional<Numbers> numberAt(const std::optional<Numbers>& numbers, std::int64_t index) {
+std::optional<Numbers> learnedNumberAt(const std::optional<Numbers>& numbers, std::int64_t index) {
     if (!numbers) return std::nullopt;
     if (numbers->isStart()) return Numbers::start(std::get<std::int64_t>(numbers->value) + index);
     const auto& list = std::get<std::vector<std::int64_t>>(numbers->value);
@@ -40,9 +40,9 @@ std::optional<Numbers> numberAt(const std::optional<Numbers>& numbers, std::int6
 std::optional<Profile::Push> pushAt(const std::optional<Profile::Push>& push, std::int64_t index) {
     if (!push) return std::nullopt;
     Profile::Push single = *push;
-    single.cc = numberAt(push->cc, index);
-    single.note = numberAt(push->note, index);
-    single.program = numberAt(push->program, index);
+    single.cc = learnedNumberAt(push->cc, index);
+    single.note = learnedNumberAt(push->note, index);
+    single.program = learnedNumberAt(push->program, index);
     return single;
 }
 
@@ -52,10 +52,10 @@ std::optional<Profile::Light> lightAt(const std::optional<Profile::Light>& light
                                       std::int64_t index) {
     if (!light) return std::nullopt;
     Profile::Light single = *light;
-    single.cc = numberAt(light->cc, index);
-    single.note = numberAt(light->note, index);
-    single.red = numberAt(light->red, index);
-    single.index = numberAt(light->index, index);
+    single.cc = learnedNumberAt(light->cc, index);
+    single.note = learnedNumberAt(light->note, index);
+    single.red = learnedNumberAt(light->red, index);
+    single.index = learnedNumberAt(light->index, index);
     return single;
 }
 
@@ -361,8 +361,8 @@ Profile::ControlGroup ControllerLearner::single(const Profile::ControlGroup& gro
                                                 std::int64_t index) {
     Profile::ControlGroup one = group;
     one.count.reset();
-    one.cc = numberAt(group.cc, index);
-    one.note = numberAt(group.note, index);
+    one.cc = learnedNumberAt(group.cc, index);
+    one.note = learnedNumberAt(group.note, index);
     one.push = pushAt(group.push, index);
     one.shift = pushAt(group.shift, index);
     one.light = lightAt(group.light, index);

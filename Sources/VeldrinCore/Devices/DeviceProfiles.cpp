@@ -17,7 +17,7 @@ namespace veldrin {
 
 namespace {
 
-const Logger& logger() {
+const Logger& devicesLogger() {
     static const Logger log(ControlEngine::kLogSubsystem, "devices");
     return log;
 }
@@ -58,7 +58,7 @@ ResolvedProfile readDescription(const FileSystem& files, const std::string& path
 }
 
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
-std::string cutToBytes(std::string text, std::size_t bytes) {
+std::string cutProfileNameToBytes(std::string text, std::size_t bytes) {
     if (text.size() <= bytes) return text;
     std::size_t end = bytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
@@ -107,7 +107,8 @@ std::vector<ResolvedProfile> DeviceProfiles::read(std::vector<std::string>* prob
                 resolved = readDescription(files_, path);
             } catch (const std::exception& error) {
                 if (logs)
-                    logger().error("Skipped {}: {}", publicText(name), publicText(error.what()));
+                    devicesLogger().error("Skipped {}: {}", publicText(name),
+                                          publicText(error.what()));
                 if (problems) problems->push_back(name + ": " + error.what());
                 continue;
             }
@@ -118,8 +119,8 @@ std::vector<ResolvedProfile> DeviceProfiles::read(std::vector<std::string>* prob
                 existing->second.file && existing->second.file->starts_with(builtInPrefix)) {
                 resolved->replacesBuiltIn = existing->second.file;
                 if (logs) {
-                    logger().info("{} replaces the built-in {}", publicText(name),
-                                  publicText(lastComponent(*existing->second.file)));
+                    devicesLogger().info("{} replaces the built-in {}", publicText(name),
+                                         publicText(lastComponent(*existing->second.file)));
                 }
             }
             table.insert_or_assign(key, std::move(*resolved));
@@ -158,7 +159,7 @@ std::string DeviceProfiles::fileName(std::string_view name) {
         }
         keptLast = keep;
     }
-    safe = cutToBytes(std::move(safe), kMaxFileNameBytes);
+    safe = cutProfileNameToBytes(std::move(safe), kMaxFileNameBytes);
     while (!safe.empty() && safe.back() == '-') safe.pop_back();
     return safe.empty() ? "controller" : safe;
 }
@@ -199,11 +200,11 @@ void DeviceProfiles::removeOthers(const std::string& shortName, const std::strin
             continue;  // a file that doesn't load stands in nobody's way
         }
         if (auto failure = files_.removeFile(path)) {
-            logger().error("Couldn't remove {}, which has the same short name: {}",
-                           publicText(name), publicText(*failure));
+            devicesLogger().error("Couldn't remove {}, which has the same short name: {}",
+                                  publicText(name), publicText(*failure));
         } else {
-            logger().info("Removed {}, replaced by {}", publicText(name),
-                          publicText(lastComponent(keptPath)));
+            devicesLogger().info("Removed {}, replaced by {}", publicText(name),
+                                 publicText(lastComponent(keptPath)));
         }
     }
 }

@@ -64,7 +64,7 @@ void addSection(Lines& lines, const std::string& title) {
     lines.push_back("== " + title);
 }
 
-std::string joined(const Lines& lines, const std::string& separator) {
+std::string joinedLines(const Lines& lines, const std::string& separator) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += separator;
@@ -133,7 +133,7 @@ void describeEngine(Lines& lines, const ControlEngine& engine, const Clock& cloc
     }
     lines.push_back("    " + std::to_string(layout.controlsPerBank) + " controls a bank × " +
                     std::to_string(layout.bankCount) +
-                    "; assigned per bank: " + joined(counts, ", "));
+                    "; assigned per bank: " + joinedLines(counts, ", "));
 
     for (int bank = 0; bank < layout.bankCount; ++bank) {
         for (int control = 0; control < layout.controlsPerBank; ++control) {
@@ -289,7 +289,7 @@ std::string Diagnostics::recentLog(const Sources& sources) {
     if (lines.size() > static_cast<std::size_t>(kMaxLogLines)) {
         lines.erase(lines.begin(), lines.end() - kMaxLogLines);
     }
-    return joined(lines, "\n");
+    return joinedLines(lines, "\n");
 }
 
 std::string Diagnostics::report(const DeviceManager& devices,
@@ -321,7 +321,7 @@ std::string Diagnostics::report(const DeviceManager& devices,
     addSection(lines, "Recent log (15 minutes)");
     lines.push_back(recentLog(sources));
 
-    std::string text = joined(lines, "\n");
+    std::string text = joinedLines(lines, "\n");
     redact(text, secretsOf(devices));
     return text;
 }

@@ -18,7 +18,7 @@ using Problem = ResolvedProfile::Problem;
 constexpr double kDefaultCorner = 12;
 constexpr std::int64_t kMaxColumns = 16;
 
-std::string quoted(const std::string& text) {
+std::string quotedCell(const std::string& text) {
     return "“" + text + "”";
 }
 
@@ -274,16 +274,16 @@ std::vector<GridPosition> ProfileLayout::positions(const Rows& rows,
             const auto match =
                 std::find(loweredLabels.begin(), loweredLabels.end(), lowercased(trimmed));
             if (match == loweredLabels.end()) {
-                throw Problem::badLayout("names " + quoted(cell) + ", which isn't a control");
+                throw Problem::badLayout("names " + quotedCell(cell) + ", which isn't a control");
             }
             auto& position = found[static_cast<std::size_t>(match - loweredLabels.begin())];
-            if (position) throw Problem::badLayout("has " + quoted(cell) + " twice");
+            if (position) throw Problem::badLayout("has " + quotedCell(cell) + " twice");
             position = GridPosition{static_cast<int>(r), static_cast<int>(c)};
         }
     }
     std::vector<GridPosition> result;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (!found[i]) throw Problem::badLayout("leaves out " + quoted(labels[i]));
+        if (!found[i]) throw Problem::badLayout("leaves out " + quotedCell(labels[i]));
         result.push_back(*found[i]);
     }
     return result;

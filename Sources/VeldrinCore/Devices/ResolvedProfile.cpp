@@ -26,7 +26,7 @@ constexpr int kMaxBankButtons = 4;
 // anything is made, so a huge "count" cannot exhaust memory.
 constexpr std::int64_t kMaxControlsBeforeRemoval = 4 * ResolvedProfile::kMaxControlsPerBank;
 
-std::string quoted(const std::string& text) {
+std::string quotedName(const std::string& text) {
     return "“" + text + "”";
 }
 
@@ -217,7 +217,7 @@ Problem Problem::tooMany(std::string what) {
 }
 Problem Problem::banksDiffer(std::string bankName) {
     return Problem(Kind::banksDiffer, bankName,
-                   "bank " + quoted(bankName) + " has different controls from the first");
+                   "bank " + quotedName(bankName) + " has different controls from the first");
 }
 Problem Problem::badChannel(std::int64_t channel) {
     return Problem(Kind::badChannel, std::to_string(channel),
@@ -237,7 +237,7 @@ Problem Problem::emptyMatch() {
 }
 Problem Problem::reservedName(std::string shortName) {
     return Problem(Kind::reservedName, shortName,
-                   "short name " + quoted(shortName) + " belongs to a built-in controller");
+                   "short name " + quotedName(shortName) + " belongs to a built-in controller");
 }
 
 std::size_t ResolvedProfile::MessageHash::operator()(const Message& message) const {
@@ -316,7 +316,7 @@ ResolvedProfile::ResolvedProfile(const DeviceProfile& description, bool paired)
                     return ProfileLayout::lowercased(c.label) == name;
                 });
                 if (found == controls.end() || found->presses.empty()) {
-                    throw Problem::badLayout("names bank button " + quoted(name) +
+                    throw Problem::badLayout("names bank button " + quotedName(name) +
                                              ", which isn't a button");
                 }
                 bankButtons.push_back(found->presses.front());

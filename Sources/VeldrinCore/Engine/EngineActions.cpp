@@ -36,7 +36,7 @@ std::string setText(double level) {
     return "Set to " + std::to_string(std::lround(clamped * 100.0)) + "%";
 }
 
-std::string quoted(const std::string& name) {
+std::string quotedAction(const std::string& name) {
     return "\u201C" + name + "\u201D";
 }
 
@@ -130,7 +130,7 @@ bool EngineActions::runSceneOrSetup(const GestureAction& action, int id) {
         if (!scene || !hooks_.restoreSnapshot) return true;
         const std::string name = scene->name;
         hooks_.restoreSnapshot(recall->scene);
-        report(id, "Scene " + quoted(name));
+        report(id, "Scene " + quotedAction(name));
         return true;
     }
     if (const auto* setup = std::get_if<GestureAction::SwitchSetup>(&action.value)) {
@@ -287,12 +287,12 @@ void EngineActions::runCommand(const std::string& command, int id) {
 
 void EngineActions::runShortcut(const std::string& name, int id) {
     if (name.empty()) return;
-    report(id, "Running " + quoted(name) + "…");
+    report(id, "Running " + quotedAction(name) + "…");
     auto finished = [this, weak = uses_.lifetime, id, name](ShortcutRunner::Result result) {
         const auto alive = weak.lock();
         if (!alive) return;
         const bool failed = std::holds_alternative<ShortcutRunner::RunError>(result);
-        report(id, failed ? quoted(name) + " failed" : "Ran " + quoted(name));
+        report(id, failed ? quotedAction(name) + " failed" : "Ran " + quotedAction(name));
     };
     uses_.shortcuts.run(name, std::vector<std::uint8_t>{'{', '}'}, kRunTimeoutSeconds,
                         std::move(finished));

@@ -13,7 +13,7 @@ namespace veldrin {
 
 namespace {
 
-std::string quoted(const std::string& name) {
+std::string quotedScene(const std::string& name) {
     return "\u201C" + name + "\u201D";
 }
 
@@ -59,7 +59,7 @@ void EngineAppControls::appPressed(const EncoderMapping& pressed) {
         case AppPress::saveScene:
             if (hooks.saveSnapshot) {
                 if (const auto saved = hooks.saveSnapshot()) {
-                    uses_.actions.report(id, "Saved " + quoted(saved->name));
+                    uses_.actions.report(id, "Saved " + quotedScene(saved->name));
                 }
             }
             break;
@@ -91,7 +91,7 @@ void EngineAppControls::recall(const Uuid& sceneID, int id) {
     if (scene == scenes.end() || !hooks.restoreSnapshot) return;
     const std::string name = scene->name;
     hooks.restoreSnapshot(sceneID);
-    uses_.actions.report(id, "Scene " + quoted(name));
+    uses_.actions.report(id, "Scene " + quotedScene(name));
 }
 
 // Shows `bank` on the controller (told only while connected) and takes it as the shown bank.

@@ -19,7 +19,7 @@ constexpr double kLEDTestPhaseStep = 0.12;
 constexpr double kLEDTestPositionOffset = 0.45;
 
 // A wave level 0…1 as a ring value, rounded half away from zero.
-std::uint8_t ringValue(double level) {
+std::uint8_t blinkRingValue(double level) {
     if (!std::isfinite(level) || level <= 0) return 0;
     return static_cast<std::uint8_t>(std::round(std::min(level, 1.0) * 127.0));
 }
@@ -87,7 +87,7 @@ void EngineBlinking::ledTestTick() {
         const auto position = static_cast<double>(AppConfig::controlOfSlot(mapping.slot()));
         const double level =
             (std::sin(ledTestPhase_ + position * kLEDTestPositionOffset) + 1.0) * 0.5;
-        uses_.driver.ring(mapping, ringValue(level), true);
+        uses_.driver.ring(mapping, blinkRingValue(level), true);
         if (mapping.indicator != IndicatorMode::twister) {
             feedback.sendSwitchLED(mapping, level > 0.5);
         }

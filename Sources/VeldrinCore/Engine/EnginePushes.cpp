@@ -33,7 +33,7 @@ constexpr double kRepeatDelaySeconds = 0.45;
 constexpr double kRepeatIntervalSeconds = 0.11;
 constexpr int kRepeatRounds = 90;
 // Clock readings of a hold's length are sums of decimal seconds; this absorbs their rounding.
-constexpr double kTimeSlack = 1e-9;
+constexpr double kPushTimeSlack = 1e-9;
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void EnginePushes::endHold(const EncoderMapping& main) {
 
     if (hold.consumed || hold.turned) return;
     const bool pushTurns = main.pushTurn != PushTurnAction::none;
-    if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kTimeSlack) return;
+    if (pushTurns && now - hold.pressedAt >= kPushTurnTapLimitSeconds - kPushTimeSlack) return;
     if (hold.isSecondPress) {
         uses_.actions.perform(main.doublePress, slot);
         return;

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kMainSnapshotsKey = "VeldrinCore.ledSnapshots.v2";
 constexpr const char* kMainCurrentSnapshotKey = "VeldrinCore.currentSnapshot";
 constexpr const char* kLegacySnapshotKey = "VeldrinCore.ledSnapshot.v1";
-constexpr double kHighestRingValue = 127.0;
+constexpr double kHighestRecalledValue = 127.0;
 
 bool isMainLayerSlot(int slot) {
     return slot >= 0 && slot < AppConfig::slotCount;
@@ -32,7 +32,7 @@ bool covers(const EngineScenes::Banks& banks, int slot) {
     return !banks || banks->contains(AppConfig::bankOfSlot(slot));
 }
 
-Bytes bytesOf(const std::string& text) {
+Bytes snapshotsBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
@@ -158,8 +158,9 @@ void EngineScenes::recallRing(const LEDSnapshot& scene, int slot, std::uint8_t v
         if (const auto s = scene.switchStates.find(slot); s != scene.switchStates.end()) {
             isOn = s->second;
         }
-        target->recall(std::min(static_cast<double>(value), kHighestRingValue) / kHighestRingValue,
-                       isOn);
+        target->recall(
+            std::min(static_cast<double>(value), kHighestRecalledValue) / kHighestRecalledValue,
+            isOn);
     }
     uses_.layerFeedback.setValue(slot, value);
     uses_.layerFeedback.setValueKnown(slot, true);
@@ -270,7 +271,7 @@ void EngineScenes::persistSnapshots() {
     Json list = Json::array();
     for (const auto& scene : *snapshots_) list.push_back(toJson(scene));
     try {
-        defaults.setData(snapshotsKey(), bytesOf(list.dump()));
+        defaults.setData(snapshotsKey(), snapshotsBytes(list.dump()));
     } catch (const Json::exception& error) {
         // A name that is not valid UTF-8 cannot be written; the stored list stays as it was.
         log_.error("The scenes could not be saved: {}", publicText(error.what()));

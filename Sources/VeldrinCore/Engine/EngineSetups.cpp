@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kBaseSetupName = "My Setup";
 
-Bytes bytesOf(const std::string& text) {
+Bytes setupsBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
@@ -262,7 +262,7 @@ void EngineSetups::persistSetups() {
     auto& defaults = uses_.defaults;
     const std::string& configKey = uses_.driver.layout().configKey;
     try {
-        defaults.setData(configKey + ".setups", bytesOf(toJson(*setups_).dump()));
+        defaults.setData(configKey + ".setups", setupsBytes(toJson(*setups_).dump()));
     } catch (const Json::exception& error) {
         // A text that is not valid UTF-8 cannot be written; the stored list stays as it was.
         log_.error("The setups could not be saved: {}", publicText(error.what()));

@@ -36,12 +36,12 @@ constexpr double kDueSlack = 1e-6;
 
 // `value` rounded half away from zero and limited to 0…127; never converts an out-of-range or
 // non-finite number.
-std::uint8_t ringValue(double value) {
+std::uint8_t turnedRingValue(double value) {
     if (!std::isfinite(value)) return 0;
     return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0, 127.0));
 }
 
-double level(std::uint8_t value) {
+double turnedLevel(std::uint8_t value) {
     return static_cast<double>(std::min<std::uint8_t>(value, 127)) / 127.0;
 }
 
@@ -210,7 +210,7 @@ std::uint8_t EngineTurns::smoothed(int slot, int id, const EncoderMapping& mappi
     } else {
         return raw;
     }
-    const std::uint8_t value = ringValue(frames->step(raw) + uses_.layerFeedback.value(id));
+    const std::uint8_t value = turnedRingValue(frames->step(raw) + uses_.layerFeedback.value(id));
     if (value != raw && frames->pendingMoves.empty()) {
         sendRing(mapping, value);
         frames->moved(value);
@@ -229,7 +229,7 @@ void EngineTurns::store(int id, std::uint8_t value) {
 
 void EngineTurns::callTarget(int id, std::uint8_t value) {
     // Held for the call, so a target replaced meanwhile finishes its call alive.
-    if (const auto target = uses_.targets.target(id)) target->encoderChanged(level(value));
+    if (const auto target = uses_.targets.target(id)) target->encoderChanged(turnedLevel(value));
 }
 
 void EngineTurns::sendRing(const EncoderMapping& mapping, std::uint8_t value) {
@@ -383,7 +383,8 @@ void EngineTurns::step(int layer, double delta) {
     double current = static_cast<double>(uses_.layerFeedback.value(layer));
     if (const auto exact = exactValues_.find(layer); exact != exactValues_.end()) {
         // The fraction only counts while the stored value still agrees with it.
-        if (ringValue(exact->second) == uses_.layerFeedback.value(layer)) current = exact->second;
+        if (turnedRingValue(exact->second) == uses_.layerFeedback.value(layer))
+            current = exact->second;
     }
     const double next = current + delta;
     const bool wraps = MappingRef(uses_.configSource.config(), layer)->wrapsAround();
@@ -395,7 +396,7 @@ void EngineTurns::step(int layer, double delta) {
         exact = std::clamp(next, 0.0, 127.0);
     }
     exactValues_[layer] = exact;
-    const std::uint8_t value = ringValue(exact);
+    const std::uint8_t value = turnedRingValue(exact);
 
     const bool hasTarget = uses_.targets.target(layer) != nullptr;
     if (uses_.layerFeedback.value(layer) != value || !uses_.layerFeedback.isValueKnown(layer)) {

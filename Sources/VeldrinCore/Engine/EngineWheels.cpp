@@ -22,7 +22,7 @@ namespace veldrin {
 namespace {
 
 // Clock readings are sums of decimal seconds; this absorbs their rounding.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kWheelTimeSlack = 1e-6;
 
 using Item = WheelState::Item;
 using AppAction = WheelState::AppAction;
@@ -85,7 +85,7 @@ void EngineWheels::wheelTurned(std::uint8_t raw, int slot) {
     const double now = uses_.clock.now();
     if (closedRecently(layer, kClosedTurnSeconds)) return;
     // A single message never opens a wheel (a knock on the knob); two close together do.
-    if (nudge_ && nudge_->id == layer && now - nudge_->at < kNudgeSeconds - kTimeSlack) {
+    if (nudge_ && nudge_->id == layer && now - nudge_->at < kNudgeSeconds - kWheelTimeSlack) {
         nudge_.reset();
         openWheel(slot, false);
         lastRaw_ = value;
@@ -316,7 +316,8 @@ int EngineWheels::stepCount(double travel, double perItem) {
 
 bool EngineWheels::closedRecently(int layer, double window) const {
     const auto& closed = closed_;
-    return closed && closed->id == layer && uses_.clock.now() - closed->at < window - kTimeSlack;
+    return closed && closed->id == layer &&
+           uses_.clock.now() - closed->at < window - kWheelTimeSlack;
 }
 
 // Parking: an encoder with a ring goes back to the middle, so it can always turn both ways.
@@ -380,7 +381,7 @@ void EngineWheels::timeoutFired() {
 
 void EngineWheels::schedule(Task& task, Deadline& deadline, double seconds, Handler handler) {
     deadline.due = uses_.clock.now() + seconds;
-    if (task.isActive() && deadline.firesAt <= deadline.due + kTimeSlack) return;
+    if (task.isActive() && deadline.firesAt <= deadline.due + kWheelTimeSlack) return;
     arm(task, deadline, seconds, handler);
 }
 
@@ -388,7 +389,7 @@ void EngineWheels::arm(Task& task, Deadline& deadline, double seconds, Handler h
     deadline.firesAt = uses_.clock.now() + seconds;
     task = uses_.scheduler.after(seconds, [this, &task, &deadline, handler] {
         const double left = deadline.due - uses_.clock.now();
-        if (left > kTimeSlack) {
+        if (left > kWheelTimeSlack) {
             arm(task, deadline, left, handler);
             return;
         }

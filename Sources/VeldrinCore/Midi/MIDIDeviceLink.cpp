@@ -10,13 +10,13 @@ namespace veldrin {
 
 namespace {
 
-const Logger& midiLogger() {
+const Logger& deviceLinkLogger() {
     static const Logger logger("VeldrinCore", "midi");
     return logger;
 }
 
-constexpr std::uint8_t kSysExStart = 0xF0;
-constexpr std::uint8_t kSysExEnd = 0xF7;
+constexpr std::uint8_t kFramingSysExStart = 0xF0;
+constexpr std::uint8_t kFramingSysExEnd = 0xF7;
 
 }  // namespace
 
@@ -59,8 +59,8 @@ void MIDIDeviceLink::receiveSysExChunk(const SysExChunk& chunk) {
         if (sysExBuffer_.size() + chunk.count > kMaxSysExBytes) {
             // A message that passes the bound is dropped whole: its remainder alone would
             // reach the owner as if it were a message of its own.
-            midiLogger().notice("Dropped a SysEx message longer than {} bytes from {}",
-                                kMaxSysExBytes, publicText(label_));
+            deviceLinkLogger().notice("Dropped a SysEx message longer than {} bytes from {}",
+                                      kMaxSysExBytes, publicText(label_));
             sysExBuffer_.clear();
             sysExBuffer_.shrink_to_fit();
             discardingSysEx_ = true;
@@ -79,9 +79,9 @@ void MIDIDeviceLink::receiveSysExChunk(const SysExChunk& chunk) {
     if (hub_ && hub_->isLogging()) {
         std::vector<std::uint8_t> framed;
         framed.reserve(message.size() + 2);
-        framed.push_back(kSysExStart);
+        framed.push_back(kFramingSysExStart);
         framed.insert(framed.end(), message.begin(), message.end());
-        framed.push_back(kSysExEnd);
+        framed.push_back(kFramingSysExEnd);
         hub_->log(*this, "in ", framed);
     }
     if (onSysEx) onSysEx(message);
@@ -114,9 +114,9 @@ void MIDIDeviceLink::sendSysEx(std::span<const std::uint8_t> body) {
     if (hub_->isLogging()) {
         std::vector<std::uint8_t> framed;
         framed.reserve(body.size() + 2);
-        framed.push_back(kSysExStart);
+        framed.push_back(kFramingSysExStart);
         framed.insert(framed.end(), body.begin(), body.end());  // logged as passed, not masked
-        framed.push_back(kSysExEnd);
+        framed.push_back(kFramingSysExEnd);
         hub_->log(*this, "out", framed);
     }
     const std::vector<std::uint32_t> words = sysExPackets(body);

@@ -11,7 +11,7 @@ namespace veldrin {
 
 namespace {
 
-const Logger& midiLogger() {
+const Logger& midiEngineLogger() {
     static const Logger logger("VeldrinCore", "midi");
     return logger;
 }
@@ -29,7 +29,7 @@ bool isVirtualOrNetworkDriver(const std::string& owner) {
            owner.find("Network") != std::string::npos;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+std::string joinedTexts(const std::vector<std::string>& parts, std::string_view separator) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) text += separator;
@@ -108,7 +108,8 @@ std::optional<MIDIError> MidiEngine::start() {
         startError_ = MIDIError::from(*outputError);
     }
     if (startError_) {
-        midiLogger().error("MIDI could not start: {}", publicText(startError_->description()));
+        midiEngineLogger().error("MIDI could not start: {}",
+                                 publicText(startError_->description()));
         return startError_;
     }
     outputPortReady_ = true;
@@ -302,7 +303,7 @@ std::optional<std::string> MidiEngine::startLog() {
         }
     }
     if (!logFile_) {
-        midiLogger().error("The MIDI log file could not be created");
+        midiEngineLogger().error("The MIDI log file could not be created");
         return std::nullopt;
     }
     logPath_ = logFile_->path();
@@ -316,9 +317,9 @@ std::optional<std::string> MidiEngine::startLog() {
     for (const auto& source : system_.sources()) {
         if (source.displayName) sourceNames.push_back(*source.displayName);
     }
-    header += "Other endpoints: " + joined(sourceNames, ", ") + "\n";
+    header += "Other endpoints: " + joinedTexts(sourceNames, ", ") + "\n";
     header += "Also listening to (not used by Veldrin): " +
-              (unclaimed.empty() ? std::string("none") : joined(unclaimed, ", ")) + "\n\n";
+              (unclaimed.empty() ? std::string("none") : joinedTexts(unclaimed, ", ")) + "\n\n";
     logFile_->append(header);
 
     for (const auto& name : unclaimed) {
@@ -414,7 +415,7 @@ std::string MidiEngine::diagnosticReport() const {
         std::vector<std::string> makers;
         if (device.manufacturer) makers.push_back(*device.manufacturer);
         if (device.model) makers.push_back(*device.model);
-        if (!makers.empty()) line += " (" + joined(makers, " \u00B7 ") + ")";
+        if (!makers.empty()) line += " (" + joinedTexts(makers, " \u00B7 ") + ")";
         line += " \u2014 ";
         line += device.offline == std::optional<bool>(true) ? "not plugged in" : "plugged in";
         line += ", ID " + (device.uniqueID ? std::to_string(*device.uniqueID) : std::string("?"));
@@ -425,8 +426,8 @@ std::string MidiEngine::diagnosticReport() const {
             const auto outs = namesOfEntity(destinations, entity);
             if (ins.empty() && outs.empty()) continue;
             lines.push_back(
-                "    in: " + (ins.empty() ? std::string("\u2013") : joined(ins, ", ")) +
-                "   out: " + (outs.empty() ? std::string("\u2013") : joined(outs, ", ")));
+                "    in: " + (ins.empty() ? std::string("\u2013") : joinedTexts(ins, ", ")) +
+                "   out: " + (outs.empty() ? std::string("\u2013") : joinedTexts(outs, ", ")));
         }
     }
 
@@ -437,7 +438,7 @@ std::string MidiEngine::diagnosticReport() const {
         }
     }
     if (!others.empty())
-        lines.push_back(bullet + "Other sources (apps, network): " + joined(others, ", "));
+        lines.push_back(bullet + "Other sources (apps, network): " + joinedTexts(others, ", "));
 
     lines.push_back("");
     lines.push_back("Links (the app's controllers and what each has):");
@@ -447,7 +448,7 @@ std::string MidiEngine::diagnosticReport() const {
         if (link->preferredDevice) line += ", remembers " + std::to_string(*link->preferredDevice);
         lines.push_back(line);
     }
-    return joined(lines, "\n");
+    return joinedTexts(lines, "\n");
 }
 
 }  // namespace veldrin

@@ -108,7 +108,7 @@ constexpr bool casesAreInOrder() {
 }
 static_assert(casesAreInOrder(), "kCases must list every case once, in declaration order");
 
-std::vector<std::string_view> caseNames() {
+std::vector<std::string_view> gestureCaseNames() {
     std::vector<std::string_view> names;
     names.reserve(kCases.size());
     for (const auto& coding : kCases) names.push_back(coding.name);
@@ -132,7 +132,7 @@ Json JsonCoding<GestureAction>::encode(const GestureAction& action) {
 }
 
 GestureAction JsonCoding<GestureAction>::decode(const Json& json, const std::string& path) {
-    static const std::vector<std::string_view> names = caseNames();
+    static const std::vector<std::string_view> names = gestureCaseNames();
     const auto decoded = decodeCase(json, names, path);
     return codingNamed(decoded.name).decodeBody(decoded);
 }

@@ -9,7 +9,7 @@ namespace veldrin {
 
 namespace {
 
-constexpr std::int64_t kHighestRingValue = 127;
+constexpr std::int64_t kHighestCodedRingValue = 127;
 
 int slotNamed(const std::string& name, const std::string& path) {
     int slot = 0;
@@ -36,7 +36,7 @@ std::map<int, Value> slotMap(const Json& json, const std::string& path, ReadValu
 std::map<int, std::uint8_t> ringsFromJson(const Json& json, const std::string& path) {
     return slotMap<std::uint8_t>(json, path, [](const Json& value, const std::string& at) {
         const auto raw = fromJson<std::int64_t>(value, at);
-        return static_cast<std::uint8_t>(std::clamp<std::int64_t>(raw, 0, kHighestRingValue));
+        return static_cast<std::uint8_t>(std::clamp<std::int64_t>(raw, 0, kHighestCodedRingValue));
     });
 }
 

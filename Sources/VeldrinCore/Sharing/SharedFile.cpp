@@ -17,7 +17,7 @@ bool isControlCharacter(unsigned char c) {
 }
 
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
-std::string cutToBytes(std::string text, std::size_t bytes) {
+std::string cutSharedNameToBytes(std::string text, std::size_t bytes) {
     if (text.size() <= bytes) return text;
     std::size_t end = bytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
@@ -79,7 +79,7 @@ std::string SharedFile::suggestedFileName() const {
     name = text::trimmingWhitespace(name);
     // A leading dot would hide the file.
     name.erase(0, name.find_first_not_of('.'));
-    name = text::trimmingWhitespace(cutToBytes(std::move(name), kMaxFileNameBytes));
+    name = text::trimmingWhitespace(cutSharedNameToBytes(std::move(name), kMaxFileNameBytes));
     if (name.empty()) name = "Shared";
     return name + "." + std::string(fileExtension);
 }

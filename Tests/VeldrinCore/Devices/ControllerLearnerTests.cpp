@@ -13,7 +13,7 @@
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::controller_learner_tests {
 namespace {
 
 using Type = DeviceProfile::ControlType;
@@ -462,4 +462,4 @@ TEST_F(ControllerLearnerEditTest, OnlyPlainDescriptionsInTheUsersFolderCanBeEdit
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::controller_learner_tests

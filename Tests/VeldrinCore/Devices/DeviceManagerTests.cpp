@@ -8,7 +8,7 @@
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
 
-namespace veldrin::test {
+namespace veldrin::test::device_manager_tests {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -410,4 +410,4 @@ TEST(DeviceManager, TheMidiLogFlagFollowsStartAndStop) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::device_manager_tests

@@ -2,7 +2,7 @@
 
 #include "VeldrinCore/Devices/DeviceProfileCoding.h"
 
-namespace veldrin::test {
+namespace veldrin::test::device_profile_coding_tests {
 namespace {
 
 using Profile = DeviceProfile;
@@ -215,4 +215,4 @@ TEST(DeviceProfileCoding, EqualityTellsFormsAndEmptyListsFromAbsence) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::device_profile_coding_tests

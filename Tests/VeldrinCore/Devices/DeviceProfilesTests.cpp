@@ -12,7 +12,7 @@
 #include "VeldrinCore/Devices/DeviceProfiles.h"
 #include "VeldrinCore/Devices/Diagnostics.h"
 
-namespace veldrin::test {
+namespace veldrin::test::device_profiles_tests {
 namespace {
 
 constexpr const char* kBuiltIn = "/app/share/veldrin/Devices";
@@ -294,4 +294,4 @@ TEST(BuiltInDeviceDescriptions, EveryOneLoadsAndValidates) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::device_profiles_tests

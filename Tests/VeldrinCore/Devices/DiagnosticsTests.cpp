@@ -8,7 +8,7 @@
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 
-namespace veldrin::test {
+namespace veldrin::test::diagnostics_tests {
 namespace {
 
 class DiagnosticsTest : public ::testing::Test {
@@ -302,4 +302,4 @@ TEST_F(DiagnosticsTest, ASecretThatIsNotUtf8IsRedactedWithoutFailing) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::diagnostics_tests

@@ -3,7 +3,7 @@
 #include "VeldrinCore/Devices/DeviceProfileCoding.h"
 #include "VeldrinCore/Devices/ResolvedProfile.h"
 
-namespace veldrin::test {
+namespace veldrin::test::profile_layout_tests {
 namespace {
 
 using Message = ResolvedProfile::Message;
@@ -219,4 +219,4 @@ TEST(ProfileLayout, PairingOnWithoutPairsChangesOnlyTheFace) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::profile_layout_tests

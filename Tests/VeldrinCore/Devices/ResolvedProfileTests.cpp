@@ -3,7 +3,7 @@
 #include "VeldrinCore/Devices/DeviceProfileCoding.h"
 #include "VeldrinCore/Devices/ResolvedProfile.h"
 
-namespace veldrin::test {
+namespace veldrin::test::resolved_profile_tests {
 namespace {
 
 using Profile = DeviceProfile;
@@ -359,4 +359,4 @@ TEST(ResolvedProfile, LayoutFieldsDescribeTheFirstBank) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::resolved_profile_tests

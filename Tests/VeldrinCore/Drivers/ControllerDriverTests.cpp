@@ -11,7 +11,7 @@
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin {
+namespace veldrin::controller_driver_tests {
 namespace {
 
 // Implements only what every driver must, recording it, and keeps every default.
@@ -178,4 +178,4 @@ TEST(RecordingDriver, RecordsEveryCommandInOrder) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::controller_driver_tests

@@ -2,7 +2,7 @@
 
 #include "VeldrinCore/Drivers/ControllerLayout.h"
 
-namespace veldrin {
+namespace veldrin::controller_layout_tests {
 namespace {
 
 ControllerLayout layoutWith(std::vector<ControlKind> kinds, int columns = 4) {
@@ -139,4 +139,4 @@ TEST(PressProfile, TheThreeSharedProfilesDiffer) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::controller_layout_tests

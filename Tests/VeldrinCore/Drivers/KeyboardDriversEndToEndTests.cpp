@@ -11,7 +11,7 @@
 #include "VeldrinCore/Drivers/SLMkIII/SLMkIIIDriver.h"
 #include "VeldrinCore/Engine/EngineEvents.h"
 
-namespace veldrin::test {
+namespace veldrin::test::keyboard_drivers_end_to_end_tests {
 namespace {
 
 // The device manager with a Twister (the main controller) and the two keyboard drivers, both
@@ -127,4 +127,4 @@ TEST_F(KeyboardDriversEndToEndTest, ARunningDAWTakesBothKeyboards) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::keyboard_drivers_end_to_end_tests

@@ -5,7 +5,7 @@
 #include "VeldrinCore/Drivers/PushMutes.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin {
+namespace veldrin::push_mutes_tests {
 namespace {
 
 TEST(PushMutes, OnlyMutingPushesCount) {
@@ -55,4 +55,4 @@ TEST(PushMutes, OnlyMutingPushesCount) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::push_mutes_tests

@@ -4,7 +4,7 @@
 
 #include "VeldrinCore/Drivers/ScreenText.h"
 
-namespace veldrin::test {
+namespace veldrin::test::screen_text_tests {
 namespace {
 
 TEST(ScreenTextTest, FoldsReplacesDropsAndCutsForAnASCIIScreen) {
@@ -35,4 +35,4 @@ TEST(ScreenTextTest, PercentagesOfRawValuesAreRounded) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::screen_text_tests

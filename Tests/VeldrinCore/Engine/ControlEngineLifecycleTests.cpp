@@ -10,7 +10,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 
-namespace veldrin::test {
+namespace veldrin::test::control_engine_lifecycle_tests {
 namespace {
 
 TEST(ControlEngineLifecycle, AHardwareEngineBuildsTargetsStartsItsDriverAndMidi) {
@@ -328,4 +328,4 @@ TEST(ControlEngineLifecycle, LearningAButtonCanBeStartedSwitchedAndCancelled) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::control_engine_lifecycle_tests

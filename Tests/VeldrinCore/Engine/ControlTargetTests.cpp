@@ -13,7 +13,7 @@
 #include "VeldrinCore/Engine/ValueTextReportingTarget.h"
 #include "VeldrinCore/Model/TargetStatus.h"
 
-namespace veldrin::test {
+namespace veldrin::test::control_target_tests {
 namespace {
 
 // Keeps the default recall and records the turns it receives.
@@ -89,4 +89,4 @@ TEST(TargetStatus, ConstructorsSetTheFlagAndEqualityComparesTextAndFlag) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::control_target_tests

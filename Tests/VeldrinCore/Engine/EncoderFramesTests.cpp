@@ -6,7 +6,7 @@
 #include "VeldrinCore/Engine/EncoderFrames.h"
 #include "VeldrinCore/Engine/HoldState.h"
 
-namespace veldrin {
+namespace veldrin::encoder_frames_tests {
 namespace {
 
 EncoderFrames frames(double lastRaw, std::vector<double> pending, double lastDelta) {
@@ -72,4 +72,4 @@ TEST(HoldState, CarriesFreshFramesAndNoLevel) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::encoder_frames_tests

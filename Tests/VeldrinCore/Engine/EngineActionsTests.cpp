@@ -8,7 +8,7 @@
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_actions_tests {
 namespace {
 
 Uuid freshID() {
@@ -268,4 +268,4 @@ TEST(EngineActions, DescribeGivesTitleIconAndCurrentMark) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_actions_tests

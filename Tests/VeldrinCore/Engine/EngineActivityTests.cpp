@@ -8,7 +8,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_activity_tests {
 namespace {
 
 using Kind = KnobActivity::Kind;
@@ -140,4 +140,4 @@ TEST(EngineActivity, ALaterSubscriberGetsOnlyLaterReports) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_activity_tests

@@ -6,7 +6,7 @@
 #include "VeldrinCore/Engine/EngineActions.h"
 #include "VeldrinCore/Engine/EngineAppControls.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_app_controls_tests {
 namespace {
 
 Uuid freshID() {
@@ -190,4 +190,4 @@ TEST(EngineAppControls, StepStartsAtTheEndsWithoutACurrentElement) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_app_controls_tests

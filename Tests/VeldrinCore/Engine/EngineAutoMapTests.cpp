@@ -4,7 +4,7 @@
 #include "Support/FakeAutoMapSources.h"
 #include "VeldrinCore/Engine/EngineAutoMap.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_auto_map_tests {
 namespace {
 
 using Slots = std::vector<std::int64_t>;
@@ -387,4 +387,4 @@ TEST(EngineAutoMapClearing, EveryOperationIsOneUndoableChange) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_auto_map_tests

@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_banks_tests {
 namespace {
 
 // Slot 3 plays a command on its Shift layer; slot 5 is a Shift control; slot 20 (bank 1)
@@ -238,4 +238,4 @@ TEST(EngineBanks, BanksChosenInTheAppAreCheckedAgainstTheController) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_banks_tests

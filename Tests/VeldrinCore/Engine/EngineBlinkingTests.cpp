@@ -6,7 +6,7 @@
 #include "VeldrinCore/Engine/EngineEvents.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_blinking_tests {
 namespace {
 
 // An engine with systemVolume on the given main-layer slots.
@@ -131,4 +131,4 @@ TEST(EngineAppControls, LightsFollowTheTable) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_blinking_tests

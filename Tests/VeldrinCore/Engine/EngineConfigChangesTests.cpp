@@ -10,7 +10,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_config_changes_tests {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -517,4 +517,4 @@ TEST(EngineConfigChanges, StartingFromAConfigurationIsStartingFromTheStoredOne) 
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_config_changes_tests

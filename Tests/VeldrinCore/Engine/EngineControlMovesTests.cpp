@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineControlMoves.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_control_moves_tests {
 namespace {
 
 // A configuration whose every mapping on both layers is told apart by its name.
@@ -147,4 +147,4 @@ TEST(EngineControlMoves, PairingPassesToTheDriverOnlyOnAChange) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_control_moves_tests

@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_events_tests {
 namespace {
 
 std::shared_ptr<const TwisterSettings> emptySettings() {
@@ -147,4 +147,4 @@ TEST(EngineEvents, SharedConnectionSettingsChangeOnlyTheNetworkWithoutUndo) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_events_tests

@@ -12,7 +12,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Engine/EngineFeedback.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_feedback_tests {
 namespace {
 
 // Slot 3 with an OBS volume control on both layers (ids 3 and 259), built and settled; the
@@ -569,4 +569,4 @@ TEST(EngineFeedback, TheScreenDescriptionOfAnOutsideSlotIsEmpty) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_feedback_tests

@@ -2,7 +2,7 @@
 
 #include "Support/EngineFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_instances_tests {
 namespace {
 
 TEST(EngineInstances, AFurtherUnitIsANumberedEngineOfTheSameKind) {
@@ -52,4 +52,4 @@ TEST(EngineInstances, SharedSettingsReplaceOnlyTheNetworkWithoutAnUndoStep) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_instances_tests

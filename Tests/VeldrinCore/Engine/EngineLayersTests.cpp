@@ -15,7 +15,7 @@
 #include "VeldrinCore/Engine/EngineTurns.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_layers_tests {
 namespace {
 
 // Slot 3 drives OBS on its main layer and a command on its Shift layer; slot 4 has no Shift
@@ -403,4 +403,4 @@ TEST(EngineLayers, MeterSourcesFollowTheShownLayer) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_layers_tests

@@ -10,7 +10,7 @@
 #include "VeldrinCore/Engine/EngineMeters.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_meter_view_tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -201,4 +201,4 @@ TEST(EngineMeterView, SourceChangesRestartAnOpenView) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_meter_view_tests

@@ -9,7 +9,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineMeters.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_meters_tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -387,4 +387,4 @@ TEST(EngineMeters, TheSessionBoxIsWantedForBoxControlsOfTheShownBankOnEitherLaye
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_meters_tests

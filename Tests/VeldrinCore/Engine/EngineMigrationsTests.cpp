@@ -6,7 +6,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Engine/EngineMigrations.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_migrations_tests {
 namespace {
 
 const std::string kFlag = EngineMigrations::kPushModeDefaultIsHoldKey;
@@ -167,4 +167,4 @@ TEST(EngineMigrations, AConfigurationWithNothingToMigrateIsNotSaved) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_migrations_tests

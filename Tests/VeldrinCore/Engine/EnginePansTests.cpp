@@ -8,7 +8,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EnginePans.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_pans_tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -260,4 +260,4 @@ TEST(EnginePans, AStepWithoutAShownPanOnlyMarksTheControl) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_pans_tests

@@ -5,7 +5,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineActivity.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_pushes_tests {
 namespace {
 
 using Edit = std::function<void(EncoderMapping&)>;
@@ -215,4 +215,4 @@ TEST(EnginePushes, ALockedToggleControlFollowsItsMessagesWithoutItsTarget) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_pushes_tests

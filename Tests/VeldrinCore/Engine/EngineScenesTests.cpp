@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_scenes_tests {
 namespace {
 
 constexpr const char* kListKey = "VeldrinCore.ledSnapshots.v2";
@@ -278,4 +278,4 @@ TEST(EngineScenes, AnEngineWithoutHardwareKeepsScenesInMemory) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_scenes_tests

@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_setups_tests {
 namespace {
 
 const std::string kKey = std::string(AppConfig::twisterDefaultsKey);
@@ -252,4 +252,4 @@ TEST(EngineSetups, DeletingTheActiveSetupKeepsTheMappings) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_setups_tests

@@ -8,7 +8,7 @@
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Engine/EngineTargets.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_targets_tests {
 namespace {
 
 constexpr double kRebuildDelay = 0.4;
@@ -435,4 +435,4 @@ TEST(EngineTargets, OnlyAMainLayerShiftControlShowsTheShiftState) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_targets_tests

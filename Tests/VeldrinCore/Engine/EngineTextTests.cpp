@@ -4,7 +4,7 @@
 
 #include "VeldrinCore/Engine/EngineText.h"
 
-namespace veldrin {
+namespace veldrin::engine_text_tests {
 namespace {
 
 TEST(EngineText, StepTextGivesDirectionAndWholePercent) {
@@ -60,4 +60,4 @@ TEST(EngineText, ToggleTextForMutesBypassesAndOtherSwitches) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::engine_text_tests

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Engine/EngineFeedback.h"
 #include "VeldrinCore/Engine/EngineTurns.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_turns_tests {
 namespace {
 
 using Edit = std::function<void(EncoderMapping&)>;
@@ -357,4 +357,4 @@ TEST(EngineTurns, ATargetReportRightAfterAHandTurnIsDropped) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_turns_tests

@@ -3,7 +3,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_twister_settings_tests {
 namespace {
 
 TwisterSettings::Knob knob(int encoderChannel, int switchChannel, TwisterSwitchAction action) {
@@ -47,4 +47,4 @@ TEST(EngineTwisterSettings, ProblemsAreEmptyBeforeAnyReading) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_twister_settings_tests

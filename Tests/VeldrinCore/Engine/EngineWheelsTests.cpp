@@ -9,7 +9,7 @@
 #include "VeldrinCore/Engine/EngineTargets.h"
 #include "VeldrinCore/Engine/EngineWheels.h"
 
-namespace veldrin::test {
+namespace veldrin::test::engine_wheels_tests {
 namespace {
 
 Uuid freshID() {
@@ -455,4 +455,4 @@ TEST(EngineWheels, AWheelOfAnAppControlSwitchesSetupsAndRecallsScenes) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::engine_wheels_tests

@@ -5,7 +5,7 @@
 #include "VeldrinCore/Drivers/ControllerLayout.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
 
-namespace veldrin {
+namespace veldrin::knob_activity_tests {
 namespace {
 
 TEST(KnobActivity, LogLineNamesTheControlLayerKindAndTarget) {
@@ -51,4 +51,4 @@ TEST(KnobActivity, ReportsDifferingOnlyInSerialAreUnequal) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::knob_activity_tests

@@ -8,7 +8,7 @@
 #include "Support/RecordingTarget.h"
 #include "VeldrinCore/Midi/LastMIDIMessage.h"
 
-namespace veldrin {
+namespace veldrin::recording_target_tests {
 namespace {
 
 // The engine holds targets as ControlTarget and finds companion interfaces by casting; the
@@ -72,4 +72,4 @@ TEST(LastMIDIMessage, StartsEmptyAndAnnouncesNewTexts) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::recording_target_tests

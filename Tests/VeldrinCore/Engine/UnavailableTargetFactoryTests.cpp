@@ -3,7 +3,7 @@
 #include "VeldrinCore/Engine/UnavailableTargetFactory.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
-namespace veldrin {
+namespace veldrin::unavailable_target_factory_tests {
 namespace {
 
 TEST(UnavailableTargetFactory, TargetsReportThatTheirIntegrationIsMissingAndIgnoreInput) {
@@ -27,4 +27,4 @@ TEST(UnavailableTargetFactory, TargetsReportThatTheirIntegrationIsMissingAndIgno
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::unavailable_target_factory_tests

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::base64_tests {
 namespace {
 
 TEST(Base64, EncodesTheStandardVectorsWithPadding) {
@@ -50,4 +50,4 @@ TEST(Base64, RefusesTextThatIsNotBase64) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::base64_tests

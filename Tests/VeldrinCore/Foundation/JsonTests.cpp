@@ -5,7 +5,7 @@
 
 #include "VeldrinCore/Foundation/Json.h"
 
-namespace veldrin {
+namespace veldrin::json_tests {
 namespace {
 
 DecodingError decodingErrorOf(auto&& decode) {
@@ -131,4 +131,4 @@ TEST(EnumerationWithPayload, NeedsExactlyOneKnownCaseKey) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::json_tests

@@ -5,7 +5,7 @@
 
 #include "VeldrinCore/Foundation/LineSplitter.h"
 
-namespace veldrin {
+namespace veldrin::line_splitter_tests {
 namespace {
 
 std::vector<std::string> feedAll(LineSplitter& splitter, const std::vector<std::string>& pieces) {
@@ -56,4 +56,4 @@ TEST(LineSplitter, ALongLineArrivingAByteAtATimeIsSplitInLinearTime) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::line_splitter_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Foundation/LogRing.h"
 
-namespace veldrin::test {
+namespace veldrin::test::log_tests {
 namespace {
 
 TEST(Logger, TextIsPrivateUnlessMarkedPublicAndNumbersArePublic) {
@@ -50,4 +50,4 @@ TEST(LogRing, KeepsTheLastFifteenMinutesByDate) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::log_tests

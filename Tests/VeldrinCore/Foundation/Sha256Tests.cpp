@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace veldrin {
+namespace veldrin::sha256_tests {
 namespace {
 
 std::string hex(const Sha256::Digest& digest) {
@@ -62,4 +62,4 @@ TEST(Sha256, PiecewiseUpdatesGiveTheDigestOfTheWhole) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::sha256_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Foundation/Published.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
-namespace veldrin {
+namespace veldrin::signal_tests {
 namespace {
 
 TEST(Signal, CallsSlotsInConnectionOrderUntilTheirConnectionsEnd) {
@@ -84,4 +84,4 @@ TEST(Published, AnnouncesOnlyRealChangesAfterTheValueIsSet) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::signal_tests

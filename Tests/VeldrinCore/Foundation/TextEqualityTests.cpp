@@ -8,7 +8,7 @@
 #include "VeldrinCore/Model/GestureAction.h"
 #include "VeldrinCore/Model/KeyCombo.h"
 
-namespace veldrin::test {
+namespace veldrin::test::text_equality_tests {
 namespace {
 
 TEST(TextEquality, CanonicallyEquivalentTextsAreEqualAndHashAlike) {
@@ -66,4 +66,4 @@ TEST(TextEquality, KeyNamesAndGesturePayloadsCompareAsText) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::text_equality_tests

@@ -8,7 +8,7 @@
 
 #include "VeldrinCore/Foundation/Text.h"
 
-namespace veldrin::test {
+namespace veldrin::test::text_tests {
 namespace {
 
 using namespace std::string_literals;
@@ -186,4 +186,4 @@ TEST(Text, RepairedUtf8OfArbitraryBytesIsValidForEveryHelper) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::text_tests

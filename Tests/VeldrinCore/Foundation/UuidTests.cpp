@@ -8,7 +8,7 @@
 #include "Support/JsonTesting.h"
 #include "VeldrinCore/Foundation/Uuid.h"
 
-namespace veldrin::test {
+namespace veldrin::test::uuid_tests {
 namespace {
 
 constexpr Uuid::Bytes kSampleBytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0,
@@ -100,4 +100,4 @@ TEST(Uuid, JsonIsTheUpperCaseTextAndAnUnreadableTextIsCorruptData) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::uuid_tests

@@ -2,7 +2,7 @@
 
 #include "VeldrinCore/Midi/MIDIConnectionState.h"
 
-namespace veldrin {
+namespace veldrin::midi_connection_state_tests {
 namespace {
 
 TEST(MIDIConnectionState, SummaryAndLogFormOfEachCase) {
@@ -33,4 +33,4 @@ TEST(MIDIConnectionState, SummaryAndLogFormOfEachCase) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::midi_connection_state_tests

@@ -6,7 +6,7 @@
 
 #include "VeldrinCore/Midi/MIDIValue.h"
 
-namespace veldrin::test {
+namespace veldrin::test::midi_value_tests {
 namespace {
 
 TEST(MIDIValue, ConvertsEveryDoubleToA7BitValue) {
@@ -45,4 +45,4 @@ TEST(MIDIValue, GivesBackEveryValueDividedBy127) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::midi_value_tests

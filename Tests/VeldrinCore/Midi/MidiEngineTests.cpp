@@ -9,7 +9,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::midi_engine_tests {
 namespace {
 
 using Kind = MIDIMessage::Kind;
@@ -290,4 +290,4 @@ TEST_F(MidiEngineTest, LinksOutliveTheirEngineSafely) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::midi_engine_tests

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Midi/MIDILogFormat.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::midi_log_tests {
 namespace {
 
 using Kind = MIDIMessage::Kind;
@@ -173,4 +173,4 @@ TEST_F(MidiLogTest, DiagnosticSectionListsDevicesAndLinks) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::midi_log_tests

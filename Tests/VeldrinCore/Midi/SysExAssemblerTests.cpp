@@ -5,7 +5,7 @@
 
 #include "VeldrinCore/Midi/SysExAssembler.h"
 
-namespace veldrin {
+namespace veldrin::sys_ex_assembler_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -56,4 +56,4 @@ TEST(SysExAssembler, AStatusByteInsideAMessageVoidsIt) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::sys_ex_assembler_tests

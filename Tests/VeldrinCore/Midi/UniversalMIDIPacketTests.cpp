@@ -4,7 +4,7 @@
 
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 
-namespace veldrin {
+namespace veldrin::universal_midi_packet_tests {
 namespace {
 
 using Kind = MIDIMessage::Kind;
@@ -112,4 +112,4 @@ TEST(UniversalMIDIPacket, SysExCutOffAtThePacketEndYieldsNothing) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::universal_midi_packet_tests

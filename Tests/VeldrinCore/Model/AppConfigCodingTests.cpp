@@ -8,7 +8,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_config_coding_tests {
 namespace {
 
 AppConfig read(const std::string& json) {
@@ -152,4 +152,4 @@ TEST(AppConfigCoding, ShiftLayerIdsOfEarlierVersionsAreRenumbered) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_config_coding_tests

@@ -7,7 +7,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Model/AppConfig.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_config_tests {
 namespace {
 
 std::vector<std::int64_t> idsOf(const std::vector<EncoderMapping>& mappings) {
@@ -194,4 +194,4 @@ TEST(AppConfig, EqualityComparesTextsAsUnicodeText) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_config_tests

@@ -8,7 +8,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Model/DeviceSetup.h"
 
-namespace veldrin::test {
+namespace veldrin::test::device_setup_tests {
 namespace {
 
 const Uuid kID = *Uuid::fromString("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
@@ -179,4 +179,4 @@ TEST(DeviceSetup, JsonRoundTripAndStrictReading) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::device_setup_tests

@@ -7,7 +7,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin::test {
+namespace veldrin::test::encoder_mapping_coding_tests {
 namespace {
 
 EncoderMapping read(const char* json) {
@@ -145,4 +145,4 @@ TEST(EncoderMappingCoding, WritesANonFiniteIntervalAsTheDefault) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::encoder_mapping_coding_tests

@@ -6,7 +6,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin::test {
+namespace veldrin::test::encoder_mapping_tests {
 namespace {
 
 using K = TargetKind;
@@ -356,4 +356,4 @@ TEST(EncoderMapping, TextsCompareAsUnicodeText) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::encoder_mapping_tests

@@ -8,7 +8,7 @@
 #include "Support/JsonTesting.h"
 #include "VeldrinCore/Model/GestureAction.h"
 
-namespace veldrin::test {
+namespace veldrin::test::gesture_action_tests {
 namespace {
 
 using G = GestureAction;
@@ -184,4 +184,4 @@ TEST(GestureAction, EqualityComparesCaseAndPayloadWithHashAgreeing) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::gesture_action_tests

@@ -8,7 +8,7 @@
 #include "Support/JsonTesting.h"
 #include "VeldrinCore/Model/KeyAction.h"
 
-namespace veldrin::test {
+namespace veldrin::test::key_action_tests {
 namespace {
 
 KeyModifiers modifiers(std::uint8_t raw) {
@@ -207,4 +207,4 @@ TEST(KeyAction, DecodingFailsOnEveryMalformedForm) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::key_action_tests

@@ -3,7 +3,7 @@
 #include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Model/LEDSnapshot.h"
 
-namespace veldrin::test {
+namespace veldrin::test::led_snapshot_tests {
 namespace {
 
 const LEDSnapshot::ReadDefaults kDefaults{[] { return SequentialRandomSource::numbered(9); },
@@ -89,4 +89,4 @@ TEST(LegacySnapshot, NeedsBothRingsAndDate) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::led_snapshot_tests

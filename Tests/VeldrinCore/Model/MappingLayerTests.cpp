@@ -8,7 +8,7 @@
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/MappingLayer.h"
 
-namespace veldrin::test {
+namespace veldrin::test::mapping_layer_tests {
 namespace {
 
 std::vector<EncoderMapping> namedMappings(std::vector<std::string> names) {
@@ -125,4 +125,4 @@ TEST(AppConfig, CopiesShareTheMappingsAnEditLeavesAlone) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::mapping_layer_tests

@@ -3,7 +3,7 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
-namespace veldrin::test {
+namespace veldrin::test::network_settings_tests {
 namespace {
 
 TEST(NetworkSettings, WritesEveryKeyWithTheSecretsEmpty) {
@@ -53,4 +53,4 @@ TEST(NetworkSettings, EqualityCoversEveryField) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::network_settings_tests

@@ -5,7 +5,7 @@
 #include "Support/JsonTesting.h"
 #include "VeldrinCore/Model/ShiftButton.h"
 
-namespace veldrin::test {
+namespace veldrin::test::shift_button_tests {
 namespace {
 
 TEST(ShiftButton, Label) {
@@ -58,4 +58,4 @@ TEST(ShiftButton, JsonIsStrict) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::shift_button_tests

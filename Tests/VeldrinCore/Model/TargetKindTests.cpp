@@ -9,7 +9,7 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Model/TargetKind.h"
 
-namespace veldrin::test {
+namespace veldrin::test::target_kind_tests {
 namespace {
 
 TEST(TargetKind, CasesLabelsAndFlags) {
@@ -75,4 +75,4 @@ TEST(TargetKind, DecodingUnknownTextFailsAsCorruptedDataAtItsPath) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::target_kind_tests

@@ -8,7 +8,7 @@
 #include "Support/EnumTableExpectations.h"
 #include "VeldrinCore/Model/TargetOptions.h"
 
-namespace veldrin::test {
+namespace veldrin::test::target_options_tests {
 namespace {
 
 template <typename E>
@@ -334,4 +334,4 @@ TEST(TargetOptions, AppTurnCasesAndLabels) {
     expectCasesMatch(rows);
 }
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::target_options_tests

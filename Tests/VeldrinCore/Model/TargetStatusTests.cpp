@@ -2,7 +2,7 @@
 
 #include "VeldrinCore/Model/TargetStatus.h"
 
-namespace veldrin {
+namespace veldrin::target_status_tests {
 namespace {
 
 TEST(TargetStatus, TextsCompareAsUnicodeText) {
@@ -14,4 +14,4 @@ TEST(TargetStatus, TextsCompareAsUnicodeText) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::target_status_tests

@@ -6,7 +6,7 @@
 
 #include "Support/InMemoryStore.h"
 
-namespace veldrin::test {
+namespace veldrin::test::key_value_store_tests {
 namespace {
 
 TEST(KeyValueStore, TypedReadsConvertOnlyBetweenNumbersAndBooleans) {
@@ -45,4 +45,4 @@ TEST(KeyValueStore, AnnouncesEverySetAndRemoveWithItsKey) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::key_value_store_tests

@@ -5,7 +5,7 @@
 
 #include "Support/ManualScheduler.h"
 
-namespace veldrin::test {
+namespace veldrin::test::scheduler_tests {
 namespace {
 
 TEST(ManualScheduler, FiresDueJobsInTimeOrderAtTheirOwnTimes) {
@@ -83,4 +83,4 @@ TEST(ManualScheduler, DatesAdvanceWithVirtualTime) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::scheduler_tests

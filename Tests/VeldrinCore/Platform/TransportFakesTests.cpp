@@ -13,7 +13,7 @@
 #include "Support/FakeWebSocketClient.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin::test {
+namespace veldrin::test::transport_fakes_tests {
 namespace {
 
 TEST(FakeStreamSocket, HoldsBytesUntilConnectedAndReportsThePeersHalfClose) {
@@ -204,4 +204,4 @@ TEST(FakeServiceBrowser, ReportsServicesFoundAndLost) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::transport_fakes_tests

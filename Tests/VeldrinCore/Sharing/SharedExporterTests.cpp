@@ -8,7 +8,7 @@
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Sharing/SharedExporter.h"
 
-namespace veldrin::test {
+namespace veldrin::test::shared_exporter_tests {
 namespace {
 
 using Names = SharedControl::Names;
@@ -167,4 +167,4 @@ TEST_F(SharedExporterTest, SuggestsTheActiveSetupsNameElseTheControllers) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::shared_exporter_tests

@@ -16,7 +16,7 @@ inline void PrintTo(const SharedFile& file, std::ostream* os) {
     *os << file.encoded();
 }
 
-namespace test {
+namespace test::shared_file_tests {
 namespace {
 
 // 2026-12-13T21:25:20Z
@@ -230,5 +230,5 @@ TEST(InternetDate, RefusesAnyOtherForm) {
 }
 
 }  // namespace
-}  // namespace test
+}  // namespace test::shared_file_tests
 }  // namespace veldrin

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Sharing/SharedExporter.h"
 #include "VeldrinCore/Sharing/SharedImporter.h"
 
-namespace veldrin::test {
+namespace veldrin::test::shared_importer_tests {
 namespace {
 
 using Names = SharedControl::Names;
@@ -408,4 +408,4 @@ TEST_F(SharedImporterTest, NoCommandSurvivesLeavingCommandsOut) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::shared_importer_tests

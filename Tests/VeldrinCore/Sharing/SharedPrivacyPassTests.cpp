@@ -8,7 +8,7 @@
 #include "VeldrinCore/Sharing/SharedFile.h"
 #include "VeldrinCore/Sharing/WholeNameReplacer.h"
 
-namespace veldrin::test {
+namespace veldrin::test::shared_privacy_pass_tests {
 namespace {
 
 using Names = SharedControl::Names;
@@ -258,4 +258,4 @@ TEST(SharedPrivacyPass, ChangesNeitherAControllerFileNorTheFileItIsCalledOn) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::shared_privacy_pass_tests

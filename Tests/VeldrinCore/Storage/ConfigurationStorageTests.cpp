@@ -8,7 +8,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
-namespace veldrin::test {
+namespace veldrin::test::configuration_storage_tests {
 namespace {
 
 const std::string kMainKey(AppConfig::twisterDefaultsKey);
@@ -265,4 +265,4 @@ TEST_F(ConfigurationStorageTest, SavesStayReadableWithOddValues) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::configuration_storage_tests

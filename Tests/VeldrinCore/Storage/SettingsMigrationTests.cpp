@@ -5,7 +5,7 @@
 #include "Support/InMemoryStore.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
 
-namespace veldrin::test {
+namespace veldrin::test::settings_migration_tests {
 namespace {
 
 constexpr const char* kApp = "veldrin.desktop";
@@ -77,4 +77,4 @@ TEST(SettingsMigration, NoOrEmptyDevelopmentSettingsSetTheFlagAndGiveFalse) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::settings_migration_tests

@@ -20,7 +20,7 @@ namespace veldrin {
 namespace {
 
 // Everything the app sends to the keyboard goes out on channel 16 of the DAW port.
-constexpr std::uint8_t kChannel16 = 15;
+constexpr std::uint8_t kDawChannel16 = 15;
 // The keyboard's MIDI mode sends on channel 1 of Port 1.
 constexpr std::uint8_t kChannel1 = 0;
 
@@ -59,7 +59,8 @@ constexpr std::uint8_t kMetersValue = 2;
 constexpr std::uint8_t kSilenced = 0x4A;
 
 // 00 21 09: Native Instruments; 00 00 44 43 01: host integration; then a fixed 00.
-constexpr std::array<std::uint8_t, 9> kHeader{0x00, 0x21, 0x09, 0x00, 0x00, 0x44, 0x43, 0x01, 0x00};
+constexpr std::array<std::uint8_t, 9> kHostIntegrationHeader{0x00, 0x21, 0x09, 0x00, 0x00,
+                                                             0x44, 0x43, 0x01, 0x00};
 constexpr std::size_t kMaxTextBytes = 32;
 
 // Port 1 (MIDI mode), channel 1.
@@ -81,10 +82,10 @@ constexpr double kAnnounceAfterHello = 0.3;
 constexpr double kAnnounceAfterChanges = 0.15;
 constexpr double kMeterInterval = 0.05;
 
-constexpr std::uint8_t kPressedValue = 64;
+constexpr std::uint8_t kKontrolPressedValue = 64;
 
 // A 7-bit two's-complement count: 64–127 stand for −64…−1.
-int signedSteps(std::uint8_t value) {
+int kontrolSignedSteps(std::uint8_t value) {
     return value >= 64 ? value - 128 : value;
 }
 
@@ -108,7 +109,7 @@ std::uint8_t flag(bool on) {
 KompleteKontrolDriver::KompleteKontrolDriver(KompleteKontrolDriverServices services)
     : layout_(makeLayout()), services_(services), dawApps_(services.workspace) {
     meters_.fill(1);
-    sysEx_.reserve(kHeader.size() + 3 + kMaxTextBytes);
+    sysEx_.reserve(kHostIntegrationHeader.size() + 3 + kMaxTextBytes);
 }
 
 KompleteKontrolDriver::~KompleteKontrolDriver() {
@@ -400,7 +401,7 @@ void KompleteKontrolDriver::flushMeters() {
 
 void KompleteKontrolDriver::receiveFromDAWPort(const MIDIMessage& message) {
     if (!isHostMode_ || message.kind != MIDIMessage::Kind::controlChange ||
-        message.channel != kChannel16) {
+        message.channel != kDawChannel16) {
         return;
     }
     send(ControllerEvent::Message{describeMessage(message, "CC", messageText_)});
@@ -409,14 +410,14 @@ void KompleteKontrolDriver::receiveFromDAWPort(const MIDIMessage& message) {
     const std::uint8_t value = message.value;
     if (number >= kKnobTurn && number < kKnobTurn + kKnobs) {
         const int knob = number - kKnobTurn;
-        if (const auto steps = settledSteps(knob, signedSteps(value))) {
+        if (const auto steps = settledSteps(knob, kontrolSignedSteps(value))) {
             send(ControllerEvent::Stepped{slotOfKnob(knob),
                                           *steps / kStepsPerDetent * knobSensitivity()});
         }
     } else if (number >= kSecondTurn && number < kSecondTurn + kKnobs) {
         send(ControllerEvent::SteppedSecond{
             slotOfKnob(number - kSecondTurn),
-            signedSteps(value) / kStepsPerDetent * knobSensitivity()});
+            kontrolSignedSteps(value) / kStepsPerDetent * knobSensitivity()});
     } else if (number == kMoveSelection) {
         select(std::clamp(selected_ + direction(value), 0, kKnobs - 1));
     } else if (number == kMoveBank) {
@@ -534,7 +535,7 @@ void KompleteKontrolDriver::receiveFromPort1(const MIDIMessage& message) {
     } else if (number >= kFirstModeButton && number <= kLastModeButton) {
         send(ControllerEvent::Message{describeMessage(message, "CC", messageText_)});
         send(ControllerEvent::Pushed{slotOfKnob(number - kFirstModeButton),
-                                     message.value >= kPressedValue});
+                                     message.value >= kKontrolPressedValue});
     }
 }
 
@@ -555,14 +556,14 @@ double KompleteKontrolDriver::wheelSensitivity() const {
 }
 
 void KompleteKontrolDriver::sendControlChange(std::uint8_t number, std::uint8_t value) {
-    if (daw_) daw_->sendControlChange(kChannel16, number, value);
+    if (daw_) daw_->sendControlChange(kDawChannel16, number, value);
 }
 
 // Header, 00, command, value, knob index, then text or levels.
 void KompleteKontrolDriver::sendBody(std::uint8_t command, std::uint8_t value, int knob,
                                      std::span<const std::uint8_t> payload) {
     if (!daw_) return;
-    sysEx_.assign(kHeader.begin(), kHeader.end());
+    sysEx_.assign(kHostIntegrationHeader.begin(), kHostIntegrationHeader.end());
     sysEx_.push_back(command);
     sysEx_.push_back(value);
     sysEx_.push_back(static_cast<std::uint8_t>(knob));

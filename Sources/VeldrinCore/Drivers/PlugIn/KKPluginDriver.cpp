@@ -17,7 +17,7 @@ bool isUsable(const EncoderMapping& mapping) {
     return mapping.isAssigned();
 }
 
-double level(std::uint8_t raw) {
+double pluginLevel(std::uint8_t raw) {
     return std::clamp(raw / 127.0, 0.0, 1.0);
 }
 
@@ -121,7 +121,7 @@ void KKPluginDriver::sendEverything(PluginLink::Connection& connection) {
         lines.push_back("text " + number + " " +
                         (usable ? display.valueText.value_or("") : std::string()));
         lines.push_back("value " + number + " " +
-                        formatValue(display.value ? level(*display.value) : 0.0));
+                        formatValue(display.value ? pluginLevel(*display.value) : 0.0));
     }
     lines.emplace_back("sync");
     connection.send(lines);
@@ -151,7 +151,7 @@ void KKPluginDriver::ring(const EncoderMapping& mapping, std::uint8_t value, boo
     if (!isActive) return;
     const auto p = parameter(mapping.id);
     if (!p) return;
-    queue("value " + std::to_string(*p) + " " + formatValue(level(value)));
+    queue("value " + std::to_string(*p) + " " + formatValue(pluginLevel(value)));
     if (!valueTexts_.contains(mapping.id)) queueText(*p, "");
 }
 

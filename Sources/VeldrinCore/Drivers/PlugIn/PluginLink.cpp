@@ -18,7 +18,7 @@ namespace veldrin {
 
 namespace {
 
-const Logger& logger() {
+const Logger& pluginLogger() {
     static const Logger log(ControlEngine::kLogSubsystem, "plugin");
     return log;
 }
@@ -163,7 +163,7 @@ void PluginLink::start() {
         sockets_.listenUnix(socketPath_, [this](std::unique_ptr<StreamSocket> socket,
                                                 const StreamPeer&) { accept(std::move(socket)); });
     if (auto* error = std::get_if<TransportError>(&result)) {
-        logger().error("The plug-in socket isn't available: {}", publicText(error->message));
+        pluginLogger().error("The plug-in socket isn't available: {}", publicText(error->message));
         return;
     }
     listener_ = std::move(std::get<std::unique_ptr<Listener>>(result));

@@ -25,11 +25,11 @@ namespace {
 
 using Colors = DeviceProfile::LightColors;
 using Encoding = DeviceProfile::Encoding;
-using Kind = ResolvedProfile::Message::Kind;
+using MessageKind = ResolvedProfile::Message::Kind;
 
 constexpr int kControlsPerBlock = 16;
 constexpr int kSlotsPerBlock = 64;
-constexpr std::uint8_t kPressedValue = 64;
+constexpr std::uint8_t kProfilePressedValue = 64;
 constexpr std::uint8_t kOn = 127;
 constexpr std::uint8_t kOff = 0;
 // The palette value that leaves a Midi Fighter light dark.
@@ -48,7 +48,7 @@ int baseSlot(std::int64_t id) {
     return static_cast<int>(slot < 0 ? slot + AppConfig::slotCount : slot);
 }
 
-std::string_view kindText(MIDIMessage::Kind kind) {
+std::string_view profileKindText(MIDIMessage::Kind kind) {
     switch (kind) {
         case MIDIMessage::Kind::controlChange:
             return "CC";
@@ -62,17 +62,17 @@ std::string_view kindText(MIDIMessage::Kind kind) {
     return "CC";
 }
 
-Kind keyKind(MIDIMessage::Kind kind) {
+MessageKind keyKind(MIDIMessage::Kind kind) {
     switch (kind) {
         case MIDIMessage::Kind::controlChange:
-            return Kind::cc;
+            return MessageKind::cc;
         case MIDIMessage::Kind::noteOn:
         case MIDIMessage::Kind::noteOff:
-            return Kind::note;
+            return MessageKind::note;
         case MIDIMessage::Kind::programChange:
-            return Kind::program;
+            return MessageKind::program;
     }
-    return Kind::cc;
+    return MessageKind::cc;
 }
 
 bool sameChannelMessage(const ResolvedProfile::Message& candidate,
@@ -231,7 +231,7 @@ void ProfileDriver::handleConnectionChange(const MIDIConnectionState& state) {
 // MARK: Receiving
 
 std::string_view ProfileDriver::describe(const MIDIMessage& message, TextBuffer& buffer) {
-    return describeMessage(message, kindText(message.kind), buffer);
+    return describeMessage(message, profileKindText(message.kind), buffer);
 }
 
 void ProfileDriver::receive(const MIDIMessage& message) {
@@ -240,7 +240,7 @@ void ProfileDriver::receive(const MIDIMessage& message) {
                       message.number, std::nullopt};
     const bool pressed =
         message.kind == MIDIMessage::Kind::noteOn ||
-        (message.kind == MIDIMessage::Kind::controlChange && message.value >= kPressedValue);
+        (message.kind == MIDIMessage::Kind::controlChange && message.value >= kProfilePressedValue);
 
     if (receiveShiftPress(key, message, pressed)) return;
     if (receiveBankSelect(key, pressed)) return;
@@ -277,7 +277,7 @@ bool ProfileDriver::receiveShiftPress(const Message& key, const MIDIMessage& mes
 
     changeBank(entry->bank);
     const int slot = slotOf(entry->bank, entry->control);
-    const bool isProgram = key.kind == Kind::program;
+    const bool isProgram = key.kind == MessageKind::program;
     if (setShiftMode(true) && profile_->profile.modeChange == kSwitchOnly) {
         if (!isProgram) swallowRelease_ = key;
         return true;
@@ -300,7 +300,7 @@ bool ProfileDriver::receiveBankSelect(const Message& key, bool pressed) {
     const auto& selects = profile_->bankSelects;
     for (std::size_t i = 0; i < selects.size(); ++i) {
         if (!sameChannelMessage(selects[i], key)) continue;
-        if (key.kind == Kind::program || pressed) changeBank(static_cast<int>(i));
+        if (key.kind == MessageKind::program || pressed) changeBank(static_cast<int>(i));
         return true;
     }
     return false;
@@ -424,14 +424,14 @@ void ProfileDriver::send(const Message& message, std::uint8_t value) {
         return;
     }
     switch (message.kind) {
-        case Kind::note:
+        case MessageKind::note:
             link_->sendNoteOn(message.channel, message.number, value);
             break;
-        case Kind::cc:
+        case MessageKind::cc:
             link_->sendControlChange(message.channel, message.number, value);
             break;
-        case Kind::program:
-        case Kind::sysex:
+        case MessageKind::program:
+        case MessageKind::sysex:
             // The link sends no program changes; a bank select made of one is not echoed.
             break;
     }

@@ -18,10 +18,10 @@ namespace veldrin {
 namespace {
 
 // Everything goes both ways on channel 16 of the InControl port.
-constexpr std::uint8_t kChannel16 = 15;
+constexpr std::uint8_t kInControlChannel16 = 15;
 
 // 00 20 29: Novation; 02 0A 01: the SL MkIII.
-constexpr std::array<std::uint8_t, 6> kHeader{0x00, 0x20, 0x29, 0x02, 0x0A, 0x01};
+constexpr std::array<std::uint8_t, 6> kNovationHeader{0x00, 0x20, 0x29, 0x02, 0x0A, 0x01};
 // Commands after the header.
 constexpr std::array<std::uint8_t, 2> kTakeScreens{0x01, 0x01};
 constexpr std::array<std::uint8_t, 2> kReleaseScreens{0x01, 0x00};
@@ -66,7 +66,7 @@ constexpr int kEncoderLED = 4;  // + encoder
 constexpr int kFaderLED = 20;   // + fader
 constexpr int kPadLED = 38;     // + pad
 
-constexpr std::uint8_t kPressedValue = 64;
+constexpr std::uint8_t kSLPressedValue = 64;
 constexpr double kRefreshDelay = 0.15;
 // An unlit control shows its colour at this fraction.
 constexpr double kOffBrightness = 0.12;
@@ -104,7 +104,7 @@ std::uint8_t byte7(int value) {
 }
 
 // A 7-bit two's-complement count: 64–127 stand for −64…−1.
-int signedSteps(std::uint8_t value) {
+int slSignedSteps(std::uint8_t value) {
     return value >= 64 ? value - 128 : value;
 }
 
@@ -316,7 +316,8 @@ void SLMkIIIDriver::refreshAll() {
         appendColor(c, kEncoderColor2, encoderColor);
         appendColor(c, kFaderColor, faderShown ? color(fader.mapping) : kBlack);
         if (link_) {
-            link_->sendControlChange(kChannel16, static_cast<std::uint8_t>(kEncoderTurn + c),
+            link_->sendControlChange(kInControlChannel16,
+                                     static_cast<std::uint8_t>(kEncoderTurn + c),
                                      encoder.value.value_or(0));
         }
         sendLED(kEncoderLED + c, ledColor(encoder));
@@ -360,8 +361,8 @@ void SLMkIIIDriver::ring(const EncoderMapping& mapping, std::uint8_t value, bool
     if (!isActive || !control || *control >= kEncoders + kFaders) return;
     const bool isEncoder = *control < kEncoders;
     if (isEncoder && link_) {
-        link_->sendControlChange(kChannel16, static_cast<std::uint8_t>(kEncoderTurn + *control),
-                                 value);
+        link_->sendControlChange(kInControlChannel16,
+                                 static_cast<std::uint8_t>(kEncoderTurn + *control), value);
     }
     if (!valueTexts_.contains(mapping.id)) {
         sendScreenText(*control % kEncoders, isEncoder ? kEncoderValue : kFaderValue,
@@ -412,7 +413,7 @@ void SLMkIIIDriver::dimSwitchLED(const EncoderMapping& mapping) {
 // MARK: Input
 
 void SLMkIIIDriver::receive(const MIDIMessage& message) {
-    if (!isActive_ || message.channel != kChannel16) return;
+    if (!isActive_ || message.channel != kInControlChannel16) return;
     const bool isControlChange = message.kind == MIDIMessage::Kind::controlChange;
     const bool isNote =
         message.kind == MIDIMessage::Kind::noteOn || message.kind == MIDIMessage::Kind::noteOff;
@@ -435,11 +436,12 @@ void SLMkIIIDriver::receive(const MIDIMessage& message) {
         return;
     }
 
-    const bool pressed = value >= kPressedValue;
+    const bool pressed = value >= kSLPressedValue;
     if (n >= kEncoderTurn && n < kEncoderTurn + kEncoders) {
         const auto* h = host();
         const double sensitivity = h ? h->config().knobSensitivity : 1.0;
-        send(ControllerEvent::Stepped{slotOf(n - kEncoderTurn), signedSteps(value) * sensitivity});
+        send(
+            ControllerEvent::Stepped{slotOf(n - kEncoderTurn), slSignedSteps(value) * sensitivity});
     } else if (n >= kFaderMove && n < kFaderMove + kFaders) {
         send(ControllerEvent::Turned{slotOf(kEncoders + n - kFaderMove), value});
     } else if (n >= kEncoderPress && n < kEncoderPress + kEncoders) {
@@ -469,7 +471,7 @@ void SLMkIIIDriver::send(const ControllerEvent& event) {
 
 void SLMkIIIDriver::sendSysEx(std::span<const std::uint8_t> afterHeader) {
     if (!link_) return;
-    sysEx_.assign(kHeader.begin(), kHeader.end());
+    sysEx_.assign(kNovationHeader.begin(), kNovationHeader.end());
     sysEx_.insert(sysEx_.end(), afterHeader.begin(), afterHeader.end());
     link_->sendSysEx(sysEx_);
 }

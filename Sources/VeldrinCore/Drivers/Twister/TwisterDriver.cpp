@@ -34,7 +34,7 @@ constexpr std::uint8_t kBankOn = 0x7F;
 // Side-button numbers 0–3 on the system channel are the bank buttons.
 constexpr int kBankButtonCount = 4;
 // A control change of this value or more is a press.
-constexpr std::uint8_t kPressedValue = 64;
+constexpr std::uint8_t kTwisterPressedValue = 64;
 constexpr int kTwisterControls = 16;
 
 // A mapping's controller or note number as the wire can carry it.
@@ -63,7 +63,7 @@ bool isNoteMode(PushMode mode) {
     return mode == PushMode::noteToggle || mode == PushMode::noteHold;
 }
 
-std::string_view kindText(MIDIMessage::Kind kind) {
+std::string_view twisterKindText(MIDIMessage::Kind kind) {
     switch (kind) {
         case MIDIMessage::Kind::controlChange:
             return "CC";
@@ -188,7 +188,7 @@ void TwisterDriver::handleConnectionChange(const MIDIConnectionState& state) {
 // MARK: Receiving
 
 std::string_view TwisterDriver::describe(const MIDIMessage& message, TextBuffer& buffer) {
-    return describeMessage(message, kindText(message.kind), buffer);
+    return describeMessage(message, twisterKindText(message.kind), buffer);
 }
 
 void TwisterDriver::receive(const MIDIMessage& message) {
@@ -202,7 +202,7 @@ void TwisterDriver::receive(const MIDIMessage& message) {
         message.kind == MIDIMessage::Kind::noteOn || message.kind == MIDIMessage::Kind::noteOff;
     const bool isPressed =
         message.kind == MIDIMessage::Kind::noteOn ||
-        (message.kind == MIDIMessage::Kind::controlChange && message.value >= kPressedValue);
+        (message.kind == MIDIMessage::Kind::controlChange && message.value >= kTwisterPressedValue);
     const bool isBank = ch == config.systemChannel && number < kBankButtonCount;
     const bool isReserved = ch == config.encoderChannel || ch == config.pushChannel || isBank;
 
@@ -242,7 +242,7 @@ void TwisterDriver::receive(const MIDIMessage& message) {
             const bool noteMode = isNoteMode(m.pushMode);
             if (isNote == noteMode) {
                 const bool isOn = noteMode ? message.kind == MIDIMessage::Kind::noteOn
-                                           : message.value >= kPressedValue;
+                                           : message.value >= kTwisterPressedValue;
                 events[count++] = {RoutedEvent::Kind::pushed, isOn, 0, slot};
             } else {
                 // A note where a CC is expected, or the other way round: the knob was touched

@@ -6,25 +6,25 @@
 namespace veldrin {
 namespace {
 
-using Plain = TwisterEncoderType::Plain;
+using EncoderPlain = TwisterEncoderType::Plain;
 
-constexpr std::string_view kUnknownCase = "unknown";
+constexpr std::string_view kUnknownEncoderCase = "unknown";
 
-std::vector<std::string_view> caseNames() {
+std::vector<std::string_view> encoderTypeCaseNames() {
     std::vector<std::string_view> names;
-    for (const auto& entry : EnumTable<Plain>::entries) names.push_back(entry.raw);
-    names.push_back(kUnknownCase);
+    for (const auto& entry : EnumTable<EncoderPlain>::entries) names.push_back(entry.raw);
+    names.push_back(kUnknownEncoderCase);
     return names;
 }
 
-TwisterEncoderType::Value valueForCode(int code) {
-    if (auto plain = caseForTwisterCode<Plain>(code)) return *plain;
+TwisterEncoderType::Value encoderTypeForCode(int code) {
+    if (auto plain = caseForTwisterCode<EncoderPlain>(code)) return *plain;
     return TwisterEncoderType::Unknown{code};
 }
 
 }  // namespace
 
-TwisterEncoderType::TwisterEncoderType(int code) : value(valueForCode(code)) {}
+TwisterEncoderType::TwisterEncoderType(int code) : value(encoderTypeForCode(code)) {}
 
 bool TwisterEncoderType::isAbsoluteCC() const {
     const auto* plain = std::get_if<Plain>(&value);
@@ -37,19 +37,20 @@ std::string TwisterEncoderType::label() const {
 }
 
 Json JsonCoding<TwisterEncoderType>::encode(const TwisterEncoderType& type) {
-    if (const auto* plain = std::get_if<Plain>(&type.value)) return encodeCase(rawValue(*plain));
-    return encodeCase(kUnknownCase, std::get<TwisterEncoderType::Unknown>(type.value).code);
+    if (const auto* plain = std::get_if<EncoderPlain>(&type.value))
+        return encodeCase(rawValue(*plain));
+    return encodeCase(kUnknownEncoderCase, std::get<TwisterEncoderType::Unknown>(type.value).code);
 }
 
 TwisterEncoderType JsonCoding<TwisterEncoderType>::decode(const Json& json,
                                                           const std::string& path) {
-    static const std::vector<std::string_view> names = caseNames();
+    static const std::vector<std::string_view> names = encoderTypeCaseNames();
     const auto decoded = decodeCase(json, names, path);
-    if (decoded.name == kUnknownCase) {
+    if (decoded.name == kUnknownEncoderCase) {
         return TwisterEncoderType::Unknown{fromJson<int>(decoded.payload(), decoded.payloadPath())};
     }
     // decodeCase only gives back one of the names it was handed.
-    return fromRawValue<Plain>(decoded.name).value();
+    return fromRawValue<EncoderPlain>(decoded.name).value();
 }
 
 }  // namespace veldrin

@@ -14,8 +14,8 @@ namespace veldrin {
 namespace {
 
 // The animation channels the driver lowers brightness on (ring 6, switch 3).
-constexpr int kRingAnimationChannel = 6;
-constexpr int kSwitchAnimationChannel = 3;
+constexpr int kDriverRingAnimationChannel = 6;
+constexpr int kDriverSwitchAnimationChannel = 3;
 
 bool hasLiveTarget(const EncoderMapping& mapping) {
     return mapping.kind != TargetKind::none && !mapping.isLocked;
@@ -176,19 +176,20 @@ std::vector<TwisterProblem> TwisterSettingsReader::problems(const TwisterSetting
     }
 
     const auto& global = settings.global;
-    if (global.ringAnimationChannel && *global.ringAnimationChannel != kRingAnimationChannel) {
+    if (global.ringAnimationChannel &&
+        *global.ringAnimationChannel != kDriverRingAnimationChannel) {
         found.push_back({std::nullopt, "Ring animations are on channel " +
                                            std::to_string(*global.ringAnimationChannel) +
                                            "; Veldrin sends them on channel " +
-                                           std::to_string(kRingAnimationChannel) +
+                                           std::to_string(kDriverRingAnimationChannel) +
                                            ", so blinking and dimming won't work."});
     }
     if (global.switchAnimationChannel &&
-        *global.switchAnimationChannel != kSwitchAnimationChannel) {
+        *global.switchAnimationChannel != kDriverSwitchAnimationChannel) {
         found.push_back({std::nullopt, "Switch LED animations are on channel " +
                                            std::to_string(*global.switchAnimationChannel) +
                                            "; Veldrin sends them on channel " +
-                                           std::to_string(kSwitchAnimationChannel) +
+                                           std::to_string(kDriverSwitchAnimationChannel) +
                                            ", so blinking and dimming won't work."});
     }
     return found;

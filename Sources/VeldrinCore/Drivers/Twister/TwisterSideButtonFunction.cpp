@@ -7,21 +7,22 @@ namespace veldrin {
 namespace {
 
 using F = TwisterSideButtonFunction;
-using Plain = F::Plain;
+using SideButtonPlain = F::Plain;
 
-constexpr std::string_view kMidiCase = "midi";
-constexpr std::string_view kBankCase = "bank";
-constexpr std::string_view kUnknownCase = "unknown";
+constexpr std::string_view kMidiSideButtonCase = "midi";
+constexpr std::string_view kBankSideButtonCase = "bank";
+constexpr std::string_view kUnknownSideButtonCase = "unknown";
 
-std::vector<std::string_view> caseNames() {
-    std::vector<std::string_view> names{kMidiCase, kBankCase, kUnknownCase};
-    for (const auto& entry : EnumTable<Plain>::entries) names.push_back(entry.raw);
+std::vector<std::string_view> sideButtonCaseNames() {
+    std::vector<std::string_view> names{kMidiSideButtonCase, kBankSideButtonCase,
+                                        kUnknownSideButtonCase};
+    for (const auto& entry : EnumTable<SideButtonPlain>::entries) names.push_back(entry.raw);
     return names;
 }
 
-F::Value valueForCode(int code) {
+F::Value sideButtonForCode(int code) {
     if (auto mode = pushModeForTwisterCode(code)) return F::Midi{*mode};
-    if (auto plain = caseForTwisterCode<Plain>(code)) return *plain;
+    if (auto plain = caseForTwisterCode<SideButtonPlain>(code)) return *plain;
     if (code >= kTwisterFirstBankCode && code < kTwisterFirstBankCode + kTwisterBankCodeCount) {
         return F::Bank{code - kTwisterFirstBankCode + 1};
     }
@@ -30,7 +31,7 @@ F::Value valueForCode(int code) {
 
 }  // namespace
 
-TwisterSideButtonFunction::TwisterSideButtonFunction(int code) : value(valueForCode(code)) {}
+TwisterSideButtonFunction::TwisterSideButtonFunction(int code) : value(sideButtonForCode(code)) {}
 
 std::string TwisterSideButtonFunction::label() const {
     if (const auto* midi = std::get_if<Midi>(&value))
@@ -42,32 +43,32 @@ std::string TwisterSideButtonFunction::label() const {
 
 Json JsonCoding<TwisterSideButtonFunction>::encode(const TwisterSideButtonFunction& function) {
     if (const auto* midi = std::get_if<F::Midi>(&function.value)) {
-        return encodeCase(kMidiCase, toJson(midi->mode));
+        return encodeCase(kMidiSideButtonCase, toJson(midi->mode));
     }
-    if (const auto* plain = std::get_if<Plain>(&function.value)) {
+    if (const auto* plain = std::get_if<SideButtonPlain>(&function.value)) {
         return encodeCase(rawValue(*plain));
     }
     if (const auto* bank = std::get_if<F::Bank>(&function.value)) {
-        return encodeCase(kBankCase, bank->number);
+        return encodeCase(kBankSideButtonCase, bank->number);
     }
-    return encodeCase(kUnknownCase, std::get<F::Unknown>(function.value).code);
+    return encodeCase(kUnknownSideButtonCase, std::get<F::Unknown>(function.value).code);
 }
 
 TwisterSideButtonFunction JsonCoding<TwisterSideButtonFunction>::decode(const Json& json,
                                                                         const std::string& path) {
-    static const std::vector<std::string_view> names = caseNames();
+    static const std::vector<std::string_view> names = sideButtonCaseNames();
     const auto decoded = decodeCase(json, names, path);
-    if (decoded.name == kMidiCase) {
+    if (decoded.name == kMidiSideButtonCase) {
         return F::Midi{fromJson<PushMode>(decoded.payload(), decoded.payloadPath())};
     }
-    if (decoded.name == kBankCase) {
+    if (decoded.name == kBankSideButtonCase) {
         return F::Bank{fromJson<int>(decoded.payload(), decoded.payloadPath())};
     }
-    if (decoded.name == kUnknownCase) {
+    if (decoded.name == kUnknownSideButtonCase) {
         return F::Unknown{fromJson<int>(decoded.payload(), decoded.payloadPath())};
     }
     // decodeCase only gives back one of the names it was handed.
-    return fromRawValue<Plain>(decoded.name).value();
+    return fromRawValue<SideButtonPlain>(decoded.name).value();
 }
 
 }  // namespace veldrin

@@ -6,27 +6,27 @@
 namespace veldrin {
 namespace {
 
-using Plain = TwisterSwitchAction::Plain;
+using SwitchPlain = TwisterSwitchAction::Plain;
 
-constexpr std::string_view kMidiCase = "midi";
-constexpr std::string_view kUnknownCase = "unknown";
+constexpr std::string_view kMidiSwitchCase = "midi";
+constexpr std::string_view kUnknownSwitchCase = "unknown";
 
-std::vector<std::string_view> caseNames() {
-    std::vector<std::string_view> names{kMidiCase};
-    for (const auto& entry : EnumTable<Plain>::entries) names.push_back(entry.raw);
-    names.push_back(kUnknownCase);
+std::vector<std::string_view> switchActionCaseNames() {
+    std::vector<std::string_view> names{kMidiSwitchCase};
+    for (const auto& entry : EnumTable<SwitchPlain>::entries) names.push_back(entry.raw);
+    names.push_back(kUnknownSwitchCase);
     return names;
 }
 
-TwisterSwitchAction::Value valueForCode(int code) {
+TwisterSwitchAction::Value switchActionForCode(int code) {
     if (auto mode = pushModeForTwisterCode(code)) return TwisterSwitchAction::Midi{*mode};
-    if (auto plain = caseForTwisterCode<Plain>(code)) return *plain;
+    if (auto plain = caseForTwisterCode<SwitchPlain>(code)) return *plain;
     return TwisterSwitchAction::Unknown{code};
 }
 
 }  // namespace
 
-TwisterSwitchAction::TwisterSwitchAction(int code) : value(valueForCode(code)) {}
+TwisterSwitchAction::TwisterSwitchAction(int code) : value(switchActionForCode(code)) {}
 
 std::string TwisterSwitchAction::label() const {
     if (const auto* midi = std::get_if<Midi>(&value))
@@ -37,26 +37,28 @@ std::string TwisterSwitchAction::label() const {
 
 Json JsonCoding<TwisterSwitchAction>::encode(const TwisterSwitchAction& action) {
     if (const auto* midi = std::get_if<TwisterSwitchAction::Midi>(&action.value)) {
-        return encodeCase(kMidiCase, toJson(midi->mode));
+        return encodeCase(kMidiSwitchCase, toJson(midi->mode));
     }
-    if (const auto* plain = std::get_if<Plain>(&action.value)) return encodeCase(rawValue(*plain));
-    return encodeCase(kUnknownCase, std::get<TwisterSwitchAction::Unknown>(action.value).code);
+    if (const auto* plain = std::get_if<SwitchPlain>(&action.value))
+        return encodeCase(rawValue(*plain));
+    return encodeCase(kUnknownSwitchCase,
+                      std::get<TwisterSwitchAction::Unknown>(action.value).code);
 }
 
 TwisterSwitchAction JsonCoding<TwisterSwitchAction>::decode(const Json& json,
                                                             const std::string& path) {
-    static const std::vector<std::string_view> names = caseNames();
+    static const std::vector<std::string_view> names = switchActionCaseNames();
     const auto decoded = decodeCase(json, names, path);
-    if (decoded.name == kMidiCase) {
+    if (decoded.name == kMidiSwitchCase) {
         return TwisterSwitchAction::Midi{
             fromJson<PushMode>(decoded.payload(), decoded.payloadPath())};
     }
-    if (decoded.name == kUnknownCase) {
+    if (decoded.name == kUnknownSwitchCase) {
         return TwisterSwitchAction::Unknown{
             fromJson<int>(decoded.payload(), decoded.payloadPath())};
     }
     // decodeCase only gives back one of the names it was handed.
-    return fromRawValue<Plain>(decoded.name).value();
+    return fromRawValue<SwitchPlain>(decoded.name).value();
 }
 
 }  // namespace veldrin

@@ -10,7 +10,7 @@ namespace veldrin {
 namespace {
 
 // Two status records differ when one is absent, or their texts or error flags differ.
-bool sameStatus(const std::optional<TargetStatus>& a, const std::optional<TargetStatus>& b) {
+bool sameLinkStatus(const std::optional<TargetStatus>& a, const std::optional<TargetStatus>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->text == b->text && a->isError == b->isError);
 }
@@ -82,7 +82,7 @@ void AppLinkTarget::refresh() {
     if (shown_ && *shown_ == next) return;
 
     const std::optional<Shown> previous = std::exchange(shown_, next);
-    if (previous ? !sameStatus(previous->status, next.status) : next.status.has_value()) {
+    if (previous ? !sameLinkStatus(previous->status, next.status) : next.status.has_value()) {
         if (onStatusChange) onStatusChange(next.status);
     }
     if (next.value && (!previous || previous->value != next.value)) {

@@ -13,7 +13,7 @@ namespace {
 // Pauses before reloading after the first, second and every later failure.
 constexpr double kRetryDelays[] = {10.0, 30.0, 90.0};
 
-std::string lowerCased(std::string text) {
+std::string lowerCasedBridgeID(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -23,7 +23,8 @@ std::string lowerCased(std::string text) {
 // The cache keeps one list per bridge, by its id: a host may later answer for another
 // bridge. Settings without an id fall back to the host.
 std::string cacheEntryName(const NetworkSettings& settings) {
-    return settings.hueBridgeID.empty() ? settings.hueBridgeHost : lowerCased(settings.hueBridgeID);
+    return settings.hueBridgeID.empty() ? settings.hueBridgeHost
+                                        : lowerCasedBridgeID(settings.hueBridgeID);
 }
 
 bool listsLight(const HueResource& group, const std::string& hueID) {

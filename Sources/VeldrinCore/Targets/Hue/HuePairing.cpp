@@ -34,7 +34,7 @@ bool isLetterOrNumeral(UChar32 c) {
     }
 }
 
-std::string lowerCased(std::string text) {
+std::string lowerCasedIdentity(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -76,7 +76,7 @@ HuePairing::Result HuePairing::readReply(const HttpResult& result) {
         if (username != success->end() && username->is_string()) {
             std::optional<std::string> fingerprint;
             if (response.certificate) {
-                fingerprint = lowerCased(response.certificate->sha256Fingerprint);
+                fingerprint = lowerCasedIdentity(response.certificate->sha256Fingerprint);
             }
             return Paired{username->get<std::string>(), std::move(fingerprint)};
         }
@@ -109,7 +109,7 @@ Task HuePairing::createAppKey(HttpClient& http, const HueBridgeInfo& bridge,
     request.body = body(deviceName).dump();
     request.timeoutSeconds = HueAPI::kRequestTimeout;
     request.trust =
-        HueTrust::evaluator(bridge.host, HueTrust::Inputs{{}, lowerCased(bridge.id), true});
+        HueTrust::evaluator(bridge.host, HueTrust::Inputs{{}, lowerCasedIdentity(bridge.id), true});
     return http.send(std::move(request),
                      [completion = std::move(completion)](const HttpResult& result) {
                          completion(readReply(result));

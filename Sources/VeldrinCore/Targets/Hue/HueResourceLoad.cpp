@@ -3,7 +3,7 @@
 namespace veldrin {
 namespace {
 
-std::string lowerCased(std::string text) {
+std::string lowerCasedSetting(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -25,8 +25,8 @@ HueResourceLoad::HueResourceLoad(HttpClient& http, const NetworkSettings& settin
 }
 
 HueTrust::Inputs HueResourceLoad::trustInputs(const NetworkSettings& settings) {
-    return HueTrust::Inputs{lowerCased(settings.hueCertFingerprint),
-                            lowerCased(settings.hueBridgeID), false};
+    return HueTrust::Inputs{lowerCasedSetting(settings.hueCertFingerprint),
+                            lowerCasedSetting(settings.hueBridgeID), false};
 }
 
 void HueResourceLoad::readGroups(HueReply lights) {

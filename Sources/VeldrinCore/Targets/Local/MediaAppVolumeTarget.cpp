@@ -18,12 +18,12 @@ namespace {
 
 constexpr double kDistantPast = -std::numeric_limits<double>::infinity();
 
-std::string lowercased(std::string text) {
+std::string lowercasedState(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::optional<double> parseNumber(const std::string& text) {
+std::optional<double> parsePlayerNumber(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
@@ -137,7 +137,7 @@ void MediaAppVolumeTarget::poll() {
 }
 
 bool MediaAppVolumeTarget::meansPlaying(const std::string& state) {
-    return lowercased(state) == "playing" || state.find("kPSP") != std::string::npos;
+    return lowercasedState(state) == "playing" || state.find("kPSP") != std::string::npos;
 }
 
 void MediaAppVolumeTarget::handlePolled(const std::string& text) {
@@ -154,7 +154,7 @@ void MediaAppVolumeTarget::handlePolled(const std::string& text) {
         if (isPlaying_ != playing) setPlaying(playing);
     }
     if (pieces.empty()) return;
-    const auto number = parseNumber(pieces[0]);
+    const auto number = parsePlayerNumber(pieces[0]);
     if (!number) return;
     const int volume = static_cast<int>(std::lround(*number));
     if (now - lastHardwareWrite_ <= kTurnWindow) return;  // the knob is moving: an echo

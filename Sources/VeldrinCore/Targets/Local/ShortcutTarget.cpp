@@ -19,9 +19,9 @@ namespace veldrin {
 namespace {
 
 // A status poll and a status result's level wait this long after the last turn input.
-constexpr double kTurnSettle = 1.0;
+constexpr double kShortcutTurnSettle = 1.0;
 // Pushes and settled turns ask for a fresh status this much later.
-constexpr double kRefreshDelay = 0.3;
+constexpr double kStatusRefreshDelay = 0.3;
 // Command lines longer than this are shown cut in status texts.
 constexpr std::size_t kLongestShownCommand = 40;
 constexpr std::size_t kCutCommandLength = 38;
@@ -67,7 +67,7 @@ std::optional<bool> flag(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-ShortcutTarget::Output parseObject(const nlohmann::json& object) {
+ShortcutTarget::Output parseOutputObject(const nlohmann::json& object) {
     std::map<std::string, const nlohmann::json*> keys;
     for (const auto& [key, value] : object.items()) keys[lowercasedASCII(key)] = &value;
     ShortcutTarget::Output output;
@@ -235,20 +235,20 @@ void ShortcutTarget::pushChanged(bool isPressed) {
 
 void ShortcutTarget::runStatus() {
     if (isStopped_ || statusShortcut_.empty() || isStatusRunning_ || isTurnRunning_ ||
-        turnedWithin(kTurnSettle)) {
+        turnedWithin(kShortcutTurnSettle)) {
         return;
     }
     isStatusRunning_ = true;
     perform(statusShortcut_, payload("status", currentValue_), kStatusTimeout,
             [this](ShortcutRunner::Result result) {
                 isStatusRunning_ = false;
-                apply(result, statusShortcut_, !turnedWithin(kTurnSettle));
+                apply(result, statusShortcut_, !turnedWithin(kShortcutTurnSettle));
             });
 }
 
 void ShortcutTarget::refreshStatusSoon() {
     if (statusShortcut_.empty() || isStopped_) return;
-    refreshTask_ = scheduler_.after(kRefreshDelay, [this] { runStatus(); });
+    refreshTask_ = scheduler_.after(kStatusRefreshDelay, [this] { runStatus(); });
 }
 
 bool ShortcutTarget::turnedWithin(double seconds) const {
@@ -338,7 +338,7 @@ ShortcutTarget::Output ShortcutTarget::parse(std::string_view text) {
     Output output;
     const auto json = nlohmann::json::parse(trimmed, nullptr, false);
     if (!json.is_discarded() && json.is_object()) {
-        output = parseObject(json);
+        output = parseOutputObject(json);
     } else {
         output = parsePlainText(trimmed);
     }

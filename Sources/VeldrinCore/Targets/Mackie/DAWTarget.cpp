@@ -13,7 +13,7 @@ namespace {
 
 using Assignment = MackieSurface::Assignment;
 
-double clamped(double value) {
+double clampedFader(double value) {
     if (!(value > 0)) return 0;  // NaN too
     return value > 1 ? 1 : value;
 }
@@ -127,7 +127,7 @@ std::optional<double> DAWTarget::level() const {
         case DAWTurn::none:
             return std::nullopt;
         case DAWTurn::volume:
-            return std::pow(clamped(strip.fader), kShownExponent);
+            return std::pow(clampedFader(strip.fader), kShownExponent);
         case DAWTurn::pan: {
             const auto& assigned = *mackie_.mainSurface().assignment;
             if (!assigned || *assigned == Assignment::pan) {
@@ -190,7 +190,7 @@ void DAWTarget::encoderChanged(double level) {
             break;
         case DAWTurn::volume:
             lastLocalTurn_ = clock_.now();
-            surface_.setFader(strip_, std::pow(clamped(level), kSentExponent));
+            surface_.setFader(strip_, std::pow(clampedFader(level), kSentExponent));
             break;
         case DAWTurn::pan:
             turnVPot(level);

@@ -29,7 +29,7 @@ char shown(std::uint8_t byte) {
     return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : ' ';
 }
 
-std::string trimmed(const std::string& text) {
+std::string trimmedStripText(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t");
@@ -228,8 +228,8 @@ void MackieSurface::writeDisplay(std::span<const std::uint8_t> data) {
     }
     auto list = *strips;
     for (std::size_t strip = 0; strip < list.size(); ++strip) {
-        list[strip].name = trimmed(lines[0].substr(7 * strip, 7));
-        list[strip].valueText = trimmed(lines[1].substr(7 * strip, 7));
+        list[strip].name = trimmedStripText(lines[0].substr(7 * strip, 7));
+        list[strip].valueText = trimmedStripText(lines[1].substr(7 * strip, 7));
     }
     displayLines = lines;
     strips = std::move(list);

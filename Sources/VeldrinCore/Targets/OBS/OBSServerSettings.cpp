@@ -9,7 +9,7 @@ namespace veldrin {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedIniText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
@@ -59,7 +59,7 @@ std::optional<OBSServerSettings> OBSServerSettings::fromGlobalIni(std::string_vi
     std::optional<std::string> password;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = trimmedIniText(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.starts_with('[')) {
             inSection = line == "[OBSWebSocket]";
@@ -68,11 +68,11 @@ std::optional<OBSServerSettings> OBSServerSettings::fromGlobalIni(std::string_vi
         }
         const auto equals = line.find('=');
         if (!inSection || equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view key = trimmedIniText(line.substr(0, equals));
         const std::string_view value = line.substr(equals + 1);
-        if (key == "ServerEnabled") enabled = iniBoolean(trimmed(value));
-        if (key == "AuthRequired") authRequired = iniBoolean(trimmed(value));
-        if (key == "ServerPort") port = integer(trimmed(value));
+        if (key == "ServerEnabled") enabled = iniBoolean(trimmedIniText(value));
+        if (key == "AuthRequired") authRequired = iniBoolean(trimmedIniText(value));
+        if (key == "ServerPort") port = integer(trimmedIniText(value));
         if (key == "ServerPassword") password = std::string(value);
     }
     if (!sawSection) return std::nullopt;

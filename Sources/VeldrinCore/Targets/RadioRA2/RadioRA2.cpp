@@ -21,13 +21,13 @@ bool isHorizontalSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedLine(std::string_view text) {
     while (!text.empty() && isHorizontalSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isHorizontalSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
-std::string lowercased(std::string_view text) {
+std::string asciiLowercased(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -178,7 +178,7 @@ void RadioRA2::fail(const std::string& message) {
 void RadioRA2::received(std::string_view text) {
     buffer_.append(text);
     if (state->kind == State::Kind::loggingIn) {
-        const std::string lower = lowercased(buffer_);
+        const std::string lower = asciiLowercased(buffer_);
         // A refusal is looked for first: the repeater sends it together with a new prompt,
         // and answering that prompt would send the refused login again and again.
         if (lower.find("login incorrect") != std::string::npos ||
@@ -204,7 +204,7 @@ void RadioRA2::received(std::string_view text) {
         const std::string line(std::string_view(buffer_).substr(start, i - start));
         if (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ++i;
         start = i + 1;
-        handle(trimmed(line));
+        handle(trimmedLine(line));
         if (!connection_) {  // the line ended the connection
             buffer_.clear();
             return;

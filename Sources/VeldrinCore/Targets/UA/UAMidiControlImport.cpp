@@ -16,12 +16,12 @@ namespace veldrin {
 
 namespace {
 
-constexpr std::string_view kValueSuffix = "/value";
+constexpr std::string_view kPresetValueSuffix = "/value";
 constexpr std::string_view kDeviceName = "Twister";
 
 // MIDI status byte: message kind in the high four bits, channel − 1 in the low four.
-constexpr std::int64_t kNoteOn = 0x90;
-constexpr std::int64_t kControlChange = 0xB0;
+constexpr std::int64_t kPresetNoteOn = 0x90;
+constexpr std::int64_t kPresetControlChange = 0xB0;
 constexpr std::int64_t kHighestStatus = 0xFF;
 constexpr std::int64_t kHighestNumber = 127;
 
@@ -43,7 +43,7 @@ bool holdsControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string joined(std::span<const std::string_view> parts) {
+std::string joinedPath(std::span<const std::string_view> parts) {
     std::string result;
     for (const auto& part : parts) {
         if (!result.empty()) result += '/';
@@ -79,7 +79,7 @@ std::optional<std::int64_t> wholeNumber(const Json& value, std::int64_t lowest,
     return std::nullopt;
 }
 
-const Json* objectMember(const Json& object, const char* key) {
+const Json* presetObject(const Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     const auto found = object.find(key);
     if (found == object.end()) return nullptr;
@@ -87,7 +87,7 @@ const Json* objectMember(const Json& object, const char* key) {
 }
 
 bool isFromTwister(const Json& deviceInfo) {
-    const Json* name = objectMember(deviceInfo, "name");
+    const Json* name = presetObject(deviceInfo, "name");
     if (name == nullptr || !name->is_string()) return false;
     return text::foldingKey(name->get<std::string>()).find(text::foldingKey(kDeviceName)) !=
            std::string::npos;
@@ -100,27 +100,27 @@ struct PresetTables {
 
 void readMapping(const std::string& memberName, const Json& mapping, std::int64_t encoderChannel,
                  std::int64_t pushChannel, PresetTables& tables) {
-    const Json* message = objectMember(mapping, "midiMessage");
+    const Json* message = presetObject(mapping, "midiMessage");
     if (message == nullptr || !message->is_object()) return;
-    const Json* deviceInfo = objectMember(*message, "midiDeviceInfo");
+    const Json* deviceInfo = presetObject(*message, "midiDeviceInfo");
     if (deviceInfo == nullptr || !isFromTwister(*deviceInfo)) return;
-    const Json* type = objectMember(*message, "type");
-    const Json* nr = objectMember(*message, "nr");
+    const Json* type = presetObject(*message, "type");
+    const Json* nr = presetObject(*message, "nr");
     if (type == nullptr || nr == nullptr) return;
     const auto status = wholeNumber(*type, 0, kHighestStatus);
     const auto number = wholeNumber(*nr, 0, kHighestNumber);
     if (!status || !number) return;
 
-    const Json* pathValue = objectMember(mapping, "path");
+    const Json* pathValue = presetObject(mapping, "path");
     std::string path =
         pathValue != nullptr && pathValue->is_string() ? pathValue->get<std::string>() : memberName;
-    if (path.ends_with(kValueSuffix)) path.resize(path.size() - kValueSuffix.size());
+    if (path.ends_with(kPresetValueSuffix)) path.resize(path.size() - kPresetValueSuffix.size());
 
     const std::int64_t channel = (*status & 0x0F) + 1;
     const std::int64_t kind = *status & 0xF0;
-    if (kind == kNoteOn) {
+    if (kind == kPresetNoteOn) {
         if (channel == pushChannel) tables.pushes[*number] = path;
-    } else if (kind == kControlChange) {
+    } else if (kind == kPresetControlChange) {
         if (channel == encoderChannel) {
             tables.turns[*number] = path;
         } else if (channel == pushChannel) {
@@ -183,7 +183,7 @@ UAMidiControlImport::Result UAMidiControlImport::entries(std::string_view preset
                                                          std::int64_t pushChannel) {
     const Json document = parseJson(presetText);
     if (document.is_discarded()) return ReadError{"The UA Midi Control preset is not valid JSON."};
-    const Json* mappings = objectMember(document, "mappings");
+    const Json* mappings = presetObject(document, "mappings");
     if (mappings == nullptr || !mappings->is_object()) return std::vector<Entry>{};
 
     PresetTables tables;
@@ -211,7 +211,7 @@ std::optional<UAMidiControlImport::Split> UAMidiControlImport::split(std::string
     if (parts.size() < 5 || parts[0] != "devices") return std::nullopt;
     if (parts[2] != "inputs" && parts[2] != "auxs" && parts[2] != "outputs") return std::nullopt;
     const std::span<const std::string_view> all(parts);
-    return Split{"/" + joined(all.first(4)), joined(all.subspan(4))};
+    return Split{"/" + joinedPath(all.first(4)), joinedPath(all.subspan(4))};
 }
 
 }  // namespace veldrin

@@ -5,7 +5,7 @@
 #include "Support/FakeWorkspace.h"
 #include "VeldrinCore/Drivers/KompleteKontrol/DAWWatcher.h"
 
-namespace veldrin::test {
+namespace veldrin::test::daw_watcher_tests {
 namespace {
 
 TEST(DAWWatcherTest, KnowsTheWorkstationsByBundlePrefixAndByTheirLinuxNames) {
@@ -55,4 +55,4 @@ TEST(DAWWatcherTest, FollowsLaunchesAndQuitsAndNamesTheFirstRunningDAW) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::daw_watcher_tests

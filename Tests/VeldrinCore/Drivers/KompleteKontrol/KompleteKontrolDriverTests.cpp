@@ -15,7 +15,7 @@
 #include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::komplete_kontrol_driver_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -491,4 +491,4 @@ TEST_F(KompleteKontrolDriverTest, Port1KnobsStepFromTheirLastPositionAndFollowIt
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::komplete_kontrol_driver_tests

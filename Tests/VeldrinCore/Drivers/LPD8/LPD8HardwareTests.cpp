@@ -10,7 +10,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Drivers/LPD8/LPD8Hardware.h"
 
-namespace veldrin::test {
+namespace veldrin::test::lpd8_hardware_tests {
 namespace {
 
 using Bytes = LPD8Bytes;
@@ -164,4 +164,4 @@ TEST_F(LPD8HardwareTest, DestroyingTheObjectSilencesItsPendingJobs) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::lpd8_hardware_tests

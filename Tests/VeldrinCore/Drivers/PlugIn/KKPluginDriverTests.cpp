@@ -12,7 +12,7 @@
 #include "Support/RecordingHost.h"
 #include "VeldrinCore/Drivers/PlugIn/KKPluginDriver.h"
 
-namespace veldrin::test {
+namespace veldrin::test::kk_plugin_driver_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -247,4 +247,4 @@ TEST(KKPluginDriverNumbering, SlotsAndParametersMapBothWays) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::kk_plugin_driver_tests

@@ -10,7 +10,7 @@
 #include "Support/FakeSocketFactory.h"
 #include "VeldrinCore/Drivers/PlugIn/KKPluginDriver.h"
 
-namespace veldrin::test {
+namespace veldrin::test::kk_plugin_engine_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -64,4 +64,4 @@ TEST(KKPluginEngine, APlugInDrivesTheTargetOfItsParametersControlAndSeesItsName)
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::kk_plugin_engine_tests

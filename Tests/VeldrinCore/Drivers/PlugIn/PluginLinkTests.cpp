@@ -10,7 +10,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Drivers/PlugIn/PluginLink.h"
 
-namespace veldrin::test {
+namespace veldrin::test::plugin_link_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -200,4 +200,4 @@ TEST(PluginLinkListening, AListenerThatCantBeMadeLeavesTheLinkWithoutOneAndLogsW
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::plugin_link_tests

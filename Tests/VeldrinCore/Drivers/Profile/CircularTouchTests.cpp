@@ -4,7 +4,7 @@
 
 #include "VeldrinCore/Drivers/Profile/CircularTouch.h"
 
-namespace veldrin {
+namespace veldrin::circular_touch_tests {
 namespace {
 
 // Feeds readings 10 ms apart from `start`; gives the steps of each.
@@ -50,4 +50,4 @@ TEST(CircularTouch, AJumpOrAPauseStartsOver) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::circular_touch_tests

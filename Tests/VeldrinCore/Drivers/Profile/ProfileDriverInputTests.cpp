@@ -7,7 +7,7 @@
 #include "Support/ProfileDriverFixture.h"
 #include "VeldrinCore/Drivers/LPD8/LPD8Hardware.h"
 
-namespace veldrin::test {
+namespace veldrin::test::profile_driver_input_tests {
 namespace {
 
 // Knobs, the four encodings and buttons on channel 1.
@@ -347,4 +347,4 @@ TEST_F(ProfileDriverConnectionTest, TheLPD8sProgramEditorTalksThroughTheLink) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::profile_driver_input_tests

@@ -6,7 +6,7 @@
 
 #include "Support/ProfileDriverFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::profile_driver_light_tests {
 namespace {
 
 // One control per light scheme, in this order (slots 0–6):
@@ -187,4 +187,4 @@ TEST(ProfileDriverColours, PaletteAndRGBHelpersFollowTheirScales) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::profile_driver_light_tests

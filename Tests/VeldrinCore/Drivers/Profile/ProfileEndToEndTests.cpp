@@ -19,7 +19,7 @@
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
-namespace veldrin::test {
+namespace veldrin::test::profile_end_to_end_tests {
 namespace {
 
 // A controller of the user's own, with lit pads, installed beside the built-in descriptions.
@@ -122,4 +122,4 @@ TEST_F(ProfileEndToEndTest, AUserControllerGetsItsFeedbackBytes) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::profile_end_to_end_tests

@@ -15,7 +15,7 @@
 #include "VeldrinCore/Drivers/SLMkIII/SLMkIIIDriver.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::sl_mk_iii_driver_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -446,4 +446,4 @@ TEST_F(SLMkIIIDriverTest, ABurstOfChangesRefreshesOnceAfterTheLast) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::sl_mk_iii_driver_tests

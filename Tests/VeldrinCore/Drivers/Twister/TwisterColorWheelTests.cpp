@@ -8,7 +8,7 @@
 
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_color_wheel_tests {
 namespace {
 
 namespace wheel = TwisterColorWheel;
@@ -165,4 +165,4 @@ TEST(TwisterColorWheel, LightTextOnOffAndDarkColoursOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_color_wheel_tests

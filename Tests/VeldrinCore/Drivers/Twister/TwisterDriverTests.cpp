@@ -15,7 +15,7 @@
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_driver_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -425,4 +425,4 @@ TEST(TwisterDriverWithoutHost, FeedbackUsesTheMainTwistersStoredConfiguration) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_driver_tests

@@ -15,7 +15,7 @@
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_end_to_end_tests {
 namespace {
 
 // A fake Twister on the fake MIDI system, the MIDI engine on it, and a control engine driving
@@ -74,4 +74,4 @@ TEST_F(TwisterEndToEndTest, AKnobTurnReachesItsTarget) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_end_to_end_tests

@@ -14,7 +14,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterSysEx.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_settings_reader_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -288,4 +288,4 @@ TEST_F(TwisterProblemsTest, OneChannelForAllKnobsAndAbsentAnimationChannelsAreFi
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_settings_reader_tests

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 #include "VeldrinCore/Platform/Clock.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_settings_tests {
 namespace {
 
 using SwitchAction = TwisterSettings::SwitchAction;
@@ -455,4 +455,4 @@ TEST(TwisterProblem, IsEqualAndHashesAlikeExactlyWhenSlotAndTextAreEqual) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_settings_tests

@@ -29,7 +29,7 @@ void PrintTo(const Reply& reply, std::ostream* out) {
 
 }  // namespace veldrin::TwisterSysEx
 
-namespace veldrin::test {
+namespace veldrin::test::twister_sys_ex_tests {
 namespace {
 
 using namespace TwisterSysEx;
@@ -369,4 +369,4 @@ TEST(TwisterSysExJoining, PartAndTotalOfZeroAreTakenAsTheLastPart) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_sys_ex_tests

@@ -3,7 +3,7 @@
 #include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin {
+namespace veldrin::web_controller_driver_tests {
 namespace {
 
 TEST(WebControllerDriver, ItsLayoutIsEightFadersAndEightPadsInFourBanks) {
@@ -49,4 +49,4 @@ TEST(WebControllerDriver, ItHasNoPortAndIgnoresFeedback) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::web_controller_driver_tests

@@ -13,7 +13,7 @@
 #include "VeldrinCore/Targets/AppLink/AppLinkTarget.h"
 #include "VeldrinCore/Targets/AppLink/AppLinkTargetFactory.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_link_target_tests {
 namespace {
 
 using conduo::Message;
@@ -237,4 +237,4 @@ TEST_F(AppLinkTargetTest, TheFactoryMakesAppLinkTargetsAndPassesOtherKindsOn) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_link_target_tests

@@ -9,7 +9,7 @@
 #include "Support/CapturingLogSink.h"
 #include "VeldrinCore/Foundation/Json.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_link_tests {
 namespace {
 
 using conduo::Message;
@@ -201,4 +201,4 @@ TEST_F(AppLinkTest, WhatAnAppSaysIsLoggedPrivately) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_link_tests

@@ -6,7 +6,7 @@
 #include "VeldrinCore/Targets/Hue/HueResourceListing.h"
 #include "VeldrinCore/Targets/Hue/HueTrust.h"
 
-namespace veldrin {
+namespace veldrin::hue_api_tests {
 namespace {
 
 using C = HueControl;
@@ -205,4 +205,4 @@ TEST(HueAPITests, TheBridgeCheckTakesAnyCertificateAndSendsNoKey) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_api_tests

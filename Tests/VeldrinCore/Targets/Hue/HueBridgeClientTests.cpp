@@ -7,7 +7,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 
-namespace veldrin {
+namespace veldrin::hue_bridge_client_tests {
 namespace {
 
 using Client = HueBridgeClient;
@@ -304,4 +304,4 @@ TEST(HueNetworkSettingsTests, PairedMeansHostAndKey) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_bridge_client_tests

@@ -10,7 +10,7 @@
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Hue/LatestValueSender.h"
 
-namespace veldrin {
+namespace veldrin::hue_bridge_queue_tests {
 namespace {
 
 constexpr const char* kBase = "https://10.0.0.2/api/key1/";
@@ -185,4 +185,4 @@ TEST_F(LatestValueSenderTests, RepeatsAreSentAndAQuietSenderSendsAtOnce) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_bridge_queue_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 #include "VeldrinCore/Targets/Hue/HueDiscovery.h"
 
-namespace veldrin {
+namespace veldrin::hue_discovery_tests {
 namespace {
 
 ServiceInstance service(const std::string& name, const std::string& address,
@@ -113,4 +113,4 @@ TEST(HueDiscoveryReadingTests, CloudListsCountOnlyWhenWhole) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_discovery_tests

@@ -8,7 +8,7 @@
 #include "Support/PairedHueBridge.h"
 #include "VeldrinCore/Targets/Hue/HueEventStream.h"
 
-namespace veldrin {
+namespace veldrin::hue_event_stream_tests {
 namespace {
 
 class HueEventStreamTests : public ::testing::Test {
@@ -133,4 +133,4 @@ TEST_F(HueEventStreamTests, TheLastListenerLeavingClosesAtOnce) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_event_stream_tests

@@ -10,7 +10,7 @@
 #include "VeldrinCore/Targets/Hue/HueLightServices.h"
 #include "VeldrinCore/Targets/Hue/HueLightTarget.h"
 
-namespace veldrin {
+namespace veldrin::hue_light_target_tests {
 namespace {
 
 using C = HueControl;
@@ -558,4 +558,4 @@ TEST_F(HueLightTargetTests, ABridgeWithAnotherCertificateNeverReceivesTheKey) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_light_target_tests

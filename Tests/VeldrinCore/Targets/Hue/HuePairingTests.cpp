@@ -2,7 +2,7 @@
 
 #include "VeldrinCore/Targets/Hue/HuePairing.h"
 
-namespace veldrin {
+namespace veldrin::hue_pairing_tests {
 namespace {
 
 using R = HuePairing::Result;
@@ -56,4 +56,4 @@ TEST(HuePairingTests, DeviceNameKeepsLettersNumeralsAndSpaces) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_pairing_tests

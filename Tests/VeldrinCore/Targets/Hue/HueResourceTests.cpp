@@ -5,7 +5,7 @@
 #include "VeldrinCore/Targets/Hue/HueResource.h"
 #include "VeldrinCore/Targets/Hue/HueResourcePath.h"
 
-namespace veldrin {
+namespace veldrin::hue_resource_tests {
 namespace {
 
 using C = HueControl;
@@ -117,4 +117,4 @@ TEST(HueResourcePathTests, OnlyNumbersNameAResource) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::hue_resource_tests

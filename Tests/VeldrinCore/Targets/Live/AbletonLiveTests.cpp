@@ -7,7 +7,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin {
+namespace veldrin::ableton_live_tests {
 namespace {
 
 using test::FakeDatagramSocket;
@@ -378,4 +378,4 @@ TEST_F(AbletonLiveTests, AMappingNeedsTheBoxForBoxPressesOrTrackActionsOnBoxPlac
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::ableton_live_tests

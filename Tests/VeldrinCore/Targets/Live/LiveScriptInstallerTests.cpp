@@ -7,7 +7,7 @@
 #include "Support/FakeFileSystem.h"
 #include "Support/InMemoryStore.h"
 
-namespace veldrin {
+namespace veldrin::live_script_installer_tests {
 namespace {
 
 using State = LiveScriptInstaller::ScriptState;
@@ -77,4 +77,4 @@ TEST_F(LiveScriptInstallerTests, FailuresAreGivenAndLeaveTheInstallOffered) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::live_script_installer_tests

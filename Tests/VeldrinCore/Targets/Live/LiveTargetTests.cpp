@@ -12,7 +12,7 @@
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Targets/Live/LiveTargetFactory.h"
 
-namespace veldrin {
+namespace veldrin::live_target_tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -397,4 +397,4 @@ TEST(LiveTarget, TheFactoryBuildsLiveTargetsAndHandsOtherKindsOn) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::live_target_tests

@@ -12,7 +12,7 @@
 #include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 
-namespace veldrin {
+namespace veldrin::app_audio_meter_tests {
 namespace {
 
 using test::FakeMeterTaps;
@@ -161,4 +161,4 @@ TEST_F(AppAudioMeterTest, TheSwitchIsStoredAnnouncedAndTurningItOffDropsEverythi
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::app_audio_meter_tests

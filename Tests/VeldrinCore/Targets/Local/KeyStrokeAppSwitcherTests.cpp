@@ -6,7 +6,7 @@
 
 #include "VeldrinCore/Targets/Local/KeyStrokeAppSwitcher.h"
 
-namespace veldrin {
+namespace veldrin::key_stroke_app_switcher_tests {
 namespace {
 
 using Switcher = KeyStrokeAppSwitcher;
@@ -72,4 +72,4 @@ TEST(KeyStrokeAppSwitcherTests, AfterClosingTheNextOpenStartsANewSequence) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::key_stroke_app_switcher_tests

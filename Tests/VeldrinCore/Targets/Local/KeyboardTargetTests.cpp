@@ -11,7 +11,7 @@
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Targets/Local/KeyboardTarget.h"
 
-namespace veldrin {
+namespace veldrin::keyboard_target_tests {
 namespace {
 
 using test::FakeKeySender;
@@ -208,4 +208,4 @@ TEST_F(KeyboardTargetTest, ANameOfOnlySpacesIsNoStatusShortcut) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::keyboard_target_tests

@@ -17,7 +17,7 @@
 #include "VeldrinCore/Targets/Local/ShortcutTarget.h"
 #include "VeldrinCore/Targets/Local/SystemVolumeTarget.h"
 
-namespace veldrin {
+namespace veldrin::local_target_factory_tests {
 namespace {
 
 TEST(LocalTargetFactoryTests, ShortcutsCommandsAndKeysAreBuiltHereAndOtherKindsElsewhere) {
@@ -91,4 +91,4 @@ TEST(LocalTargetFactoryTests, VolumeAndPlayerKindsAreBuiltHereOnceTheSoundServer
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::local_target_factory_tests

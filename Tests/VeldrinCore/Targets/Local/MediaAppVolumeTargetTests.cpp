@@ -11,7 +11,7 @@
 #include "VeldrinCore/Targets/Local/MediaAppVolumeTarget.h"
 #include "VeldrinCore/Targets/Local/PlayerCommandRunner.h"
 
-namespace veldrin {
+namespace veldrin::media_app_volume_target_tests {
 namespace {
 
 using test::FakeMediaPlayers;
@@ -239,4 +239,4 @@ TEST_F(MediaAppVolumeTargetTest, AfterStopNoTimerFiresAndNoNoticeArrivesButAWrit
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::media_app_volume_target_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Targets/Local/PlayerCommandRunner.h"
 #include "VeldrinCore/Targets/Local/PlayerCommandText.h"
 
-namespace veldrin {
+namespace veldrin::player_command_runner_tests {
 namespace {
 
 using test::FakeMediaPlayers;
@@ -81,4 +81,4 @@ TEST(PlayerCommandText, ReadsOnlyTheTwoCommandFormsWithABusNamePart) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::player_command_runner_tests

@@ -7,7 +7,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
 
-namespace veldrin {
+namespace veldrin::shortcut_library_tests {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -118,4 +118,4 @@ TEST(ShortcutLibraryLines, EveryLineEndSplitsAndNothingElseIsTrimmed) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::shortcut_library_tests

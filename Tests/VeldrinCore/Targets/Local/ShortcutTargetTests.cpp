@@ -10,7 +10,7 @@
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Targets/Local/ShortcutTarget.h"
 
-namespace veldrin {
+namespace veldrin::shortcut_target_tests {
 namespace {
 
 using test::FakeShortcutRunner;
@@ -325,4 +325,4 @@ TEST(ShortcutTargetParseTests, NumbersAreReadTheSameWhateverTheLocaleSays) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::shortcut_target_tests

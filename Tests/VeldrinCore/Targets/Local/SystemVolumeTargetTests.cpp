@@ -8,7 +8,7 @@
 #include "Support/FakeOutputVolume.h"
 #include "VeldrinCore/Targets/Local/SystemVolumeTarget.h"
 
-namespace veldrin {
+namespace veldrin::system_volume_target_tests {
 namespace {
 
 using test::FakeOutputVolume;
@@ -228,4 +228,4 @@ TEST_F(SystemVolumeTargetTest, AfterStopNothingIsWrittenAndChangesAreNotFollowed
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::system_volume_target_tests

@@ -15,7 +15,7 @@
 #include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/Mackie/MackiePackets.h"
 
-namespace veldrin {
+namespace veldrin::daw_target_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -367,4 +367,4 @@ TEST(DAWTarget, StopEndsTheSubscriptionAndTheFactoryBuildsOnlyDAWTargets) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::daw_target_tests

@@ -10,7 +10,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Targets/Mackie/MackiePackets.h"
 
-namespace veldrin {
+namespace veldrin::mackie_control_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -233,4 +233,4 @@ TEST(MackiePort, LongSendsLeaveInPiecesOf200Bytes) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::mackie_control_tests

@@ -20,7 +20,7 @@
 #include "VeldrinCore/Targets/Mackie/MackieControl.h"
 #include "VeldrinCore/Targets/Mackie/MackiePackets.h"
 
-namespace veldrin {
+namespace veldrin::mackie_host_session_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -170,4 +170,4 @@ TEST(MackieHostSession, HandshakeFaderAndVPotMovesAndMetersEndToEnd) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::mackie_host_session_tests

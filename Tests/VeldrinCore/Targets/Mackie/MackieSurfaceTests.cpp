@@ -8,7 +8,7 @@
 
 #include "Support/ManualScheduler.h"
 
-namespace veldrin {
+namespace veldrin::mackie_surface_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -252,4 +252,4 @@ TEST(MackieSurface, ListingPluginsIsAPluginOrInstrumentAssignmentWithoutTheDot) 
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::mackie_surface_tests

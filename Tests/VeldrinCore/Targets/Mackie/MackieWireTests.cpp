@@ -8,7 +8,7 @@
 #include "VeldrinCore/Targets/Mackie/MackieHandshake.h"
 #include "VeldrinCore/Targets/Mackie/MackiePackets.h"
 
-namespace veldrin {
+namespace veldrin::mackie_wire_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -159,4 +159,4 @@ TEST(MackieHandshake, AnswersQueriesAddressedToItsModel) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::mackie_wire_tests

@@ -16,7 +16,7 @@
 #include "VeldrinCore/Targets/MidiOut/MidiOutTargetFactory.h"
 #include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 
-namespace veldrin::test {
+namespace veldrin::test::midi_target_tests {
 namespace {
 
 using Kind = MIDIMessage::Kind;
@@ -317,4 +317,4 @@ TEST(MidiOutTargetFactoryTest, WheelsOfOBSScenesKeepTheOBSClientInUse) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::midi_target_tests

@@ -8,7 +8,7 @@
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
 #include "VeldrinCore/Targets/MidiOut/VirtualMIDIPort.h"
 
-namespace veldrin::test {
+namespace veldrin::test::virtual_midi_port_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -152,4 +152,4 @@ TEST_F(VirtualMIDIPortTest, AMessageOverTheBoundIsDroppedWholeUntilTheNextStart)
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::virtual_midi_port_tests

@@ -3,7 +3,7 @@
 #include "OBSClientFixture.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
-namespace veldrin::test {
+namespace veldrin::test::obs_client_connection_tests {
 namespace {
 
 using OBSClientConnection = OBSClientFixture;
@@ -339,4 +339,4 @@ TEST_F(OBSClientConnection, MalformedMessagesAreDroppedAndTheNextOneIsHandled) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::obs_client_connection_tests

@@ -5,7 +5,7 @@
 
 #include "OBSClientFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::obs_client_request_tests {
 namespace {
 
 using OBSClientRequests = OBSClientFixture;
@@ -237,4 +237,4 @@ TEST(OBSFaderLaw, DecibelsAndPositionsAreInverse) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::obs_client_request_tests

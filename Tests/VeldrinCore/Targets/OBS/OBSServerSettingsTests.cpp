@@ -4,7 +4,7 @@
 
 #include "Support/FakeFileSystem.h"
 
-namespace veldrin::test {
+namespace veldrin::test::obs_server_settings_tests {
 namespace {
 
 TEST(OBSServerSettings, ConfigJsonMembersAndTheirFallbacks) {
@@ -86,4 +86,4 @@ TEST(OBSServerSettings, FoldersAndWhichFileIsRead) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::obs_server_settings_tests

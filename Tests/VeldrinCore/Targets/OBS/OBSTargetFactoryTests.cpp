@@ -10,7 +10,7 @@
 #include "VeldrinCore/Targets/OBS/OBSAutoMapSources.h"
 #include "VeldrinCore/Targets/OBS/OBSTarget.h"
 
-namespace veldrin::test {
+namespace veldrin::test::obs_target_factory_tests {
 namespace {
 
 using OBSWiring = OBSClientFixture;
@@ -50,4 +50,4 @@ TEST_F(OBSWiring, AutoMapOffersOBSsScenesWhileConnectedAndPassesTheRestOn) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::obs_target_factory_tests

@@ -8,7 +8,7 @@
 #include "OBSClientFixture.h"
 #include "VeldrinCore/Model/EncoderMapping.h"
 
-namespace veldrin::test {
+namespace veldrin::test::obs_target_tests {
 namespace {
 
 // An OBS target on a client served by the fake obs-websocket server; what the target reports
@@ -497,4 +497,4 @@ TEST_F(OBSTargetTest, ATargetGoneFromTheEngineHearsNothing) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::obs_target_tests

@@ -4,7 +4,7 @@
 
 #include "VeldrinCore/Targets/RadioRA2/XmlEventReader.h"
 
-namespace veldrin {
+namespace veldrin::radio_ra2_catalog_tests {
 namespace {
 
 using Output = RadioRA2Output;
@@ -112,4 +112,4 @@ TEST(RadioRA2CatalogTests, TheReaderChecksTagsAndQuotes) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::radio_ra2_catalog_tests

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Model/EncoderMapping.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2TargetFactory.h"
 
-namespace veldrin {
+namespace veldrin::radio_ra2_target_tests {
 namespace {
 
 using test::FakeStreamSocket;
@@ -211,4 +211,4 @@ TEST_F(RadioRA2TargetTests, TheFactoryMakesRadioRA2TargetsAndPassesOtherKindsOn)
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::radio_ra2_target_tests

@@ -11,7 +11,7 @@
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2Address.h"
 #include "VeldrinCore/Targets/RadioRA2/RadioRA2Catalog.h"
 
-namespace veldrin {
+namespace veldrin::radio_ra2_tests {
 namespace {
 
 using test::FakeStreamSocket;
@@ -372,4 +372,4 @@ TEST_F(RadioRA2Tests, TheCatalogAddressCanPointElsewhereForTests) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::radio_ra2_tests

@@ -3,7 +3,7 @@
 #include "VeldrinCore/Targets/UA/UAChannel.h"
 #include "VeldrinCore/Targets/UA/UAControlLabel.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_channel_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -140,4 +140,4 @@ TEST(UAChannel, CacheJsonRoundTripsAndFailsWhole) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_channel_tests

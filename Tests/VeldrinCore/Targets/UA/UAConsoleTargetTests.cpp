@@ -17,7 +17,7 @@
 #include "VeldrinCore/Targets/UA/UASoloWatcher.h"
 #include "VeldrinCore/Targets/UA/UATargetFactory.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_console_target_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -406,4 +406,4 @@ TEST_F(UAConsoleTargetTest, TheFactoryMakesUAConsoleTargetsOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_console_target_tests

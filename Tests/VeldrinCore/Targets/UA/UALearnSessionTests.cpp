@@ -17,7 +17,7 @@
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_learn_session_tests {
 namespace {
 
 using Learned = UALearnSession::Learned;
@@ -395,4 +395,4 @@ TEST_F(UALearnWriterTest, ALearnedValueOutsideTheLayerIDsWritesNothing) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_learn_session_tests

@@ -4,7 +4,7 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlImport.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_midi_control_import_tests {
 namespace {
 
 using Entry = UAMidiControlImport::Entry;
@@ -207,4 +207,4 @@ TEST(UAMidiControlImport, ThePresetIsTheLastOpenedOneElseTheDefault) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_midi_control_import_tests

@@ -5,7 +5,7 @@
 #include "VeldrinCore/Targets/UA/UAMidiControlPresetImport.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlPresets.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_midi_control_preset_import_tests {
 namespace {
 
 // Knob 5 turns input 3's fader (CC on channel 1, status 0xB0) and its push mutes it (note on
@@ -39,4 +39,4 @@ TEST(UAMidiControlPresetImport, WritesThePresetIntoTheControllersMappings) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_midi_control_preset_import_tests

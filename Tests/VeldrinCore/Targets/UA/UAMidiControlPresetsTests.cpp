@@ -4,7 +4,7 @@
 #include "VeldrinCore/Foundation/Json.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlPresets.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_midi_control_presets_tests {
 namespace {
 
 const char* const kPreset =
@@ -43,4 +43,4 @@ TEST(UAMidiControlPresets, DefaultsLieUnderTheHomeFolder) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_midi_control_presets_tests

@@ -9,7 +9,7 @@
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_mixer_catalog_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -222,4 +222,4 @@ TEST_F(UAMixerCatalogTest, WatchingTheConnectionFollowsTheEngine) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_mixer_catalog_tests

@@ -9,7 +9,7 @@
 #include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_mixer_client_tests {
 namespace {
 
 using namespace std::string_literals;
@@ -400,4 +400,4 @@ TEST(UAMixerClient, APeerThatNeverEndsAFrameIsDroppedAtTheCap) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_mixer_client_tests

@@ -6,7 +6,7 @@
 
 #include "VeldrinCore/Targets/UA/UAMixerProtocol.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_mixer_protocol_tests {
 namespace {
 
 using namespace std::string_literals;
@@ -129,4 +129,4 @@ TEST(UAMixerProtocol, FrameBufferOverflowsPastItsCapacityWithoutANul) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_mixer_protocol_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 #include "VeldrinCore/Targets/UA/UASoloWatcher.h"
 
-namespace veldrin::test {
+namespace veldrin::test::ua_solo_watcher_tests {
 namespace {
 
 using Soloed = std::set<std::string>;
@@ -115,4 +115,4 @@ TEST_F(UASoloWatcherTest, AWatchThatFoundTheEngineAwayStartsWhenItComesBack) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::ua_solo_watcher_tests

@@ -11,7 +11,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 
-namespace veldrin {
+namespace veldrin::automatic_label_tests {
 namespace {
 
 using test::FakeLabelSources;
@@ -477,4 +477,4 @@ TEST(AutomaticLabel, AppActionsUseTheEnginesNames) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::automatic_label_tests

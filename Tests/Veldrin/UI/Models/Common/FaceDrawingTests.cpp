@@ -9,7 +9,7 @@
 #include "Veldrin/UI/Models/Dashboard/FaceFaderView.h"
 #include "Veldrin/UI/Models/Dashboard/FaceOutline.h"
 
-namespace veldrin {
+namespace veldrin::face_drawing_tests {
 namespace {
 
 TEST(FaceOutline, FadersArePillsPadsTheirShapeAndKnobsEllipses) {
@@ -196,4 +196,4 @@ TEST(KnobScreen, ScreensAreEqualWhenTextAndMeterAre) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::face_drawing_tests

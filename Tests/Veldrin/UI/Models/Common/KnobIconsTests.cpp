@@ -11,7 +11,7 @@
 #include "Veldrin/UI/Models/Inspector/NumberField.h"
 #include "Veldrin/UI/Models/Shell/DesktopIconAvailability.h"
 
-namespace veldrin {
+namespace veldrin::knob_icons_tests {
 namespace {
 
 // The system's icons as a test lists them, counting how often each was asked for.
@@ -146,4 +146,4 @@ TEST(NumberField, KeepsMIDINumbersWithin0To127) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::knob_icons_tests

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::led_ring_view_tests {
 namespace {
 
 LEDRingView knob(int value, RingStyle style, bool known = true) {
@@ -371,4 +371,4 @@ TEST(LEDRingView, PadLightsFillOrRimByStateAndColour) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::led_ring_view_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::twister_swatch_tests {
 namespace {
 
 using Fill = TwisterSwatch::Drawing::Fill;
@@ -42,4 +42,4 @@ TEST(TwisterSwatch, TheMenuListsNoneOffAndTheNamedColoursWithTheCurrentTicked) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::twister_swatch_tests

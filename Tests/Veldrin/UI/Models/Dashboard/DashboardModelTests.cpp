@@ -12,7 +12,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 
-namespace veldrin {
+namespace veldrin::dashboard_model_tests {
 namespace {
 
 using Button = DashboardModel::Button;
@@ -549,4 +549,4 @@ TEST(DashboardModel, ATouchedControlOnEitherLayerSelectsTheSameCard) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::dashboard_model_tests

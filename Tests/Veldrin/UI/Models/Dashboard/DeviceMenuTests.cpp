@@ -10,7 +10,7 @@
 #include "Veldrin/UI/Models/Dashboard/DeviceWindows.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 
-namespace veldrin {
+namespace veldrin::device_menu_tests {
 namespace {
 
 using test::choose;
@@ -211,4 +211,4 @@ TEST(DeviceMenu, EqualityLooksAtTheShownDataOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::device_menu_tests

@@ -4,7 +4,7 @@
 
 #include "Support/InMemoryStore.h"
 
-namespace veldrin {
+namespace veldrin::device_windows_tests {
 namespace {
 
 TEST(DeviceWindows, TheOpenKeyFollowsTheWindowsVisibility) {
@@ -28,4 +28,4 @@ TEST(DeviceWindows, TheOpenKeyFollowsTheWindowsVisibility) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::device_windows_tests

@@ -7,7 +7,7 @@
 #include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
 #include "VeldrinCore/Foundation/Json.h"
 
-namespace veldrin {
+namespace veldrin::face_zoom_tests {
 namespace {
 
 using test::InMemoryStore;
@@ -108,4 +108,4 @@ TEST(InspectorAttention, AClearAfterTheObjectIsGoneDoesNothing) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::face_zoom_tests

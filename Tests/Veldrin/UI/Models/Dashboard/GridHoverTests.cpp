@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::grid_hover_tests {
 namespace {
 
 using Area = GridHover::CardArea;
@@ -92,4 +92,4 @@ TEST_F(GridHoverTest, MonitoringStartsOnce) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::grid_hover_tests

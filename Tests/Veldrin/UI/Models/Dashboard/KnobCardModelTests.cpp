@@ -8,7 +8,7 @@
 #include "Support/EngineFixture.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 
-namespace veldrin {
+namespace veldrin::knob_card_model_tests {
 namespace {
 
 using Command = KnobCardModel::Command;
@@ -555,4 +555,4 @@ TEST(TargetChangeWatcher, OpensNewUnconfiguredTargetsAndReloadsShortcuts) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::knob_card_model_tests

@@ -8,7 +8,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 
-namespace veldrin {
+namespace veldrin::knob_card_tests {
 namespace {
 
 EncoderMapping assigned(int id, TargetKind kind = TargetKind::systemVolume) {
@@ -518,4 +518,4 @@ TEST(KnobCardInputs, AControllerWithScreensGivesEachCardItsScreenText) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::knob_card_tests

@@ -14,7 +14,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 
-namespace veldrin {
+namespace veldrin::knob_grid_model_tests {
 namespace {
 
 using Area = GridHover::CardArea;
@@ -402,4 +402,4 @@ TEST(KnobGridModel, TheLockKeyLocksFreeControlsAndUnlocksLockedOnesInOneStep) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::knob_grid_model_tests

@@ -15,7 +15,7 @@
 #include "Veldrin/UI/Models/Shell/LoginItem.h"
 #include "Veldrin/UI/Models/Shell/Updater.h"
 
-namespace veldrin {
+namespace veldrin::more_menu_tests {
 namespace {
 
 using test::choose;
@@ -397,4 +397,4 @@ TEST(MoreMenu, EqualityLooksAtTheBankAndTheSnapshotOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::more_menu_tests

@@ -10,6 +10,7 @@ void PrintTo(const Rect& r, std::ostream* os) {
     *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
 }
 
+namespace panel_geometry_tests {
 namespace {
 
 // A 1440 × 900 primary screen whose visible frame loses 24 points to a top bar.
@@ -284,4 +285,5 @@ TEST(PanelGeometry, FlipsBetweenCoordinateDirections) {
 }
 
 }  // namespace
+}  // namespace panel_geometry_tests
 }  // namespace veldrin::PanelGeometry

@@ -8,7 +8,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 
-namespace veldrin {
+namespace veldrin::panel_state_tests {
 namespace {
 
 using test::InMemoryStore;
@@ -204,4 +204,4 @@ TEST(KnobClipboard, TheSourceNamesTheBankAndKnobOfTheCopiedLayerID) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::panel_state_tests

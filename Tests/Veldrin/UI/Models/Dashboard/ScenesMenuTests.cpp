@@ -13,7 +13,7 @@
 #include "VeldrinCore/Model/AppConfig.h"
 #include "VeldrinCore/Model/LEDSnapshot.h"
 
-namespace veldrin {
+namespace veldrin::scenes_menu_tests {
 namespace {
 
 using test::choose;
@@ -137,4 +137,4 @@ TEST(ScenesMenu, OutsideNamesHaveTheirAmpersandsDoubledInEntriesOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::scenes_menu_tests

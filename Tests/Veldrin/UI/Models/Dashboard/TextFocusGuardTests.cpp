@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::text_focus_guard_tests {
 namespace {
 
 using Reason = TextFocusGuard::Reason;
@@ -33,4 +33,4 @@ TEST(TextFocusGuard, APressElsewhereEndsTheEdit) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::text_focus_guard_tests

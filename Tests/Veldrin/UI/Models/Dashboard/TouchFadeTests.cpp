@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::touch_fade_tests {
 namespace {
 
 TEST(TouchFade, SnapsOnAndFadesSlowlyOff) {
@@ -41,4 +41,4 @@ TEST(TouchFade, ATouchDuringTheFadeStartsFromWhereTheBorderStands) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::touch_fade_tests

@@ -10,7 +10,7 @@
 #include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 
-namespace veldrin {
+namespace veldrin::target_menu_tests {
 namespace {
 
 using test::InMemoryStore;
@@ -158,4 +158,4 @@ TEST(TargetKindDisplay, DefaultSymbols) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::target_menu_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::about_credits_tests {
 namespace {
 
 using CreditRun = AboutCredits::Run;
@@ -34,4 +34,4 @@ TEST(AboutCredits, AcknowledgementsStandOnALineOfTheirOwnLinkingTheFile) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::about_credits_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::app_menu_tests {
 namespace {
 
 using Action = AppMenu::Action;
@@ -89,4 +89,4 @@ TEST(AppMenu, LeavesOutEmptySectionsAndTheUpdateCheckWithoutAnUpdater) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::app_menu_tests

@@ -14,7 +14,7 @@
 #include "Support/ManualScheduler.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 
-namespace veldrin {
+namespace veldrin::diagnostic_reporter_tests {
 namespace {
 
 using test::DeviceManagerFixture;
@@ -141,4 +141,4 @@ TEST(DiagnosticReporter, AFailedWriteGivesTheSystemsText) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::diagnostic_reporter_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::forwarded_paths_tests {
 namespace {
 
 TEST(ForwardedPaths, CarriesAbsolutePathsInOrderAndLeavesOutTheRest) {
@@ -29,4 +29,4 @@ TEST(ForwardedPaths, IsCappedOnBothSides) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::forwarded_paths_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::kind_labels_tests {
 namespace {
 
 TEST(KindLabels, EveryKindHasItsFallbackName) {
@@ -32,4 +32,4 @@ TEST(KindLabels, EveryKindHasItsFallbackName) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::kind_labels_tests

@@ -7,7 +7,7 @@
 
 #include "VeldrinCore/Platform/LoginService.h"
 
-namespace veldrin {
+namespace veldrin::login_item_tests {
 namespace {
 
 // A login service whose answers the test sets: what a change turns the status into, or the
@@ -80,4 +80,4 @@ TEST(LoginItem, AFailedChangeKeepsTheRealStateAndTheNextSuccessClearsTheError) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::login_item_tests

@@ -8,7 +8,7 @@
 #include "Support/InMemoryStore.h"
 #include "Veldrin/UI/Models/Shell/AppAppearance.h"
 
-namespace veldrin {
+namespace veldrin::menu_bar_icon_tests {
 namespace {
 
 using test::InMemoryStore;
@@ -147,4 +147,4 @@ TEST(MenuBarIcon, TheTwisterShowsTheConnectionOnlyThroughItsAlpha) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::menu_bar_icon_tests

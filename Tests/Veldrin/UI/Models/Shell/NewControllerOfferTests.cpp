@@ -5,7 +5,7 @@
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin {
+namespace veldrin::new_controller_offer_tests {
 namespace {
 
 using Device = NewControllerOffer::Device;
@@ -148,4 +148,4 @@ TEST(NewControllerOffer, MenuTitlesShowAmpersands) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::new_controller_offer_tests

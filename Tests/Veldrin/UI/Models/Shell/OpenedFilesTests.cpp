@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::opened_files_tests {
 namespace {
 
 constexpr const char* kDescription =
@@ -97,4 +97,4 @@ TEST(OpenedFiles, AnOversizedFileIsNotDecoded) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::opened_files_tests

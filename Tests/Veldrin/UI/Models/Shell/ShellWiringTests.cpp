@@ -9,7 +9,7 @@
 #include "Veldrin/UI/Models/Shell/LaunchRestore.h"
 #include "Veldrin/UI/Models/Shell/NetworkSettingsFollower.h"
 
-namespace veldrin {
+namespace veldrin::shell_wiring_tests {
 namespace {
 
 // The Hue fields of every configuration the engine announces, one line per change.
@@ -111,4 +111,4 @@ TEST(LaunchRestore, ReopensThePinnedPanelAndTheOpenWindowsInEngineOrderAfterAMom
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::shell_wiring_tests

@@ -9,7 +9,7 @@
 #include "Support/InMemoryStore.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin {
+namespace veldrin::startup_sequence_tests {
 namespace {
 
 // Records the steps in the order they run.
@@ -115,4 +115,4 @@ TEST(StartupSequence, TheEarlyImportDoesNotOutliveTheSequence) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::startup_sequence_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veldrin {
+namespace veldrin::status_item_clicks_tests {
 namespace {
 
 using Outcome = StatusItemClicks::Outcome;
@@ -39,4 +39,4 @@ TEST(StatusItemClicks, DecidesWhatAClickDoes) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::status_item_clicks_tests

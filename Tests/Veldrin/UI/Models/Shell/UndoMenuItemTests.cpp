@@ -4,7 +4,7 @@
 
 #include "Support/EngineFixture.h"
 
-namespace veldrin {
+namespace veldrin::undo_menu_item_tests {
 namespace {
 
 using Direction = UndoMenuItem::Direction;
@@ -41,4 +41,4 @@ TEST(UndoMenuItem, ATextFieldThatCanUndoGoesFirstAndNoEngineDisablesTheItem) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::undo_menu_item_tests

@@ -4,7 +4,7 @@
 
 #include "Support/InMemoryStore.h"
 
-namespace veldrin {
+namespace veldrin::updater_tests {
 namespace {
 
 using test::InMemoryStore;
@@ -51,4 +51,4 @@ TEST(Updater, SettingTheSameChoiceWritesNothing) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::updater_tests

@@ -5,7 +5,7 @@
 #include "Support/DeviceManagerFixture.h"
 #include "Support/FakeKeySender.h"
 
-namespace veldrin {
+namespace veldrin::welcome_model_tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -126,4 +126,4 @@ TEST(WelcomeModel, UARowNeedsAllThreeConditions) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::welcome_model_tests
