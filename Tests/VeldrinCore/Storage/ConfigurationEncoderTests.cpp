@@ -8,7 +8,7 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Foundation/Json.h"
 
-namespace veldrin::test {
+namespace veldrin::test::configuration_encoder_tests {
 namespace {
 
 std::string plainDocument(const AppConfig& config) {
@@ -65,4 +65,4 @@ TEST(ConfigurationEncoder, EveryDocumentIsThePlainEncodingOfItsConfiguration) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::configuration_encoder_tests

@@ -6,7 +6,7 @@
 #include "OBSClientFixture.h"
 #include "VeldrinCore/Targets/OBS/OBSCatalog.h"
 
-namespace veldrin::test {
+namespace veldrin::test::o_b_s_catalog_tests {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -147,4 +147,4 @@ TEST_F(OBSCatalogLoads, AReplyAfterTheCatalogueIsGoneIsDropped) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::o_b_s_catalog_tests

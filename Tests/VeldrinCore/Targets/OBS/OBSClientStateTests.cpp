@@ -6,7 +6,7 @@
 #include "OBSClientFixture.h"
 #include "VeldrinCore/Targets/OBS/OBSClientState.h"
 
-namespace veldrin::test {
+namespace veldrin::test::o_b_s_client_state_tests {
 namespace {
 
 TEST(OBSClientStateSummary, OneLinePerState) {
@@ -44,4 +44,4 @@ TEST_F(OBSClientSummary, AsksWhetherOBSIsInstalledEachTime) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::o_b_s_client_state_tests

@@ -9,7 +9,7 @@
 #include "Veldrin/UI/Models/Common/IconAvailability.h"
 #include "Veldrin/UI/Models/Common/KnobIcons.h"
 
-namespace veldrin {
+namespace veldrin::test::knob_icon_menu_tests {
 namespace {
 
 // A system that has the named symbols and applications.
@@ -58,4 +58,4 @@ TEST(KnobIconMenu, ChecksTheCurrentIconAndTheGroupThatHoldsIt) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::knob_icon_menu_tests

@@ -10,7 +10,7 @@
 #include "VeldrinCore/Model/HueLightMapping.h"
 #include "VeldrinCore/Targets/UA/UAChannelMapping.h"
 
-namespace veldrin::test {
+namespace veldrin::test::auto_map_model_tests {
 namespace {
 
 using Slots = std::vector<std::int64_t>;
@@ -270,4 +270,4 @@ TEST(AutoMapModel, ABankAskedByTheWindowWinsOverTheShownOne) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::auto_map_model_tests

@@ -5,7 +5,7 @@
 #include "Support/DeviceManagerFixture.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 
-namespace veldrin::test {
+namespace veldrin::test::u_a_map_offer_tests {
 namespace {
 
 TEST(UAMapOffer, AnyControllerWithAUAConsoleMappingOnEitherLayerUsesIt) {
@@ -65,4 +65,4 @@ TEST(UAMapOffer, MapOpensTheUAConsolePageOnTheShownBank) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::u_a_map_offer_tests

@@ -8,7 +8,7 @@
 #include "Support/FakeWorkspace.h"
 #include "Veldrin/UI/Models/Inspector/AppChooserPanel.h"
 
-namespace veldrin {
+namespace veldrin::test::app_chooser_tests {
 namespace {
 
 class AppChooserTest : public ::testing::Test {
@@ -60,4 +60,4 @@ TEST_F(AppChooserTest, ThePanelListsTheInstalledAppsByNameAndReportsOnlyAChoice)
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::app_chooser_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 
-namespace veldrin {
+namespace veldrin::test::app_control_rows_tests {
 namespace {
 
 using test::configWith;
@@ -96,4 +96,4 @@ TEST(AppControlRows, SetupsScenesAndBanksByName) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::app_control_rows_tests

@@ -8,7 +8,7 @@
 #include "Veldrin/UI/Models/Common/IconAvailability.h"
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 
-namespace veldrin {
+namespace veldrin::test::appearance_strip_tests {
 namespace {
 
 using test::configWith;
@@ -104,4 +104,4 @@ TEST(AppearanceStrip, EachMenuWritesItsOneField) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::appearance_strip_tests

@@ -6,7 +6,7 @@
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 
-namespace veldrin {
+namespace veldrin::test::control_section_tests {
 namespace {
 
 using test::configWith;
@@ -184,4 +184,4 @@ TEST(ControlSection, TheFooterShowsTheStatusAndHowToStartAShiftLayer) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::control_section_tests

@@ -6,7 +6,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 
-namespace veldrin {
+namespace veldrin::test::gesture_action_picker_tests {
 namespace {
 
 using test::configWith;
@@ -193,4 +193,4 @@ TEST(GestureActionPicker, ReChoosingAPayloadCaseKeepsThePayloadAndNamesTheKeyFie
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::gesture_action_picker_tests

@@ -13,7 +13,7 @@
 #include "Veldrin/UI/Models/Common/MenuEntryText.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
 
-namespace veldrin {
+namespace veldrin::test::hue_resource_chooser_tests {
 namespace {
 
 using test::menuText;
@@ -215,4 +215,4 @@ TEST_F(HueResourceChooserTest, AFailedLoadShowsItsMessageUntilALoadSucceeds) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::hue_resource_chooser_tests

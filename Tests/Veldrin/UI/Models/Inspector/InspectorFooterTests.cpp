@@ -5,7 +5,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 
-namespace veldrin {
+namespace veldrin::test::inspector_footer_tests {
 namespace {
 
 using test::configWith;
@@ -170,4 +170,4 @@ TEST(InspectorFooter, EachActionChangesOnlyWhatItNames) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::inspector_footer_tests

@@ -5,7 +5,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 
-namespace veldrin {
+namespace veldrin::test::inspector_header_tests {
 namespace {
 
 using test::configWith;
@@ -226,4 +226,4 @@ TEST(InspectorHeader, TheShiftButtonShowsTheLayerAndWhetherTheKnobHasOne) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::inspector_header_tests

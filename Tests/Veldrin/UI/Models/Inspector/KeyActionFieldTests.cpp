@@ -10,7 +10,7 @@
 #include "Veldrin/UI/Models/Common/MenuEntryText.h"
 #include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
 
-namespace veldrin {
+namespace veldrin::test::key_action_field_tests {
 namespace {
 
 using test::menuText;
@@ -162,4 +162,4 @@ TEST_F(KeyActionFieldTest, AWriteGoesToTheFieldsEngineAndNowhereOnceItIsGone) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::key_action_field_tests

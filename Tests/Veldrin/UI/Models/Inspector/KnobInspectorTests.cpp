@@ -9,7 +9,7 @@
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 #include "Veldrin/UI/Models/Inspector/InspectorPanel.h"
 
-namespace veldrin {
+namespace veldrin::test::knob_inspector_tests {
 namespace {
 
 using test::configWith;
@@ -176,4 +176,4 @@ TEST(KnobInspector, TheHardwareRecordIsTheTwistersOwnForBothLayers) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::knob_inspector_tests

@@ -6,7 +6,7 @@
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 #include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 
-namespace veldrin {
+namespace veldrin::test::press_section_tests {
 namespace {
 
 using test::configWith;
@@ -195,4 +195,4 @@ TEST(PressSection, PushModeIsReadOnlyOnceTheTwisterWasRead) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::press_section_tests

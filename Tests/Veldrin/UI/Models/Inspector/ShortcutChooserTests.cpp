@@ -10,7 +10,7 @@
 #include "Veldrin/UI/Models/Common/MenuEntryText.h"
 #include "VeldrinCore/Targets/Local/ShortcutLibrary.h"
 
-namespace veldrin {
+namespace veldrin::test::shortcut_chooser_tests {
 namespace {
 
 using test::menuText;
@@ -120,4 +120,4 @@ TEST_F(ShortcutChooserTest, WithoutTheShortcutsToolTheMenuCarriesItsNoteAndTyped
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::shortcut_chooser_tests

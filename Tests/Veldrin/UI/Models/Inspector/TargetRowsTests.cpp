@@ -6,7 +6,7 @@
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 #include "Veldrin/UI/Models/Inspector/WheelItemRow.h"
 
-namespace veldrin {
+namespace veldrin::test::target_rows_tests {
 namespace {
 
 using test::configWith;
@@ -349,4 +349,4 @@ TEST(TargetRows, ShiftRowChoosesHowShiftActs) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::target_rows_tests

@@ -5,7 +5,7 @@
 #include "Veldrin/UI/Models/Inspector/InspectorFixture.h"
 #include "Veldrin/UI/Models/Inspector/NumberField.h"
 
-namespace veldrin {
+namespace veldrin::test::twister_section_tests {
 namespace {
 
 using test::configWith;
@@ -124,4 +124,4 @@ TEST(TwisterSection, TheFooterListsThisKnobsProblemsAndNamesThreeClashes) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::twister_section_tests

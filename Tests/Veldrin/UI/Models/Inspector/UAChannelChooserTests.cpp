@@ -9,7 +9,7 @@
 #include "Support/UAConsoleFixture.h"
 #include "Veldrin/UI/Models/Common/MenuEntryText.h"
 
-namespace veldrin {
+namespace veldrin::test::u_a_channel_chooser_tests {
 namespace {
 
 using test::menuText;
@@ -190,4 +190,4 @@ TEST_F(UAChannelChooserEmptyTest, WithoutChannelsTheMenuOnlyReloadsAndTheErrorSh
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::u_a_channel_chooser_tests

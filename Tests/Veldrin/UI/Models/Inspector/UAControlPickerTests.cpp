@@ -9,7 +9,7 @@
 #include "Support/UAConsoleFixture.h"
 #include "Veldrin/UI/Models/Common/MenuEntryText.h"
 
-namespace veldrin {
+namespace veldrin::test::u_a_control_picker_tests {
 namespace {
 
 using test::menuText;
@@ -124,4 +124,4 @@ TEST_F(UAControlPickerTest, WithoutOptionsOnlyNothingAndTheChosenControlAreOffer
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::u_a_control_picker_tests

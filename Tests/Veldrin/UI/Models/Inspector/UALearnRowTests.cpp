@@ -9,7 +9,7 @@
 #include "Support/UAConsoleFixture.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
-namespace veldrin {
+namespace veldrin::test::u_a_learn_row_tests {
 namespace {
 
 using test::uaChannel;
@@ -157,4 +157,4 @@ TEST_F(UALearnRowTest, WithoutChannelsLearningCannotStart) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::u_a_learn_row_tests

@@ -7,7 +7,7 @@
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Targets/Local/AudioOutputs.h"
 
-namespace veldrin {
+namespace veldrin::test::wheel_item_row_tests {
 namespace {
 
 using test::InspectorFixture;
@@ -144,4 +144,4 @@ TEST(WheelItems, MovingUpAndRemovingRewriteTheList) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::wheel_item_row_tests

@@ -5,7 +5,7 @@
 #include "Support/FakeKeySender.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin::test {
+namespace veldrin::test::accessibility_model_tests {
 namespace {
 
 TEST(AccessibilityModel, FollowsWhetherKeysMayBeSentEveryTwoSecondsWhileShown) {
@@ -33,4 +33,4 @@ TEST(AccessibilityModel, FollowsWhetherKeysMayBeSentEveryTwoSecondsWhileShown) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::accessibility_model_tests

@@ -7,7 +7,7 @@
 
 #include "VeldrinCore/Targets/AppLink/AppLinkFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_link_model_tests {
 namespace {
 
 class AppLinkModelTests : public AppLinkFixture {
@@ -60,4 +60,4 @@ TEST_F(AppLinkModelTests, ForgetRemovesARememberedAppButNeverOneThatHasConnected
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_link_model_tests

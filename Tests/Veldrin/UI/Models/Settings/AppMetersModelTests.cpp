@@ -10,7 +10,7 @@
 #include "Support/SequentialRandomSource.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 
-namespace veldrin::test {
+namespace veldrin::test::app_meters_model_tests {
 namespace {
 
 using Permission = AppMetersModel::Permission;
@@ -90,4 +90,4 @@ TEST_F(AppMetersModelTests, TheWarningShowsOnlyForADenialWhileOnAndShownWithinTw
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::app_meters_model_tests

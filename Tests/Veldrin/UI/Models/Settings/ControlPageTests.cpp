@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::test::control_page_tests {
 namespace {
 
 using P = ControlPage;
@@ -73,4 +73,4 @@ TEST(ControlPage, APageIsFoundByItsOwnNameOnly) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::control_page_tests

@@ -8,7 +8,7 @@
 #include "Support/SettingsSectionsFixture.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 
-namespace veldrin::test {
+namespace veldrin::test::control_settings_model_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -132,4 +132,4 @@ TEST_F(ControlSettingsModelTests, UsesFollowConfigurationsOnlyWhileShownAndListT
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::control_settings_model_tests

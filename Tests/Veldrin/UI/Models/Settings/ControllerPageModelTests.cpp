@@ -17,7 +17,7 @@
 #include "VeldrinCore/Engine/EngineControlMoves.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 
-namespace veldrin::test {
+namespace veldrin::test::controller_page_model_tests {
 namespace {
 
 constexpr const char* kDevicesFolder = "/home/user/.local/share/Veldrin/Devices";
@@ -296,4 +296,4 @@ TEST_F(ControllerPageModelTests, SharingDoesNothingUntilTheImporterIsThere) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::controller_page_model_tests

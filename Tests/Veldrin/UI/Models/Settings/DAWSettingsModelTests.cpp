@@ -8,7 +8,7 @@
 #include "Support/SettingsSectionsFixture.h"
 #include "VeldrinCore/Targets/Mackie/MackiePackets.h"
 
-namespace veldrin::test {
+namespace veldrin::test::d_a_w_settings_model_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -131,4 +131,4 @@ TEST_F(DAWSettingsModelTests, EachButtonPressesItsMackieButtonTowardsLogic) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::d_a_w_settings_model_tests

@@ -8,7 +8,7 @@
 #include "Support/SettingsSectionsFixture.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 
-namespace veldrin::test {
+namespace veldrin::test::device_scenes_model_tests {
 namespace {
 
 using Banks = DeviceScenesModel::Banks;
@@ -124,4 +124,4 @@ TEST(DeviceScenesModelDates, DatesUseTheAbbreviatedDateAndShortenedTimeOfTheLoca
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::device_scenes_model_tests

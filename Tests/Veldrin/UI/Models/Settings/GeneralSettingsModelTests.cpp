@@ -6,7 +6,7 @@
 #include "Support/InMemoryStore.h"
 #include "Veldrin/UI/Models/Shell/LoginItem.h"
 
-namespace veldrin::test {
+namespace veldrin::test::general_settings_model_tests {
 namespace {
 
 using Status = LoginService::Status;
@@ -69,4 +69,4 @@ TEST_F(GeneralSettingsModelTests, FeaturesInDevelopmentAreOffWhileTheKeyIsAbsent
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::general_settings_model_tests

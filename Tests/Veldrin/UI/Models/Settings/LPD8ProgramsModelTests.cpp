@@ -9,7 +9,7 @@
 #include "Support/FakeLPD8.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin::test {
+namespace veldrin::test::l_p_d8_programs_model_tests {
 namespace {
 
 using Tone = LPD8ProgramsModel::Tone;
@@ -124,4 +124,4 @@ TEST_F(LPD8ProgramsModelTests, TheHandlerHearsEveryChangeOfTheLPD8sState) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::l_p_d8_programs_model_tests

@@ -6,7 +6,7 @@
 
 #include "Support/EngineFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::learned_button_model_tests {
 namespace {
 
 using Behavior = ShiftButton::Behavior;
@@ -103,4 +103,4 @@ TEST_F(LearnedButtonModelTests, ClearingIsAConfigurationChangeThatUndoBringsBack
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::learned_button_model_tests

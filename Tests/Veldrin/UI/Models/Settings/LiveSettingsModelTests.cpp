@@ -7,7 +7,7 @@
 
 #include "Support/SettingsSectionsFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::live_settings_model_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -149,4 +149,4 @@ TEST_F(LiveSettingsModelTests, WithOnlyThePluginTheDeviceSectionIsEmpty) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::live_settings_model_tests

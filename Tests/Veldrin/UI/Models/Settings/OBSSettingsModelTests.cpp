@@ -7,7 +7,7 @@
 
 #include "Support/SettingsSectionsFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::o_b_s_settings_model_tests {
 namespace {
 
 class OBSSettingsModelTests : public ::testing::Test, protected SettingsSectionsFixture {
@@ -132,4 +132,4 @@ TEST_F(OBSSettingsModelTests, EachEditIsOneUndoableChangeAndAnUnchangedOneNone) 
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::o_b_s_settings_model_tests

@@ -8,7 +8,7 @@
 #include "Support/FakeKeySender.h"
 #include "Support/ManualScheduler.h"
 
-namespace veldrin {
+namespace veldrin::test::permissions_model_tests {
 namespace {
 
 using Status = PermissionsModel::Status;
@@ -83,4 +83,4 @@ TEST(PermissionsModel, RowsThatCantBeAskedAboutNeedNoTimer) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::permissions_model_tests

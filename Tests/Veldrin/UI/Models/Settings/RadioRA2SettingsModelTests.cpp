@@ -7,7 +7,7 @@
 
 #include "Support/SettingsSectionsFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::radio_r_a2_settings_model_tests {
 namespace {
 
 constexpr const char* kProject = R"(<Project><Area Name="Den">
@@ -126,4 +126,4 @@ TEST_F(RadioRA2SettingsModelTests, AChangedFactoryPasswordIsNeverShown) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::radio_r_a2_settings_model_tests

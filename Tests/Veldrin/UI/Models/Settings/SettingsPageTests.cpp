@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace veldrin {
+namespace veldrin::test::settings_page_tests {
 namespace {
 
 TEST(SettingsPage, PagesAreEqualByCaseAndPayloadAndHashAlike) {
@@ -50,4 +50,4 @@ TEST(SettingsPage, CaseNumbersFollowTheDeclarationOrder) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::settings_page_tests

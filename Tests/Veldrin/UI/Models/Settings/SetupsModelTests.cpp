@@ -8,7 +8,7 @@
 
 #include "Support/EngineFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::setups_model_tests {
 namespace {
 
 class SetupsModelTests : public ::testing::Test, protected EngineFixture {
@@ -197,4 +197,4 @@ TEST_F(SetupsModelTests, TheRowsFollowTheEngineWhoeverChangesIt) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::setups_model_tests

@@ -9,7 +9,7 @@
 #include "Support/DeviceManagerFixture.h"
 #include "Veldrin/UI/Models/Settings/SettingsModel.h"
 
-namespace veldrin {
+namespace veldrin::test::sidebar_model_tests {
 namespace {
 
 // The fixture's controllers "Twister", "KK", the companion plug-in "Plugin" and "Web" (device
@@ -181,4 +181,4 @@ TEST(SidebarModel, TheContentAsksForRoomForEveryRowWithinTheScreen) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::sidebar_model_tests

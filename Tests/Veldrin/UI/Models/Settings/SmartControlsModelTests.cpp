@@ -7,7 +7,7 @@
 
 #include "Support/SettingsSectionsFixture.h"
 
-namespace veldrin::test {
+namespace veldrin::test::smart_controls_model_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -144,4 +144,4 @@ TEST(SmartControlsFooter, NamesTheNumbersAndChannel) {
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::smart_controls_model_tests

@@ -9,7 +9,7 @@
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Drivers/Twister/TwisterSettings.h"
 
-namespace veldrin::test {
+namespace veldrin::test::twister_settings_model_tests {
 namespace {
 
 using Channel = TwisterSettingsModel::Channel;
@@ -158,4 +158,4 @@ TEST_F(TwisterSettingsModelTests, RescanAndReadAgainReachTheMidiEngineAndTheDriv
 }
 
 }  // namespace
-}  // namespace veldrin::test
+}  // namespace veldrin::test::twister_settings_model_tests

@@ -7,7 +7,7 @@
 
 #include "Veldrin/UI/Models/Dashboard/KnobCardModel.h"
 
-namespace veldrin {
+namespace veldrin::test::appearance_colors_tests {
 namespace {
 
 using ColorContrast::over;
@@ -89,4 +89,4 @@ TEST(AppearanceColors, EveryTextReadsAtLevelAAInBothLooks) {
 }
 
 }  // namespace
-}  // namespace veldrin
+}  // namespace veldrin::test::appearance_colors_tests
