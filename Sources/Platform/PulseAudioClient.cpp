@@ -355,7 +355,9 @@ void PulseAudioClient::subscribe() {
     pa_context_set_subscribe_callback(context_, subscribed, this);
     const auto mask = static_cast<pa_subscription_mask_t>(
         PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER);
-    if (auto* op = pa_context_subscribe(context_, mask, nullptr, nullptr)) pa_operation_unref(op);
+    // Waited for, so no change made after this returns goes unreported.
+    Query<bool> query{loop_};
+    wait(pa_context_subscribe(context_, mask, succeeded, &query));
     pa_threaded_mainloop_unlock(loop_);
 }
 

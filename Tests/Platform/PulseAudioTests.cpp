@@ -120,7 +120,13 @@ TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
     for (int i = 1; i <= 30; ++i) target.encoderChanged(i / 100.0);
     ASSERT_TRUE(spinUntil([&] { return std::fabs(client->sink("alpha")->volume - 0.3) < 0.001; }));
     ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.3) < 0.001; }));
-    spinUntil([] { return false; }, 100);  // let a stray change show up before counting
+    ASSERT_TRUE(spinUntil([&] { return changes >= 2; }));
+    // A stray third change would have reached the watcher before the answers to two more
+    // questions: the first comes after the server's event, the second after the watcher's
+    // read of the changed sink.
+    watcher.sink("alpha");
+    watcher.sink("alpha");
+    QCoreApplication::processEvents();
     EXPECT_EQ(changes, 2);
     counting.disconnect();
 
