@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "VeldrinCore/Platform/Scheduler.h"
+
 namespace veldrin {
 
 namespace {
@@ -55,6 +57,9 @@ void wake(pa_threaded_mainloop* loop) {
     pa_threaded_mainloop_signal(loop, 0);
 }
 
+// What a write whose connection ended before the server answered reports.
+constexpr int kConnectionEnded = -PA_ERR_CONNECTIONTERMINATED;
+
 void succeeded(pa_context*, int success, void* query) {
     auto* q = static_cast<Query<bool>*>(query);
     q->result = success != 0;
@@ -74,19 +79,18 @@ struct PulseAudioClient::Pending {
     bool handled = false;
 };
 
-PulseAudioClient::PulseAudioClient(std::optional<std::string> server)
-    : poster_(std::make_unique<QObject>()) {
+// The volume write of a `writeSink`, once the sink's channel count is known.
+struct PulseAudioClient::Write {
+    PulseAudioClient* client;
+    std::function<void(int)> done;
+};
+
+PulseAudioClient::PulseAudioClient(Scheduler& scheduler, std::optional<std::string> server)
+    : scheduler_(scheduler), server_(std::move(server)), poster_(std::make_unique<QObject>()) {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) return;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Veldrin");
-    if (!context_) return;
-    pa_context_set_state_callback(
-        context_, [](pa_context*, void* loop) { wake(static_cast<pa_threaded_mainloop*>(loop)); },
-        loop_);
     pa_threaded_mainloop_lock(loop_);
-    const bool connecting = pa_context_connect(context_, server ? server->c_str() : nullptr,
-                                               PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-    if (connecting && pa_threaded_mainloop_start(loop_) >= 0) {
+    if (pa_threaded_mainloop_start(loop_) >= 0 && connect()) {
         for (;;) {
             const pa_context_state_t state = pa_context_get_state(context_);
             if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
@@ -94,25 +98,99 @@ PulseAudioClient::PulseAudioClient(std::optional<std::string> server)
         }
     }
     pa_threaded_mainloop_unlock(loop_);
-    if (isConnected()) subscribe();
+    isConnected_ = isConnected();
+    if (isConnected_) {
+        subscribe();
+    } else if (context_) {
+        scheduleRetry();
+    }
 }
 
 PulseAudioClient::~PulseAudioClient() {
+    retry_.cancel();
     if (!loop_) return;
     // PulseAudio's thread posts with the loop locked, so the lock keeps it from copying the
     // token while it goes; jobs already posted find it gone.
     pa_threaded_mainloop_lock(loop_);
     alive_.reset();
-    if (context_) {
-        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        context_ = nullptr;
-    }
+    closeContext();
     pa_threaded_mainloop_unlock(loop_);
     pa_threaded_mainloop_stop(loop_);
     pa_threaded_mainloop_free(loop_);
+}
+
+// With the loop locked: a new context in place of the old one, on its way to the server;
+// false when the attempt failed at once.
+bool PulseAudioClient::connect() {
+    closeContext();
+    ++generation_;
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Veldrin");
+    if (!context_) return false;
+    pa_context_set_state_callback(context_, stateChanged, this);
+    return pa_context_connect(context_, server_ ? server_->c_str() : nullptr,
+                              PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+}
+
+// With the loop locked: ends the current context without hearing from it again. Its
+// operations still under way are cancelled, which answers their requests.
+void PulseAudioClient::closeContext() {
+    if (!context_) return;
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+// With the loop locked, on PulseAudio's thread (or the main loop while connecting): wakes a
+// waiting query, and tells the main loop once the context is ready or has failed.
+void PulseAudioClient::stateChanged(pa_context* context, void* self) {
+    auto* client = static_cast<PulseAudioClient*>(self);
+    wake(client->loop_);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state)) return;  // still connecting
+    const std::uint64_t generation = client->generation_;
+    const bool ready = state == PA_CONTEXT_READY;
+    client->post([client, generation, ready] { client->contextChanged(generation, ready); });
+}
+
+void PulseAudioClient::contextChanged(std::uint64_t generation, bool ready) {
+    if (generation != generation_) return;  // about a context already replaced
+    if (ready) {
+        retryAfter_ = kFirstRetry;
+        if (isConnected_) return;  // the first connection, waited for when made
+        isConnected_ = true;
+        const std::string defaultSink = subscribe();
+        log_.notice("Connected to the sound server again");
+        connectionChanged(true);
+        announceEverythingChanged(defaultSink);
+        return;
+    }
+    if (isConnected_) {
+        isConnected_ = false;
+        log_.notice("The connection to the sound server ended ({}); connecting again",
+                    publicText(failure()));
+        connectionChanged(false);
+        announceEverythingChanged("");
+    }
+    if (!retry_) scheduleRetry();
+}
+
+void PulseAudioClient::scheduleRetry() {
+    const double wait = retryAfter_;
+    retryAfter_ = std::min(retryAfter_ * 2, kLongestRetry);
+    retry_ = scheduler_.after(wait, [this] {
+        pa_threaded_mainloop_lock(loop_);
+        const bool connecting = connect();
+        pa_threaded_mainloop_unlock(loop_);
+        // An attempt under way reports its end through `contextChanged`.
+        if (!connecting && !retry_) scheduleRetry();
+    });
+}
+
+void PulseAudioClient::announceEverythingChanged(const std::string& defaultSink) {
+    defaultSinkChanged(defaultSink);
+    sinkInputsChanged();
 }
 
 bool PulseAudioClient::isConnected() const {
@@ -252,72 +330,66 @@ void PulseAudioClient::writeSink(const std::string& name, std::optional<bool> mu
     pa_threaded_mainloop_lock(loop_);
     // The sink's channel count is needed to set its volume, so its description comes first.
     pa_operation* operation =
-        context_
-            ? pa_context_get_sink_info_by_name(
-                  context_, name.c_str(),
-                  [](pa_context* context, const pa_sink_info* info, int eol, void* p) {
-                      auto* pending = static_cast<Pending*>(p);
-                      if (pending->handled) {
-                          if (eol != 0) delete pending;
-                          return;
-                      }
-                      pending->handled = true;
-                      auto finish = [pending](int status) {
-                          pending->client->post(
-                              [done = std::move(pending->written), status] { done(status); });
-                      };
-                      if (!info) {
-                          finish(pending->volume ? -PA_ERR_NOENTITY : 0);
-                          if (eol != 0) delete pending;
-                          return;
-                      }
-                      if (pending->mute) {
-                          if (auto* op = pa_context_set_sink_mute_by_name(
-                                  context, info->name, *pending->mute, nullptr, nullptr))
-                              pa_operation_unref(op);
-                      }
-                      if (!pending->volume) {
-                          finish(0);
-                          return;
-                      }
-                      pa_cvolume levels;
-                      pa_cvolume_set(&levels, info->volume.channels, toVolume(*pending->volume));
-                      auto* written = new std::function<void(int)>(std::move(pending->written));
-                      auto* client = pending->client;
-                      struct Write {
-                          PulseAudioClient* client;
-                          std::function<void(int)>* done;
-                      };
-                      auto* write = new Write{client, written};
-                      pa_operation* op = pa_context_set_sink_volume_by_name(
-                          context, info->name, &levels,
-                          [](pa_context* c, int success, void* w) {
-                              auto* job = static_cast<Write*>(w);
-                              const int status = success ? 0 : -pa_context_errno(c);
-                              job->client->post(
-                                  [done = std::move(*job->done), status] { done(status); });
-                              delete job->done;
-                              delete job;
-                          },
-                          write);
-                      if (op) {
-                          pa_operation_unref(op);
-                      } else {
-                          const int status = -pa_context_errno(context);
-                          client->post([done = std::move(*written), status] { done(status); });
-                          delete written;
-                          delete write;
-                      }
-                  },
-                  request)
-            : nullptr;
+        context_ ? pa_context_get_sink_info_by_name(context_, name.c_str(), sinkToWrite, request)
+                 : nullptr;
     if (operation) {
+        pa_operation_set_state_callback(operation, pendingCancelled, request);
         pa_operation_unref(operation);
     } else {
-        post([done = std::move(request->written)] { done(-PA_ERR_CONNECTIONTERMINATED); });
+        post([done = std::move(request->written)] { done(kConnectionEnded); });
         delete request;
     }
     pa_threaded_mainloop_unlock(loop_);
+}
+
+// On PulseAudio's thread: the sink to write was described (or not found); writes its mute,
+// then its volume.
+void PulseAudioClient::sinkToWrite(pa_context* context, const pa_sink_info* info, int eol,
+                                   void* p) {
+    auto* pending = static_cast<Pending*>(p);
+    if (pending->handled) {
+        if (eol != 0) delete pending;
+        return;
+    }
+    pending->handled = true;
+    PulseAudioClient* client = pending->client;
+    auto finish = [client, pending](int status) {
+        client->post([done = std::move(pending->written), status] { done(status); });
+    };
+    if (!info) {
+        finish(pending->volume ? -PA_ERR_NOENTITY : 0);
+        if (eol != 0) delete pending;
+        return;
+    }
+    if (pending->mute) {
+        if (auto* op = pa_context_set_sink_mute_by_name(context, info->name, *pending->mute,
+                                                        nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+    if (!pending->volume) {
+        finish(0);
+        return;
+    }
+    pa_cvolume levels;
+    pa_cvolume_set(&levels, info->volume.channels, toVolume(*pending->volume));
+    auto* write = new Write{client, std::move(pending->written)};
+    pa_operation* op = pa_context_set_sink_volume_by_name(
+        context, info->name, &levels,
+        [](pa_context* c, int success, void* w) {
+            auto* job = static_cast<Write*>(w);
+            const int status = success ? 0 : -pa_context_errno(c);
+            job->client->post([done = std::move(job->done), status] { done(status); });
+            delete job;
+        },
+        write);
+    if (op) {
+        pa_operation_set_state_callback(op, writeCancelled, write);
+        pa_operation_unref(op);
+    } else {
+        const int status = -pa_context_errno(context);
+        client->post([done = std::move(write->done), status] { done(status); });
+        delete write;
+    }
 }
 
 void PulseAudioClient::readSink(const std::string& name,
@@ -341,6 +413,7 @@ void PulseAudioClient::readSink(const std::string& name,
                        request)
                  : nullptr;
     if (operation) {
+        pa_operation_set_state_callback(operation, pendingCancelled, request);
         pa_operation_unref(operation);
     } else {
         post([done = std::move(request->read)] { done(std::nullopt); });
@@ -349,14 +422,40 @@ void PulseAudioClient::readSink(const std::string& name,
     pa_threaded_mainloop_unlock(loop_);
 }
 
-void PulseAudioClient::subscribe() {
-    lastDefaultSink_ = defaultSinkName().value_or("");
+// With the loop locked: an operation ended. One cancelled (its connection ended) never calls
+// its callback, so its request is answered here: a write with an error, a read with nothing.
+void PulseAudioClient::pendingCancelled(pa_operation* operation, void* p) {
+    if (pa_operation_get_state(operation) != PA_OPERATION_CANCELLED) return;
+    auto* pending = static_cast<Pending*>(p);
+    if (!pending->handled) {
+        if (pending->written) {
+            pending->client->post([done = std::move(pending->written)] { done(kConnectionEnded); });
+        } else if (pending->read) {
+            pending->client->post([done = std::move(pending->read)] { done(std::nullopt); });
+        }
+    }
+    delete pending;
+}
+
+void PulseAudioClient::writeCancelled(pa_operation* operation, void* w) {
+    if (pa_operation_get_state(operation) != PA_OPERATION_CANCELLED) return;
+    auto* write = static_cast<Write*>(w);
+    write->client->post([done = std::move(write->done)] { done(kConnectionEnded); });
+    delete write;
+}
+
+std::string PulseAudioClient::subscribe() {
+    const std::string defaultSink = defaultSinkName().value_or("");
     pa_threaded_mainloop_lock(loop_);
+    lastDefaultSink_ = defaultSink;
     pa_context_set_subscribe_callback(context_, subscribed, this);
     const auto mask = static_cast<pa_subscription_mask_t>(
         PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER);
-    if (auto* op = pa_context_subscribe(context_, mask, nullptr, nullptr)) pa_operation_unref(op);
+    // Waited for, so no change made after this returns goes unreported.
+    Query<bool> query{loop_};
+    wait(pa_context_subscribe(context_, mask, succeeded, &query));
     pa_threaded_mainloop_unlock(loop_);
+    return defaultSink;
 }
 
 // On PulseAudio's thread: turns the server's events into the client's signals.

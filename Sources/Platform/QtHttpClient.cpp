@@ -65,11 +65,18 @@ class Exchange : public Cancellable, public std::enable_shared_from_this<Exchang
     bool isActive() const override { return !done_; }
 
   private:
-    // Keeps the exchange alive while a caller's callback, run from `slot`, drops its task.
+    // Runs one of the reply's signals (or the manager's queued call): keeps the exchange alive
+    // while a caller's callback, run from `slot`, drops its task, and counts the depth so that
+    // an exchange abandoned meanwhile leaves its reply and manager to the event loop.
     void guarded(void (Exchange::*slot)()) {
-        auto keep = shared_from_this();
-        (this->*slot)();
+        ++signalDepth_;
+        {
+            auto keep = shared_from_this();
+            (this->*slot)();
+        }  // the exchange may end here, still inside the signal
+        --signalDepth_;
     }
+    void rejectAddress();
     void onEncrypted();
     void onMetaData();
     void onReadyRead();
@@ -90,6 +97,7 @@ class Exchange : public Cancellable, public std::enable_shared_from_this<Exchang
     QByteArray body_;
     bool headSent_ = false;
     bool done_ = false;
+    static inline int signalDepth_ = 0;  // main thread only
 };
 
 void Exchange::start() {
@@ -101,10 +109,7 @@ void Exchange::start() {
         QMetaObject::invokeMethod(
             manager_.get(),
             [weak] {
-                if (auto self = weak.lock()) {
-                    self->fail({Kind::invalidAddress,
-                                "“" + self->request_.url + "” is no valid address."});
-                }
+                if (auto self = weak.lock()) self->guarded(&Exchange::rejectAddress);
             },
             Qt::QueuedConnection);
         return;
@@ -136,6 +141,10 @@ void Exchange::start() {
                      [this] { guarded(&Exchange::onReadyRead); });
     QObject::connect(reply_, &QNetworkReply::finished, reply_,
                      [this] { guarded(&Exchange::onFinished); });
+}
+
+void Exchange::rejectAddress() {
+    fail({Kind::invalidAddress, "“" + request_.url + "” is no valid address."});
 }
 
 // Runs once the handshake is done and before the request is written: refusing here aborts
@@ -231,15 +240,23 @@ void Exchange::finishWith(const std::optional<TransportError>& error) {
     }
 }
 
+// Inside one of the reply's signals neither the reply nor its manager may go yet, so the
+// event loop deletes them later. Otherwise both go at once: with the manager goes its network
+// thread, which must not outlive its client (left running, it raced the program's exit).
 void Exchange::abandon() {
     done_ = true;
     if (reply_) {
         reply_->disconnect();
         reply_->abort();
-        reply_->deleteLater();
-        reply_ = nullptr;
     }
-    if (manager_) manager_.release()->deleteLater();
+    if (signalDepth_ > 0) {
+        if (reply_) reply_->deleteLater();
+        if (manager_) manager_.release()->deleteLater();
+    } else {
+        delete reply_;
+        manager_.reset();
+    }
+    reply_ = nullptr;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
       uaMidiControlPresets_(fileSystem_, UAMidiControlPresets::defaultLocations(fileSystem_)),
       mackie_(MackieControl::Dependencies{mackieMidiSystem_, services.scheduler(),
                                           services.defaults()}),
+      sound_(services.scheduler()),
       appAudio_(meterTaps_, services.scheduler(), services.clock(), services.defaults(), random_),
       players_(QDBusConnection::sessionBus(), &sound_, {{"spotify", "spotify"}}),
       appAutoMapSources_(uaCatalog_,
@@ -66,7 +67,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
     appLink_.start();
     if (!sound_.isConnected()) {
         services_.logger().notice(
-            "The sound server isn't reachable ({}): no volume, outputs or meters",
+            "The sound server isn't reachable ({}): no volume, outputs or meters until it is",
             publicText(sound_.failure()));
     }
     meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());

@@ -29,18 +29,22 @@ TEST(ConduoDiscoveryBus, AnnouncementReachesAnotherConnectionWithTheBusVerifiedP
                                  static_cast<std::int32_t>(ownPid + 1)};
     std::vector<conduo::Discovery::Notice> notices;
     {
-        DBusNotificationBus providerBus(bus.connect("conduo-provider"));
-        DBusNotificationBus consumerBus(bus.connect("conduo-consumer"));
+        const QDBusConnection providerSide = bus.connect("conduo-provider");
+        const QDBusConnection consumerSide = bus.connect("conduo-consumer");
+        DBusNotificationBus providerBus(providerSide);
+        DBusNotificationBus consumerBus(consumerSide);
         conduo::ObserverBag consumer(consumerBus);
         conduo::Discovery::observe(
             discovery.announceName(), consumer,
             [&](const conduo::Discovery::Notice& notice) { notices.push_back(notice); });
-        QCoreApplication::processEvents();
+        // The match rule is in place before the provider posts.
+        ASSERT_TRUE(PrivateDBus::roundTrip(consumerSide));
 
         ASSERT_EQ(providerBus.post(discovery.announceName(), claimed.json()), std::nullopt);
         ASSERT_TRUE(spinUntil([&] { return !notices.empty(); }));
-        // Let a stray duplicate show up before counting.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // A stray duplicate would be here by now.
+        ASSERT_TRUE(PrivateDBus::roundTrip(consumerSide));
+        QCoreApplication::processEvents();
 
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].object, claimed.json());
@@ -53,9 +57,12 @@ TEST(ConduoDiscoveryBus, AnnouncementReachesAnotherConnectionWithTheBusVerifiedP
 
         // Once the consumer removes its registrations, further announcements pass it by.
         consumer.removeAll();
-        QCoreApplication::processEvents();
         ASSERT_EQ(providerBus.post(discovery.announceName(), claimed.json()), std::nullopt);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        // Once the daemon has passed the post on and the consumer's side has received it, a
+        // delivery would show.
+        ASSERT_TRUE(PrivateDBus::roundTrip(providerSide));
+        ASSERT_TRUE(PrivateDBus::roundTrip(consumerSide));
+        QCoreApplication::processEvents();
         EXPECT_EQ(notices.size(), 1u);
     }
     QDBusConnection::disconnectFromBus("conduo-provider");

@@ -18,21 +18,29 @@ TEST(DBusNotificationBus, ObserversGetTheirNamesPostsWithTheBusVerifiedPid) {
     ASSERT_TRUE(bus.isRunning());
     std::vector<BusNotification> seen;
     {
-        DBusNotificationBus provider(bus.connect("provider"));
-        DBusNotificationBus consumer(bus.connect("consumer"));
+        const QDBusConnection providerSide = bus.connect("provider");
+        const QDBusConnection consumerSide = bus.connect("consumer");
+        DBusNotificationBus provider(providerSide);
+        DBusNotificationBus consumer(consumerSide);
         Connection announcements =
             consumer.observe("org.example.conduo.announce",
                              [&](const BusNotification& note) { seen.push_back(note); });
         Connection queries = provider.observe(
             "org.example.conduo.query", [&](const BusNotification& note) { seen.push_back(note); });
-        QCoreApplication::processEvents();
+        // Observing sends its match rule without waiting; a post from the other connection
+        // that the daemon handles first would reach nobody.
+        ASSERT_TRUE(PrivateDBus::roundTrip(providerSide));
+        ASSERT_TRUE(PrivateDBus::roundTrip(consumerSide));
 
         EXPECT_EQ(provider.post("org.example.conduo.goodbye", "{}"),
                   std::nullopt);  // nobody observes
         EXPECT_EQ(provider.post("org.example.conduo.announce", "{\"port\":50123}"), std::nullopt);
         EXPECT_EQ(consumer.post("org.example.conduo.query", ""), std::nullopt);
         ASSERT_TRUE(spinUntil([&] { return seen.size() >= 2; }));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Both senders' pids are known by now, so a stray third delivery would be on its way.
+        ASSERT_TRUE(PrivateDBus::roundTrip(providerSide));
+        ASSERT_TRUE(PrivateDBus::roundTrip(consumerSide));
+        QCoreApplication::processEvents();
 
         const std::int64_t ownPid = QCoreApplication::applicationPid();
         // Posts from two bus clients may arrive in either order.

@@ -1,6 +1,7 @@
 #include "Platform/DesktopMotion.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusVariant>
 
@@ -20,21 +21,38 @@ TEST(DesktopMotion, FollowsThePortalsAnimationSetting) {
     ASSERT_TRUE(portalSide.registerObject("/org/freedesktop/portal/desktop", &portal,
                                           QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(portalSide.registerService("org.freedesktop.portal.Desktop"));
+    const QDBusConnection app = bus.connect("app");
+    // Returns once the portal has answered `reads` reads and the answers have reached the app:
+    // the portal's side sent them before its round trip, and the app's side received them
+    // before its own.
+    auto answered = [&](int reads) {
+        return test::spinUntil([&] { return portal.reads >= reads; }) &&
+               test::PrivateDBus::roundTrip(portalSide) && test::PrivateDBus::roundTrip(app) &&
+               (QCoreApplication::processEvents(), true);
+    };
 
-    DesktopMotion motion(bus.connect("app"));
-    EXPECT_TRUE(test::spinUntil([&] { return motion.reducesMotion(); }));
+    DesktopMotion motion(app);
+    ASSERT_TRUE(answered(1));
+    EXPECT_TRUE(motion.reducesMotion());
+    ASSERT_TRUE(answered(2));
 
-    // A change shows from the question after the portal changed.
+    // A change shows from the question after the portal changed: that question answers with
+    // the value read before and asks again.
     portal.animations = true;
-    motion.reducesMotion();
-    EXPECT_TRUE(test::spinUntil([&] { return !motion.reducesMotion(); }));
+    EXPECT_TRUE(motion.reducesMotion());
+    ASSERT_TRUE(answered(3));
+    EXPECT_FALSE(motion.reducesMotion());
+    EXPECT_EQ(portal.reads, 3) << "nothing is read but for a question";
 }
 
 TEST(DesktopMotion, WithoutAPortalAnimationsStayOn) {
     test::PrivateDBus bus;
     ASSERT_TRUE(bus.isRunning());
-    DesktopMotion motion(bus.connect("app"));
-    test::spinUntil([] { return false; }, 100);
+    const QDBusConnection app = bus.connect("app");
+    DesktopMotion motion(app);
+    // The daemon answers the read (no such service) before the round trip.
+    ASSERT_TRUE(test::PrivateDBus::roundTrip(app));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(motion.reducesMotion());
 }
 

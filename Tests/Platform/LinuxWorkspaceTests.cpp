@@ -128,7 +128,10 @@ TEST_F(LinuxWorkspaceTest, AnApplicationsProcessesAreFoundWithOrWithoutDesktop) 
 TEST_F(LinuxWorkspaceTest, OpeningStartsTheEntrysProgramWithItsArgumentsAsGiven) {
     const QString record = root.path() + "/record.sh";
     const QString output = root.path() + "/arguments";
-    write(record, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + output + "'\n").toUtf8());
+    // The arguments appear under their name only once they are all written.
+    write(record, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + output + ".part' && mv '" + output +
+                   ".part' '" + output + "'\n")
+                      .toUtf8());
     QFile::setPermissions(record, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     write(apps() + "/recorder.desktop", ("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
                                          record + " \"$(touch pwned)\" a;b %U\n")
@@ -140,7 +143,6 @@ TEST_F(LinuxWorkspaceTest, OpeningStartsTheEntrysProgramWithItsArgumentsAsGiven)
     ASSERT_TRUE(spinUntil([&] { return opened.has_value(); }));
     EXPECT_TRUE(*opened);
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(output); }));
-    spinUntil([] { return false; }, 200);
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "$(touch pwned)\na;b\n");

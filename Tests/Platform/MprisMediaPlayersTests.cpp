@@ -63,6 +63,7 @@ class MprisTest : public ::testing::Test {
     }
 
     PrivateDBus bus;
+    ManualScheduler soundRetries;
     std::unique_ptr<PulseAudioClient> sound;
     std::map<std::string, std::string> streamPlayers;
     std::unique_ptr<FakeMprisPlayer> player;
@@ -205,7 +206,7 @@ TEST_F(MprisTest, TheTargetPollsTurnsPressesAndBacksOffOverTheBus) {
 TEST_F(MprisTest, APlayerDrivenThroughItsStreamHasItsStreamsVolumeReadAndSet) {
     PrivatePulseAudio daemon;
     if (!daemon.isRunning()) GTEST_SKIP() << daemon.problem();
-    sound = std::make_unique<PulseAudioClient>(daemon.server());
+    sound = std::make_unique<PulseAudioClient>(soundRetries, daemon.server());
     streamPlayers = {{"testplayer", "VeldrinPlatformTests"}};
     TearDown();
     SetUp();

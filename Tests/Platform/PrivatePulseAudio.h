@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
+#include <sys/types.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,10 @@
 #include <QThread>
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "Platform/PulseAudioClient.h"
 
 namespace veldrin::test {
 
@@ -27,8 +27,8 @@ namespace veldrin::test {
 class PrivatePulseAudio {
   public:
     PrivatePulseAudio() {
-        const QString program = QStandardPaths::findExecutable("pulseaudio");
-        if (program.isEmpty()) {
+        program_ = QStandardPaths::findExecutable("pulseaudio");
+        if (program_.isEmpty()) {
             problem_ = "pulseaudio is not installed (scripts/install-deps.sh installs it)";
             return;
         }
@@ -37,7 +37,8 @@ class PrivatePulseAudio {
         QDir().mkpath(runtime);
         QFile::setPermissions(
             runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString socket = dir_.path() + "/pulse.socket";
+        socket_ = dir_.path() + "/pulse.socket";
+        server_ = "unix:" + socket_.toStdString();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", dir_.path());
         environment.insert("XDG_RUNTIME_DIR", runtime);
@@ -45,27 +46,7 @@ class PrivatePulseAudio {
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
         daemon_.setProcessEnvironment(environment);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
-        daemon_.start(
-            program,
-            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-             "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
-             "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
-             "module-null-sink sink_name=alpha "
-             "sink_properties=device.description=Alpha",
-             "-L",
-             "module-null-sink sink_name=beta "
-             "sink_properties=device.description=Beta"});
-        server_ = "unix:" + socket.toStdString();
-        QElapsedTimer waited;
-        waited.start();
-        // The daemon is ready once a client can connect; that takes some tens of milliseconds.
-        while (waited.elapsed() < 5000 && daemon_.state() != QProcess::NotRunning) {
-            if (PulseAudioClient(server_).isConnected()) return;
-            QThread::msleep(20);
-        }
-        problem_ = "the private pulseaudio daemon didn't start: " +
-                   daemon_.readAll().right(400).toStdString();
-        stop();
+        start();
     }
     ~PrivatePulseAudio() { stop(); }
     PrivatePulseAudio(const PrivatePulseAudio&) = delete;
@@ -77,10 +58,95 @@ class PrivatePulseAudio {
     // The server name clients connect to.
     const std::string& server() const { return server_; }
 
+    // Starts the daemon, or a new one on the same socket after `stop` or `crash`; returns once
+    // a client can connect (some tens of milliseconds), false when it doesn't start.
+    bool start() {
+        if (program_.isEmpty() || daemon_.state() != QProcess::NotRunning) return isRunning();
+        daemon_.start(
+            program_,
+            {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+             "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
+             "module-native-protocol-unix auth-anonymous=1 socket=" + socket_, "-L",
+             "module-null-sink sink_name=alpha "
+             "sink_properties=device.description=Alpha",
+             "-L",
+             "module-null-sink sink_name=beta "
+             "sink_properties=device.description=Beta"});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kPatienceMilliseconds &&
+               daemon_.state() != QProcess::NotRunning) {
+            if (withClient([](pa_mainloop*, pa_context*) { return true; })) {
+                problem_.clear();
+                return true;
+            }
+            QThread::msleep(20);
+        }
+        problem_ = "the private pulseaudio daemon didn't start: " +
+                   daemon_.readAll().right(400).toStdString();
+        stop();
+        return false;
+    }
+
     // A null sink that has idled renders ahead in blocks of two seconds, so sound played into
     // it would reach its monitor only at the next block. Suspending and resuming the sink
     // restarts its timing at the latency its streams ask for.
     bool restartTiming(const std::string& sink) const {
+        return withClient([&](pa_mainloop* loop, pa_context* context) {
+            for (int suspend : {1, 0}) {
+                pa_operation* operation = pa_context_suspend_sink_by_name(
+                    context, sink.c_str(), suspend, nullptr, nullptr);
+                if (!operation) return false;
+                while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
+                    pa_mainloop_iterate(loop, 1, nullptr);
+                }
+                pa_operation_unref(operation);
+            }
+            return true;
+        });
+    }
+
+    // Ends the daemon as the sound server ends on an upgrade or a logout.
+    void stop() {
+        if (daemon_.state() == QProcess::NotRunning) return;
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(kPatienceMilliseconds)) {
+            daemon_.kill();
+            daemon_.waitForFinished(kPatienceMilliseconds);
+        }
+    }
+    // Ends the daemon at once, as a crash would, even while it is frozen.
+    void crash() {
+        if (daemon_.state() == QProcess::NotRunning) return;
+        daemon_.kill();
+        daemon_.waitForFinished(kPatienceMilliseconds);
+    }
+    // Stops the daemon where it is: its clients stay connected, but it answers none of them.
+    // Returns once the system reports it stopped.
+    bool freeze() {
+        const qint64 pid = daemon_.processId();
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGSTOP) != 0) return false;
+        QElapsedTimer waited;
+        waited.start();
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        while (waited.elapsed() < kPatienceMilliseconds) {
+            if (!stat.open(QIODevice::ReadOnly)) return false;
+            const QByteArray line = stat.readAll();
+            stat.close();
+            if (line.mid(line.lastIndexOf(')') + 2, 1) == "T") return true;
+            QThread::msleep(1);
+        }
+        return false;
+    }
+
+  private:
+    // Each wait ends as soon as the daemon is done; the limit only ends a hung daemon.
+    static constexpr int kPatienceMilliseconds = 20000;
+
+    // Runs `use` with a client of its own once it is connected; false when it cannot connect
+    // or `use` fails.
+    template <typename Use>
+    bool withClient(Use use) const {
         pa_mainloop* loop = pa_mainloop_new();
         pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Veldrin tests");
         bool done = false;
@@ -89,17 +155,7 @@ class PrivatePulseAudio {
                    PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
                 pa_mainloop_iterate(loop, 1, nullptr);
             }
-            done = pa_context_get_state(context) == PA_CONTEXT_READY;
-            for (int suspend : {1, 0}) {
-                if (!done) break;
-                pa_operation* operation = pa_context_suspend_sink_by_name(
-                    context, sink.c_str(), suspend, nullptr, nullptr);
-                done = operation != nullptr;
-                while (operation && pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
-                    pa_mainloop_iterate(loop, 1, nullptr);
-                }
-                if (operation) pa_operation_unref(operation);
-            }
+            done = pa_context_get_state(context) == PA_CONTEXT_READY && use(loop, context);
         }
         pa_context_disconnect(context);
         pa_context_unref(context);
@@ -107,17 +163,9 @@ class PrivatePulseAudio {
         return done;
     }
 
-    void stop() {
-        if (daemon_.state() == QProcess::NotRunning) return;
-        daemon_.terminate();
-        if (!daemon_.waitForFinished(5000)) {
-            daemon_.kill();
-            daemon_.waitForFinished(5000);
-        }
-    }
-
-  private:
     QTemporaryDir dir_;
+    QString program_;
+    QString socket_;
     QProcess daemon_;
     std::string server_;
     std::string problem_;

@@ -17,6 +17,7 @@
 #include "PrivatePulseAudio.h"
 #include "SpinEventLoop.h"
 #include "Support/InMemoryStore.h"
+#include "Support/ManualScheduler.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
 #include "VeldrinCore/Targets/Local/SystemVolumeTarget.h"
 
@@ -49,7 +50,8 @@ TEST(PulseAudioOutputs, NullSinksCombinationsAndFiltersCountAsVirtual) {
 }
 
 TEST(PulseMeterTaps, AnApplicationIsFoundByItsIdOrItsProgram) {
-    PulseAudioClient nowhere(std::string("unix:/nonexistent/veldrin-tests-pulse"));
+    ManualScheduler retries;
+    PulseAudioClient nowhere(retries, std::string("unix:/nonexistent/veldrin-tests-pulse"));
     PulseMeterTaps taps(nowhere);
     taps.setAlias("music.desktop", "rhythmbox");
     struct Case {
@@ -77,11 +79,12 @@ class PulseAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!daemon.isRunning()) GTEST_SKIP() << daemon.problem();
-        client = std::make_unique<PulseAudioClient>(daemon.server());
+        client = std::make_unique<PulseAudioClient>(retries, daemon.server());
         ASSERT_TRUE(client->isConnected()) << client->failure();
     }
 
     PrivatePulseAudio daemon;
+    ManualScheduler retries;  // the client's attempts to connect again, in virtual time
     std::unique_ptr<PulseAudioClient> client;
 };
 
@@ -114,13 +117,19 @@ TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
 
     // A burst of turns becomes two writes (the first value at once, then the newest), ends
     // on the last value, and the ring follows what the server took.
-    PulseAudioClient watcher(daemon.server());
+    PulseAudioClient watcher(retries, daemon.server());
     int changes = 0;
     auto counting = watcher.sinkChanged.connect([&](const std::string&) { ++changes; });
     for (int i = 1; i <= 30; ++i) target.encoderChanged(i / 100.0);
     ASSERT_TRUE(spinUntil([&] { return std::fabs(client->sink("alpha")->volume - 0.3) < 0.001; }));
     ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.3) < 0.001; }));
-    spinUntil([] { return false; }, 100);  // let a stray change show up before counting
+    ASSERT_TRUE(spinUntil([&] { return changes >= 2; }));
+    // A stray third change would have reached the watcher before the answers to two more
+    // questions: the first comes after the server's event, the second after the watcher's
+    // read of the changed sink.
+    watcher.sink("alpha");
+    watcher.sink("alpha");
+    QCoreApplication::processEvents();
     EXPECT_EQ(changes, 2);
     counting.disconnect();
 
@@ -137,7 +146,7 @@ TEST_F(PulseAudioTest, SystemVolumeWritesReadsAndFollowsTheDefaultSink) {
     ASSERT_TRUE(spinUntil([&] { return !leds.back(); }));
 
     // A change made by another client moves the ring.
-    PulseAudioClient other(daemon.server());
+    PulseAudioClient other(retries, daemon.server());
     other.writeSink("alpha", true, 0.7, [](int) {});
     ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.7) < 0.001 && leds.back(); }));
 
@@ -187,6 +196,96 @@ TEST_F(PulseAudioTest, ATonePlayedIntoASinkIsMeteredWithItsLevelInDecibels) {
         EXPECT_GE(seen[i], seen[i - 1] - AppAudioMeter::kFallPerPoll - 1e-9) << "poll " << i;
     }
     EXPECT_LT(seen.back(), expected - 0.1);
+}
+
+// The sound server restarts on upgrades and logouts. The client connects again after waits
+// that double, and the system volume and the meters made before follow it there.
+TEST_F(PulseAudioTest, AfterTheServerRestartsTheVolumeAndTheMetersWorkAgain) {
+    QtScheduler meterTime;  // the meter polls in real time
+    PulseOutputVolume volume(*client);
+    SystemVolumeTarget target(volume);
+    PulseMeterTaps taps(*client);
+    InMemoryStore defaults;
+    SystemRandomSource random;
+    AppAudioMeter meter(taps, meterTime, meterTime, defaults, random);
+    std::vector<bool> connection;
+    auto watching = client->connectionChanged.connect([&](bool up) { connection.push_back(up); });
+    std::vector<double> levels;
+    std::optional<TargetStatus> status;
+    target.onExternalChange = [&](double level) { levels.push_back(level); };
+    target.onStatusChange = [&](std::optional<TargetStatus> s) { status = s; };
+    target.start();
+    std::vector<double> lefts;
+    Connection metered = meter.subscribeMeter(AppAudioMeter::kSystemSource,
+                                              [&](double left, double) { lefts.push_back(left); });
+    ASSERT_TRUE(spinUntil([&] { return !levels.empty(); }));
+
+    daemon.stop();
+    ASSERT_TRUE(spinUntil([&] { return !connection.empty(); }));
+    EXPECT_EQ(connection, std::vector<bool>{false});
+    EXPECT_EQ(status, TargetStatus::error("No default output device"));
+    EXPECT_FALSE(client->isConnected());
+
+    // The first attempt, half a second on, finds no server; the next one waits a second.
+    retries.advance(PulseAudioClient::kFirstRetry);
+    ASSERT_TRUE(spinUntil([&] { return retries.pendingCount() == 1; }));
+    ASSERT_TRUE(daemon.start()) << daemon.problem();
+    retries.advance(2 * PulseAudioClient::kFirstRetry - 0.001);
+    EXPECT_FALSE(client->isConnected()) << "no attempt before the second has passed";
+    retries.advance(0.001);
+    ASSERT_TRUE(spinUntil([&] { return connection.size() == 2; }));
+    EXPECT_EQ(connection, (std::vector<bool>{false, true}));
+    EXPECT_EQ(status, TargetStatus::info("Alpha"));
+
+    // Half of full scale is -6 dBFS: (20 log10 0.5 + 60) / 60.
+    const double expected = (20 * std::log10(0.5) + 60) / 60;
+    {
+        Tone tone(daemon.server(), "alpha", 0.5f);
+        ASSERT_TRUE(tone.isPlaying());
+        ASSERT_TRUE(daemon.restartTiming("alpha"));
+        ASSERT_TRUE(
+            spinUntil([&] { return !lefts.empty() && std::fabs(lefts.back() - expected) < 0.02; }));
+    }
+
+    target.encoderChanged(0.3);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto sink = client->sink("alpha");
+        return sink && std::fabs(sink->volume - 0.3) < 0.001;
+    }));
+    ASSERT_TRUE(spinUntil([&] { return std::fabs(levels.back() - 0.3) < 0.001; }));
+    target.stop();
+}
+
+// A write the server never answered because it ended is answered with an error, so a volume
+// knob waiting for its write works again once the server is back.
+TEST_F(PulseAudioTest, AWriteUnderWayWhenTheServerEndsIsAnsweredWithAnError) {
+    PulseOutputVolume volume(*client);
+    SystemVolumeTarget target(volume);
+    std::vector<bool> connection;
+    auto watching = client->connectionChanged.connect([&](bool up) { connection.push_back(up); });
+    std::vector<double> levels;
+    target.onExternalChange = [&](double level) { levels.push_back(level); };
+    target.start();
+    ASSERT_TRUE(spinUntil([&] { return !levels.empty(); }));
+
+    ASSERT_TRUE(daemon.freeze());
+    std::optional<int> written;
+    client->writeSink("alpha", std::nullopt, 0.2, [&](int status) { written = status; });
+    target.encoderChanged(0.3);
+    daemon.crash();
+    ASSERT_TRUE(spinUntil([&] { return written.has_value(); }));
+    EXPECT_EQ(*written, -PA_ERR_CONNECTIONTERMINATED);
+    ASSERT_TRUE(spinUntil([&] { return !connection.empty(); }));
+
+    ASSERT_TRUE(daemon.start()) << daemon.problem();
+    retries.advance(PulseAudioClient::kFirstRetry);
+    ASSERT_TRUE(spinUntil([&] { return connection.size() == 2; }));
+    target.encoderChanged(0.6);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto sink = client->sink("alpha");
+        return sink && std::fabs(sink->volume - 0.6) < 0.001;
+    }));
+    target.stop();
 }
 
 }  // namespace

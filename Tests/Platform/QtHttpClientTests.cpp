@@ -6,10 +6,13 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/QtHttpClient.h"
@@ -104,12 +107,15 @@ TEST(QtHttpClient, TheTrustRuleSeesTheCertificateBeforeTheRequestLeaves) {
     }
 }
 
-// Plays an event stream: the response head, then each piece after a pause, then hangs up.
+// An event stream's server: answers the request with the response head; the test sends the
+// body piece by piece and hangs up.
 class EventStreamServer : public QTcpServer {
   public:
-    explicit EventStreamServer(std::vector<QByteArray> pieces) : pieces_(std::move(pieces)) {
-        listen(QHostAddress::LocalHost, 0);
-    }
+    EventStreamServer() { listen(QHostAddress::LocalHost, 0); }
+
+    bool hasAnswered() const { return socket_ != nullptr; }
+    void send(const QByteArray& piece) { socket_->write(piece); }
+    void hangUp() { socket_->disconnectFromHost(); }
 
   protected:
     void incomingConnection(qintptr descriptor) override {
@@ -117,28 +123,22 @@ class EventStreamServer : public QTcpServer {
         socket->setSocketDescriptor(descriptor);
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             request_ += socket->readAll();
-            if (!request_.contains("\r\n\r\n") || started_) return;
-            started_ = true;
+            if (!request_.contains("\r\n\r\n") || socket_) return;
             socket->write(
                 "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
-            int delay = 0;
-            for (const QByteArray& piece : pieces_) {
-                delay += 40;  // apart in time, so each arrives in a read of its own
-                QTimer::singleShot(delay, socket, [socket, piece] { socket->write(piece); });
-            }
-            QTimer::singleShot(delay + 40, socket, [socket] { socket->disconnectFromHost(); });
+            socket_ = socket;
         });
     }
 
   private:
-    std::vector<QByteArray> pieces_;
     QByteArray request_;
-    bool started_ = false;
+    QTcpSocket* socket_ = nullptr;
 };
 
+// How the body arrives in reads is up to the network; each piece that must come in a read of
+// its own is sent once the client showed it has read what came before.
 TEST(QtHttpClient, EventStreamJoinsSplitLinesAndDropsARunPastItsCap) {
-    EventStreamServer server({"data: [{\"type\":", "\"update\"}]\n: keep-alive\n",
-                              QByteArray(100, 'x'), "data: after\r\n"});
+    EventStreamServer server;
     std::optional<int> status;
     std::vector<std::string> lines;
     std::optional<std::optional<TransportError>> end;
@@ -157,11 +157,18 @@ TEST(QtHttpClient, EventStreamJoinsSplitLinesAndDropsARunPastItsCap) {
          10,
          {}},
         handlers);
+    ASSERT_TRUE(spinUntil([&] { return server.hasAnswered(); }));
+    server.send("id: 1\ndata: [{\"type\":");
+    ASSERT_TRUE(spinUntil([&] { return !lines.empty(); }));
+    server.send("\"update\"}]\r\n: keep-alive\n");
+    ASSERT_TRUE(spinUntil([&] { return lines.size() >= 3; }));
+    server.send(QByteArray(100, 'x') + "\n");  // a line longer than the cap
+    server.hangUp();
     ASSERT_TRUE(spinUntil([&] { return end.has_value(); }));
 
     EXPECT_EQ(status, 200);
-    EXPECT_EQ(lines, (std::vector<std::string>{"data: [{\"type\":\"update\"}]", ": keep-alive",
-                                               "data: after\r"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"id: 1", "data: [{\"type\":\"update\"}]\r",
+                                               ": keep-alive"}));
     EXPECT_EQ(*end, std::nullopt);
 }
 
@@ -190,6 +197,44 @@ TEST(QtHttpClient, ASilentServerEndsTheRequestWithATimeOut) {
     EXPECT_FALSE(invalid.has_value());  // never from inside the call
     ASSERT_TRUE(spinUntil([&] { return invalid.has_value(); }));
     EXPECT_EQ(std::get<TransportError>(*invalid).kind, TransportError::Kind::invalidAddress);
+}
+
+// The network threads (one per request under way) living in this process.
+int networkThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("QNetworkAccess")) ++count;
+    }
+    return count;
+}
+
+// Waits, without running the event loop, until `count` network threads are left (the system
+// takes a moment to remove a thread that ended).
+bool networkThreadsEndAt(int count) {
+    for (int waited = 0; waited < 20000; ++waited) {
+        if (networkThreads() == count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A request's network thread ends with its task, not at some later turn of the event loop:
+// one left running raced the program's exit, where the TLS library is torn down.
+TEST(QtHttpClient, ADroppedRequestEndsItsNetworkThreadAtOnce) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QtHttpClient http;
+    ASSERT_TRUE(networkThreadsEndAt(0)) << "a thread of an earlier request is left";
+    {
+        Task call = http.send(
+            {"GET", "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/", {}, {}, 5, {}},
+            [](const HttpResult&) {});
+        ASSERT_TRUE(spinUntil([&] { return networkThreads() == 1; }));
+    }
+    EXPECT_TRUE(networkThreadsEndAt(0));
 }
 
 }  // namespace

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <vector>
 
 #include "Platform/QtScheduler.h"
+#include "SpinEventLoop.h"
 
 namespace veldrin {
 namespace {
-
-// Runs the event loop until `done` or a generous deadline.
-template <typename Done>
-void spinUntil(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
 
 TEST(QtScheduler, FiresInOrderAndNeverAfterCancellation) {
     QtScheduler scheduler;
@@ -35,7 +25,7 @@ TEST(QtScheduler, FiresInOrderAndNeverAfterCancellation) {
         if (++ticks == 3) repeating.cancel();
     });
 
-    spinUntil([&] { return fired.size() >= 2 && ticks >= 3; });
+    ASSERT_TRUE(test::spinUntil([&] { return fired.size() >= 2 && ticks >= 3; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
     EXPECT_EQ(fired, (std::vector<int>{1, 2}));
     EXPECT_EQ(ticks, 3);
