@@ -1,5 +1,7 @@
 #include "Support/FakeTwister.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "VeldrinCore/Midi/UniversalMIDIPacket.h"
@@ -105,16 +107,20 @@ void FakeTwister::answer(const Bytes& request) {
     for (const auto& [id, value] : knob(slot)) parameters.insert(parameters.end(), {id, value});
     auto part = [&](int index, int total, std::span<const std::uint8_t> values) {
         // 00 01 79 04 00 kk pp tt nn, then nn parameter bytes.
-        Bytes body{0x00,
-                   0x01,
-                   0x79,
-                   0x04,
-                   0x00,
-                   static_cast<std::uint8_t>(number),
-                   static_cast<std::uint8_t>(index),
-                   static_cast<std::uint8_t>(total),
-                   static_cast<std::uint8_t>(values.size())};
-        body.insert(body.end(), values.begin(), values.end());
+        const std::array<std::uint8_t, 9> head{0x00,
+                                               0x01,
+                                               0x79,
+                                               0x04,
+                                               0x00,
+                                               static_cast<std::uint8_t>(number),
+                                               static_cast<std::uint8_t>(index),
+                                               static_cast<std::uint8_t>(total),
+                                               static_cast<std::uint8_t>(values.size())};
+        // Sized up front: GCC 12 at -O3 reports a copy out of bounds (a false one) when the
+        // bytes are appended to a vector made from the head.
+        Bytes body(head.size() + values.size());
+        std::copy(head.begin(), head.end(), body.begin());
+        std::copy(values.begin(), values.end(), body.begin() + head.size());
         return body;
     };
     if (!splitKnobs.contains(slot)) {
