@@ -9,5 +9,6 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DVELDRIN_WERROR=ON -DVELDRIN_SANITIZE=ON -DVELDRIN_CORE_ONLY=ON -DVELDRIN_FUZZ=ON >/dev/null
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DVELDRIN_WERROR=ON -DVELDRIN_SANITIZE=ON \
+    -DVELDRIN_CORE_ONLY=ON -DVELDRIN_FUZZ=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
