@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 #include "VeldrinCore/Devices/DeviceManager.h"
@@ -39,7 +38,7 @@ UAMapBanner::UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog,
                          const DeviceManager* devices,
                          std::function<const ControlEngine&()> shownEngine, PanelState& panel,
                          QWidget* parent)
-    : QWidget(parent),
+    : AccentBanner(parent),
       offer_(std::move(offer)),
       devices_(devices),
       shownEngine_(std::move(shownEngine)),
@@ -100,19 +99,6 @@ void UAMapBanner::followEngines() {
 
 void UAMapBanner::refresh() {
     setVisible(offer_.showsBanner(shownEngine_()));
-}
-
-void UAMapBanner::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor accent = palette().color(QPalette::Highlight);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    accent.setAlphaF(0.1f);
-    painter.fillPath(path, accent);
-    accent.setAlphaF(0.25f);
-    painter.setPen(QPen(accent, 1));
-    painter.drawPath(path);
 }
 
 }  // namespace veldrin

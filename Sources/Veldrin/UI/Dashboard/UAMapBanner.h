@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <vector>
 
+#include "Veldrin/UI/Common/AccentBanner.h"
 #include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
@@ -18,7 +18,7 @@ class UAMixerCatalog;
 
 // The strip at the top of the dashboard offering to map UA Console's channels to the shown
 // bank, with "Not Now" and "Map…". It takes no space while there is nothing to offer.
-class UAMapBanner : public QWidget {
+class UAMapBanner : public AccentBanner {
   public:
     // `shownEngine` gives the controller the dashboard shows; `catalog` (may be null: no
     // channels) is followed for its channels and `devices` (may be null) for every
@@ -29,9 +29,6 @@ class UAMapBanner : public QWidget {
 
     // Shows or hides the banner as the offer stands now.
     void refresh();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     void followEngines();

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <optional>
 
+#include "Veldrin/UI/Common/SymbolPainter.h"
+
 namespace veldrin::SettingsIcons {
 namespace {
 
@@ -63,16 +65,6 @@ void drawRing(QPainter& painter, const QColor& color) {
     painter.drawEllipse(QRectF(1.7, 1.7, kSide - 3.4, kSide - 3.4));
 }
 
-// A ring with a small "i".
-void drawInfoCircle(QPainter& painter, const QColor& color) {
-    drawRing(painter, color);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QPointF(8, 4.9), 1.0, 1.0);
-    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8, 7.4), QPointF(8, 11.4));
-}
-
 // A ring with three dots across.
 void drawEllipsisCircle(QPainter& painter, const QColor& color) {
     drawRing(painter, color);
@@ -81,39 +73,22 @@ void drawEllipsisCircle(QPainter& painter, const QColor& color) {
     for (const double x : {4.9, 8.0, 11.1}) painter.drawEllipse(QPointF(x, 8), 1.0, 1.0);
 }
 
-// A filled triangle with a "!" cut out of it.
-void drawWarningTriangle(QPainter& painter, const QColor& color) {
-    QPainterPath triangle;
-    triangle.moveTo(8, 1.5);
-    triangle.lineTo(15, 14);
-    triangle.lineTo(1, 14);
-    triangle.closeSubpath();
-    painter.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(color);
-    painter.drawPath(triangle);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8, 5.6), QPointF(8, 9.4));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(8, 11.7), 0.95, 0.95);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
 // The drawing of a symbol other than a chevron; none for an unknown one.
 using Drawing = void (*)(QPainter&, const QColor&);
 Drawing drawing(std::string_view symbol) {
     if (symbol == "checkmark.circle.fill") return drawCheckmarkCircle;
     if (symbol == "circle") return drawRing;
-    if (symbol == "info.circle") return drawInfoCircle;
     if (symbol == "ellipsis.circle") return drawEllipsisCircle;
-    if (symbol == "exclamationmark.triangle.fill") return drawWarningTriangle;
     return nullptr;
 }
 
 }  // namespace
 
 QIcon icon(std::string_view symbol, const QColor& color) {
+    // The information and warning marks are the ones the rest of the app draws.
+    if (SymbolPainter::draws(symbol) && !chevronAngle(symbol)) {
+        return SymbolPainter::icon(symbol, color, static_cast<int>(kSide));
+    }
     const auto angle = chevronAngle(symbol);
     const Drawing draw = drawing(symbol);
     if (!angle && !draw) return {};

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string>
 
+#include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Models/Common/KnobIcons.h"
 #include "Veldrin/UI/Models/Common/SymbolIcons.h"
 
@@ -119,18 +120,13 @@ void plusCircle(Pen& pen) {
     pen.line({0.3, 0.5}, {0.7, 0.5});
 }
 
-void filledCircleWithMark(Pen& pen, bool check) {
+void checkmarkCircle(Pen& pen) {
     pen.fill(pen.circle(kCentre, 0.46));
     pen.cut([&] {
-        if (check) {
-            QPainterPath mark({0.29, 0.52});
-            mark.lineTo(0.44, 0.66);
-            mark.lineTo(0.71, 0.36);
-            pen.stroke(mark, 0.11);
-        } else {
-            pen.line({0.34, 0.34}, {0.66, 0.66}, 0.11);
-            pen.line({0.66, 0.34}, {0.34, 0.66}, 0.11);
-        }
+        QPainterPath mark({0.29, 0.52});
+        mark.lineTo(0.44, 0.66);
+        mark.lineTo(0.71, 0.36);
+        pen.stroke(mark, 0.11);
     });
 }
 
@@ -203,16 +199,6 @@ void notes(Pen& pen) {
         note.addEllipse(head, 0.13, 0.1);
         pen.fill(note);
     }
-}
-
-void note(Pen& pen) {
-    pen.line({0.6, 0.12}, {0.6, 0.72}, 0.08);
-    QPainterPath flag({0.6, 0.12});
-    flag.cubicTo(0.64, 0.3, 0.86, 0.3, 0.82, 0.5);
-    pen.stroke(flag, 0.08);
-    QPainterPath head;
-    head.addEllipse(QPointF(0.46, 0.76), 0.16, 0.12);
-    pen.fill(head);
 }
 
 void lightbulb(Pen& pen) {
@@ -297,21 +283,6 @@ void pie(Pen& pen) {
     pen.fill(slice);
 }
 
-// A filled triangle with an exclamation mark cut out of it.
-void warningTriangle(Pen& pen) {
-    QPainterPath triangle;
-    triangle.moveTo(0.5, 0.08);
-    triangle.lineTo(0.95, 0.88);
-    triangle.lineTo(0.05, 0.88);
-    triangle.closeSubpath();
-    pen.stroke(triangle, 0.08);
-    pen.fill(triangle);
-    pen.cut([&] {
-        pen.line({0.5, 0.36}, {0.5, 0.6}, 0.1);
-        pen.fill(pen.circle({0.5, 0.75}, 0.055));
-    });
-}
-
 void trash(Pen& pen) {
     pen.line({0.12, 0.22}, {0.88, 0.22}, 0.08);
     QPainterPath handle;
@@ -338,8 +309,7 @@ const std::map<std::string_view, Drawing>& drawings() {
         {"theatermasks", masks},
         {"lock.shield", shieldWithLock},
         {"plus.circle", plusCircle},
-        {"checkmark.circle.fill", [](Pen& pen) { filledCircleWithMark(pen, true); }},
-        {"xmark.circle.fill", [](Pen& pen) { filledCircleWithMark(pen, false); }},
+        {"checkmark.circle.fill", checkmarkCircle},
         {"flask", flask},
         {"dial.medium", [](Pen& pen) { dial(pen, 90); }},
         {"dial.low", [](Pen& pen) { dial(pen, 210); }},
@@ -348,7 +318,6 @@ const std::map<std::string_view, Drawing>& drawings() {
         {"slider.vertical.3", verticalSliders},
         {"speaker.wave.2.fill", speaker},
         {"music.quarternote.3", notes},
-        {"music.note", note},
         {"lightbulb.fill", lightbulb},
         {"lamp.ceiling.fill", ceilingLamp},
         {"cable.connector.horizontal", connector},
@@ -357,7 +326,6 @@ const std::map<std::string_view, Drawing>& drawings() {
         {"square.stack.3d.up.fill", stack},
         {"terminal", terminal},
         {"chart.pie", pie},
-        {"exclamationmark.triangle.fill", warningTriangle},
         {"trash", trash},
     };
     return table;
@@ -398,6 +366,9 @@ QIcon lookUpAppIcon(std::string_view appID) {
 }  // namespace
 
 void paint(QPainter& painter, std::string_view symbol, const QRectF& box, const QColor& color) {
+    // The marks the rest of the app draws too (warnings, the "not allowed" cross, the note of a
+    // missing app) look the same here.
+    if (SymbolPainter::paint(painter, symbol, box, color)) return;
     const double side = std::min(box.width(), box.height());
     const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     const auto& table = drawings();

@@ -2,8 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 
@@ -14,7 +12,7 @@ namespace veldrin {
 NewControllerBanner::NewControllerBanner(NewControllerOffer& offer,
                                          std::function<std::string()> dashboardConfigKey,
                                          std::function<void()> openAddController, QWidget* parent)
-    : QWidget(parent),
+    : AccentBanner(parent),
       offer_(offer),
       dashboardConfigKey_(std::move(dashboardConfigKey)),
       openAddController_(std::move(openAddController)) {
@@ -63,19 +61,6 @@ void NewControllerBanner::refresh() {
     setVisible(device.has_value());
     if (device) text_->setText(QString::fromStdString(NewControllerOffer::bannerText(*device)));
     QWidget::update();
-}
-
-void NewControllerBanner::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor accent = palette().color(QPalette::Highlight);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    accent.setAlphaF(0.1);
-    painter.fillPath(path, accent);
-    accent.setAlphaF(0.25);
-    painter.setPen(QPen(accent, 1));
-    painter.drawPath(path);
 }
 
 }  // namespace veldrin

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <string>
 
+#include "Veldrin/UI/Common/AccentBanner.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
 class QLabel;
@@ -15,7 +15,7 @@ class NewControllerOffer;
 // The strip at the top of the dashboard offering the first newly plugged device as a
 // controller, with "Don't Ask Again", "Not Now" and "Add It…". Hidden while nothing is offered
 // and always on the companion plug-in's dashboard.
-class NewControllerBanner : public QWidget {
+class NewControllerBanner : public AccentBanner {
   public:
     // `dashboardConfigKey` gives the configuration key of the engine the dashboard shows;
     // `openAddController` opens the settings window on its add-controller page.
@@ -24,9 +24,6 @@ class NewControllerBanner : public QWidget {
 
     // Shows the first offered device, or hides the banner.
     void refresh();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     NewControllerOffer& offer_;
