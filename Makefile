@@ -42,8 +42,8 @@ run: build-run
 test: build
 	bash scripts/run-tests.sh build $(JOBS)
 
-# The Qt-free core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang),
-# each test executable run once, split into $(JOBS) shards.
+# Every test (the core's, the adapters' and the UI's) under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), each test executable run once, split into $(JOBS) shards.
 sanitize: deps
 	bash scripts/build-sanitized.sh
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

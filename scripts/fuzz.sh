@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mode=${2:-}
-bash scripts/build-sanitized.sh
 targets=()
 for source in Fuzz/*Fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
+bash scripts/build-sanitized.sh "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

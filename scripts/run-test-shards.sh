@@ -2,6 +2,8 @@
 # Runs every GoogleTest executable in a build's Tests folder, each split into SHARDS processes
 # that run side by side. One process per shard instead of one per test: under the sanitizers a
 # test process takes seconds to start, which one-test-per-process ctest pays a thousand times.
+# Then, as ctest does, the secret-store tests on a throwaway keyring and the tray's windows on
+# an X server of their own, where those programs are installed. The Qt tests draw offscreen.
 # `scripts/run-test-shards.sh BUILD_DIR [SHARDS]`; exits non-zero when any shard fails, after
 # printing that shard's output.
 set -uo pipefail
@@ -10,6 +12,7 @@ build=${1:?build folder}
 shards=${2:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 executables=()
 for candidate in "$build"/Tests/*Tests; do
@@ -37,6 +40,29 @@ for executable in "${executables[@]}"; do
         fi
     done
 done
+
+# Runs one more check whose output is shown only when it fails.
+extra() {
+    local name=$1
+    shift
+    if "$@" >"$logs/$name" 2>&1; then
+        echo "$name: passed"
+    else
+        failed=1
+        echo "== $name failed:"
+        cat "$logs/$name"
+    fi
+}
+platform="$build/Tests/VeldrinPlatformTests"
+if [ -x "$platform" ] && command -v dbus-run-session >/dev/null &&
+    command -v gnome-keyring-daemon >/dev/null; then
+    extra KeychainSecretStoreOnATestKeyring bash scripts/test-keyring.sh "$platform"
+fi
+if [ -x "$build/Tests/VeldrinUITests" ] && command -v xvfb-run >/dev/null; then
+    extra ShellWindowsUnderXvfb xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
+        "$build/Tests/VeldrinUITests" --gtest_brief=1 \
+        --gtest_filter='StatusItemController.*:EditActions.*'
+fi
 
 for executable in "${executables[@]}"; do
     name=$(basename "$executable")

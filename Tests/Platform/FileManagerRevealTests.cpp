@@ -34,12 +34,13 @@ TEST(FileManagerReveal, AsksTheFileManagerToShowTheFileByItsURI) {
         ASSERT_TRUE(managerBus.registerService(FileManagerReveal::kService));
 
         bool fellBack = false;
-        FileManagerReveal(dbus.connect("app")).reveal("/home/user/Desktop/Report 1.txt", [&] {
-            fellBack = true;
-        });
+        const QDBusConnection app = dbus.connect("app");
+        FileManagerReveal(app).reveal("/home/user/Desktop/Report 1.txt", [&] { fellBack = true; });
         ASSERT_TRUE(spinUntil([&] { return !manager.shown.isEmpty(); }));
         EXPECT_EQ(manager.shown, QStringList{"file:///home/user/Desktop/Report%201.txt"});
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The manager's answer has reached the app once both sides made a round trip.
+        ASSERT_TRUE(PrivateDBus::roundTrip(managerBus) && PrivateDBus::roundTrip(app));
+        QCoreApplication::processEvents();
         EXPECT_FALSE(fellBack);
     }
     QDBusConnection::disconnectFromBus("manager");

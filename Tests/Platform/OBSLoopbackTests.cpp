@@ -33,6 +33,7 @@ class LoopbackOBSServer {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QWebSocketServer::newConnection, &server_, [this] {
             QWebSocket* peer = server_.nextPendingConnection();
+            peer->setParent(&server_);  // the caller owns it: it goes with the server
             QObject::connect(peer, &QWebSocket::textMessageReceived, peer,
                              [this, peer](const QString& text) {
                                  answer(*peer, Json::parse(text.toStdString()));

@@ -71,8 +71,11 @@ TEST(PortalColorScheme, WithoutAPortalTheSchemeIsLight) {
     PrivateDBus dbus;
     ASSERT_TRUE(dbus.isRunning());
     {
-        PortalColorScheme scheme(dbus.connect("lonely"));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QDBusConnection lonely = dbus.connect("lonely");
+        PortalColorScheme scheme(lonely);
+        // The daemon answers the read (no such service) before the round trip.
+        ASSERT_TRUE(PrivateDBus::roundTrip(lonely));
+        QCoreApplication::processEvents();
         EXPECT_FALSE(scheme.prefersDark());
     }
     QDBusConnection::disconnectFromBus("lonely");

@@ -20,6 +20,7 @@ class EchoServer {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QWebSocketServer::newConnection, &server_, [this] {
             QWebSocket* peer = server_.nextPendingConnection();
+            peer->setParent(&server_);  // the caller owns it: it goes with the server
             QObject::connect(
                 peer, &QWebSocket::textMessageReceived, peer, [peer](const QString& text) {
                     if (text == "close please") {

@@ -22,6 +22,8 @@
 #include "Support/FakeMidiSystem.h"
 #include "Support/FakeServiceBrowser.h"
 #include "Support/FakeSocketFactory.h"
+#include "Support/InMemoryStore.h"
+#include "Support/ManualScheduler.h"
 #include "Support/RecordingDriver.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Dashboard/DashboardWindow.h"
@@ -417,10 +419,13 @@ TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
 }
 
 TEST(StatusItemController, HuePairingGoesIntoTheMainEngineAndALearnedFingerprintOnlyWhenNone) {
-    Shell shell;
-    FakeHttpClient http{shell.devices.scheduler};
+    // Made before the shell, so the controller lets go of the client before the client goes.
+    test::ManualScheduler hueTime;
+    test::InMemoryStore hueDefaults;
+    FakeHttpClient http{hueTime};
     FakeServiceBrowser browser;
-    HueBridgeClient hue({http, browser, shell.devices.scheduler, shell.devices.defaults, "Desk"});
+    HueBridgeClient hue({http, browser, hueTime, hueDefaults, "Desk"});
+    Shell shell;
     shell.services.hue = &hue;
     shell.make();
 
