@@ -21,6 +21,8 @@ namespace veldrin {
 // and the map button, or the source's "isn't connected" with "Open Settings…"). Names from the
 // outside are shown as plain text.
 class AutoMapView : public QWidget {
+    Q_OBJECT
+
   public:
     static constexpr int kWidth = 480;
     static constexpr int kListHeight = 220;

@@ -48,6 +48,8 @@ class UAMixerCatalog;
 // Ctrl++ / Ctrl+= / Ctrl+- / Ctrl+0 (zoom). Its ideal size is reported to
 // `PanelState::contentSize`, which the window fits to.
 class DashboardView : public QWidget {
+    Q_OBJECT
+
   public:
     static constexpr int kPadding = 14;
     static constexpr int kSpacing = 12;

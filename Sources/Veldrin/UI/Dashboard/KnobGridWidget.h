@@ -26,6 +26,8 @@ class KnobClipboard;
 // arrows, Return and L. Selection and inspector clicks reach the model through the window's
 // click monitor and `GridHover`. Each card is an accessible element of its own.
 class KnobGridWidget : public QWidget {
+    Q_OBJECT
+
   public:
     struct Services {
         KnobGridModel& model;

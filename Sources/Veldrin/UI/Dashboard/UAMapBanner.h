@@ -19,6 +19,8 @@ class UAMixerCatalog;
 // The strip at the top of the dashboard offering to map UA Console's channels to the shown
 // bank, with "Not Now" and "Map…". It takes no space while there is nothing to offer.
 class UAMapBanner : public AccentBanner {
+    Q_OBJECT
+
   public:
     // `shownEngine` gives the controller the dashboard shows; `catalog` (may be null: no
     // channels) is followed for its channels and `devices` (may be null) for every

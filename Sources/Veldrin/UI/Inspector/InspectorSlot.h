@@ -13,6 +13,8 @@ class KnobInspector;
 // hands it the edited control at every redraw; what it writes goes through the engine's
 // configuration like every inspector edit.
 class InspectorSlot : public QWidget {
+    Q_OBJECT
+
   public:
     using QWidget::QWidget;
 

@@ -26,6 +26,8 @@ class TwisterSectionView;
 // of the mapping: everything is read again from the engine and the window's objects whenever
 // they change, and every edit is written straight into the engine's configuration.
 class KnobInspectorView : public QWidget {
+    Q_OBJECT
+
   public:
     struct Setup {
         ControlEngine& engine;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "VeldrinCore/Foundation/Signal.h"
 
 class QComboBox;
-class QLabel;
 
 namespace veldrin {
 

@@ -19,6 +19,8 @@ class ChooserSpinner;
 // it or removing it ends a run of its own control, and only that. Keep one row per inspector
 // and move it with `setControl` rather than making a new one at every redraw.
 class UALearnRowWidget : public QWidget {
+    Q_OBJECT
+
   public:
     UALearnRowWidget(UALearnSession& session, UALearnWriter& writer, UAMixerCatalog& catalog,
                      QWidget* parent = nullptr);

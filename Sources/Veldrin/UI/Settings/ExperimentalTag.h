@@ -9,6 +9,8 @@ namespace veldrin {
 // points semibold with 0.5 points between letters, in orange, 5 points from the sides and 2
 // from top and bottom of an orange outline of 1 point at 60 % opacity, rounded by 3 points.
 class ExperimentalTag : public QWidget {
+    Q_OBJECT
+
   public:
     explicit ExperimentalTag(const QString& text, QWidget* parent = nullptr);
 

@@ -18,6 +18,8 @@ namespace veldrin {
 // and of the application it follows. A name is written on every edit to the setup whose row it
 // was when the editing began, so a list that changes meanwhile never renames another setup.
 class SetupRow : public QWidget {
+    Q_OBJECT
+
   public:
     SetupRow(SetupsModel& model, QWidget* parent = nullptr);
 
