@@ -218,6 +218,9 @@ TEST_F(SharedImporterTest, ListsEveryCommandWithWhatRunsIt) {
                   "Mix \u00B7 Knob 9 (Shift): long press runs the shortcut \u201CBright\u201D",
                   "Mix \u00B7 Knob 9 (Shift): double press runs the command \u201Cdim\u201D",
               }));
+    // The shell commands among them, as the controls say: a command control's fields and
+    // command actions, never a shortcut.
+    EXPECT_EQ(review.commandRuns, (std::vector<std::size_t>{0, 1, 2, 3, 9, 15, 18}));
     EXPECT_TRUE(review.unmatched.empty());
     EXPECT_TRUE(review.dropped.empty());
 }
