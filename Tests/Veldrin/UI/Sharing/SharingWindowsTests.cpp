@@ -16,6 +16,7 @@
 #include "Veldrin/UI/Settings/SettingsSwitch.h"
 #include "Veldrin/UI/Sharing/ExportOptionsView.h"
 #include "Veldrin/UI/Sharing/HueMatchView.h"
+#include "Veldrin/UI/Sharing/SharingAlert.h"
 #include "VeldrinCore/Drivers/ControllerLayout.h"
 #include "VeldrinCore/Sharing/SharedFile.h"
 #include "VeldrinCore/Sharing/SharedSetupResolver.h"
@@ -175,6 +176,29 @@ TEST(ExportOptionsView, ASetupWithNothingPersonalSaysSo) {
     }
     EXPECT_TRUE(says);
     EXPECT_FALSE(window.sharedSection()->isVisible());
+}
+
+// The review of a setup that runs commands: a warning whose text scrolls, every line kept.
+TEST(SharingAlert, ALongReviewScrollsAndEscapeChoosesTheLastButton) {
+    std::vector<std::string> runs;
+    for (int knob = 1; knob <= 24; ++knob) {
+        runs.push_back("Mix \u00B7 Knob " + std::to_string(knob) +
+                       ": press runs the command \u201Ccurl -s http://studio.local/scene/" +
+                       std::to_string(knob) + "\u201D");
+    }
+    const SharedImporter::Alert review{
+        "Add \u201CEvening\u201D?",
+        "It's added to the Midi Fighter Twister as a new setup, \u201CEvening\u201D; what your "
+        "controls do now stays as it is.\n\n\u26A0\uFE0F It runs things on this computer:\n" +
+            SharedImporter::list(runs, true),
+        {"Add Setup", "Cancel"},
+        true};
+    SharingAlert alert(review);
+    savePicture(alert, QStringLiteral("review-with-commands"));
+    EXPECT_TRUE(alert.text()->text().contains(QStringLiteral("scene/24")));
+    EXPECT_LE(alert.height(), SharingAlert::kMaxTextHeight + 200);
+    EXPECT_EQ(execPressing(alert, Qt::Key_Escape), 1);
+    EXPECT_EQ(execPressing(alert, Qt::Key_Return), 0);
 }
 
 }  // namespace
