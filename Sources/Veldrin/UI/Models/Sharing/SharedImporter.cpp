@@ -187,12 +187,13 @@ void SharedImporter::offerToAddController(const SharedFile& file, const std::str
                       {"Add and Restart", kImporterCancel}};
     if (deps_.dialogs.alert(offer) != 0) return;
     if (auto failure = install(*file.device)) return ok(kCouldntAddIt, *failure);
-    const std::string pending = pendingPath();
-    deps_.files.removeFile(pending);
+    // Read before the earlier copy goes, in case this file is that copy.
     const auto bytes = deps_.read(path);
     if (const auto* error = std::get_if<SharedFile::ReadError>(&bytes)) {
         return ok(kCouldntAddIt, error->description);
     }
+    const std::string pending = pendingPath();
+    deps_.files.removeFile(pending);
     if (auto failure = deps_.files.createFolders(deps_.files.appDataFolder())) {
         return ok(kCouldntAddIt, *failure);
     }

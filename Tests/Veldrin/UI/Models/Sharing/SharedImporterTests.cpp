@@ -261,6 +261,19 @@ TEST_F(SharedImporterTest, ANewControllersSetupWaitsInThePendingCopyAcrossTheRes
     EXPECT_EQ(restart.relaunches, 1);
 }
 
+TEST_F(SharedImporterTest, AFailedAddLeavesNoPendingImportAndNoRestart) {
+    SharedFile file = setupFile({}, "Evening", "Knobs");
+    file.controllerName = "Knob Box";
+    file.device = description("Knob Box", "Knobs");
+    const std::string path = received(file);
+    fixture.files.failReplacing = true;
+    dialogs.alertAnswers = {0};
+    importer->open(path);
+    EXPECT_EQ(dialogs.alerts.back().title, "Couldn't add it");
+    EXPECT_FALSE(fixture.defaults.stringValue(SharedImporter::kPendingImportKey));
+    EXPECT_EQ(restart.relaunches, 0);
+}
+
 // The launch after "Add and Restart" still doesn't know the controller (its description did
 // not load): the setup is not lost and no restart is offered again.
 TEST_F(SharedImporterTest, APendingSetupWhoseControllerIsStillUnknownKeepsItsCopy) {
