@@ -220,7 +220,7 @@ TEST_F(SharedSetupImporterTest, ListsEveryCommandWithWhatRunsIt) {
               }));
     // The shell commands among them, as the controls say: a command control's fields and
     // command actions, never a shortcut.
-    EXPECT_EQ(review.commandRuns, (std::vector<std::size_t>{0, 1, 2, 3, 9, 15, 18}));
+    EXPECT_EQ(review.commandRuns, (std::vector<std::size_t>{0, 1, 2, 3, 9, 15, 19}));
     EXPECT_TRUE(review.unmatched.empty());
     EXPECT_TRUE(review.dropped.empty());
 }
