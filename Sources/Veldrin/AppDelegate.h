@@ -103,6 +103,9 @@ class AppDelegate {
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
     AppAudioMeter& appAudio() { return appAudio_; }
+    FileSystem& files() { return fileSystem_; }
+    // The UA Console catalogue and OBS's scene names, as the shared files' import reads them.
+    const AutoMapSources& autoMapSources() const { return autoMapSources_; }
 
     // Returns once the engines are made: when the keyring has answered the start-up read of
     // the secrets, or after its bound. The loop runs meanwhile (later starts, signals).

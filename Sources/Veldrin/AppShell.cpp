@@ -13,30 +13,17 @@
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
 #include "Veldrin/UI/Models/Dashboard/UAMapOffer.h"
+#include "Veldrin/UI/Models/Sharing/SharedImporter.h"
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
+#include "Veldrin/UI/Sharing/SharingDialogs.h"
 #include "Veldrin/UI/Shell/EditActions.h"
+#include "Veldrin/UI/Shell/ProcessAppRestart.h"
 #include "Veldrin/UI/Shell/StatusItemController.h"
 #include "Veldrin/UI/Shell/SystemTrayItem.h"
 #include "VeldrinCore/Storage/SettingsMigration.h"
 #include "VeldrinCore/Targets/UA/UALearnWriter.h"
 
 namespace veldrin {
-
-// Until the shared-file import screens exist, a usable file is answered with a sentence.
-class AppShell::StandInImporter : public SharedFileImporting {
-  public:
-    explicit StandInImporter(AppShell& shell) : shell_(shell) {}
-    void importController(const SharedFile&) override {
-        shell_.notAvailable(QStringLiteral("Importing controllers"));
-    }
-    void importSetup(const SharedFile&, const std::string&) override {
-        shell_.notAvailable(QStringLiteral("Importing setups"));
-    }
-    void importPending() override {}
-
-  private:
-    AppShell& shell_;
-};
 
 namespace {
 
@@ -70,7 +57,6 @@ AppShell::AppShell(PlatformServices& services, const QStringList& launchFiles,
                    std::function<void()> applyAppearance)
     : services_(services),
       applyAppearance_(std::move(applyAppearance)),
-      importer_(std::make_unique<StandInImporter>(*this)),
       opened_(readCapped, showAlert, [&services] { return services.clock().date(); }),
       sequence_(*this, services.defaults(), services.scheduler()) {
     // Files given at launch wait in the queue until the importer exists.
@@ -145,11 +131,45 @@ void AppShell::installLearnCallback() {
         });
 }
 
+void AppShell::makeImporter() {
+    DeviceManager* devices = delegate_->devices();
+    if (!devices) return;
+    sharingDialogs_ = std::make_unique<SharingDialogs>();
+    restart_ = std::make_unique<ProcessAppRestart>(QCoreApplication::applicationFilePath(), [] {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    HueBridgeClient* hue = delegate_->hueClient();
+    importer_ = std::make_unique<SharedImporter>(SharedImporter::Dependencies{
+        *devices,
+        delegate_->descriptions(),
+        delegate_->files(),
+        services_.defaults(),
+        *sharingDialogs_,
+        *restart_,
+        delegate_->autoMapSources(),
+        [hue] { return hue ? *hue->resources : std::vector<HueResource>{}; },
+        readCapped,
+        [this] { return services_.clock().date(); },
+        std::string(VELDRIN_VERSION),
+    });
+}
+
 void AppShell::makeStatusItem() {
+    makeImporter();
     loginService_ = std::make_unique<XdgAutostartLoginService>(
         QCoreApplication::applicationFilePath().toStdString());
     ShellServices shell = delegate_->shellServices();
     shell.importer = importer_.get();
+    shell.restart = restart_.get();
+    if (SharedImporter* importer = importer_.get()) {
+        shell.sharing.exportSetup = [importer](ControlEngine& engine) {
+            importer->exportSetup(engine);
+        };
+        shell.sharing.exportController = [importer](ControlEngine& engine) {
+            importer->exportController(engine);
+        };
+        shell.sharing.chooseAndImport = [importer] { importer->chooseAndImport(); };
+    }
     shell.keys = &services_.keys();
     shell.loginService = loginService_.get();
     shell.uaLearnWriter = uaLearnWriter_.get();
@@ -176,13 +196,6 @@ void AppShell::installMainMenu() {
 void AppShell::showPanelForLaterStart() {
     if (!statusItem_) return;
     statusItem_->showPanel();
-}
-
-void AppShell::notAvailable(const QString& name) {
-    const QString sentence =
-        QString::fromStdString(StatusItemController::notAvailableSentence(name.toStdString()));
-    services_.logger().notice("{}", publicText(sentence.toStdString()));
-    QMessageBox::information(nullptr, QStringLiteral("Veldrin"), sentence);
 }
 
 }  // namespace veldrin

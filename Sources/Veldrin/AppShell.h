@@ -11,6 +11,9 @@
 namespace veldrin {
 
 class AppDelegate;
+class ProcessAppRestart;
+class SharedImporter;
+class SharingDialogs;
 class EditActions;
 class PlatformServices;
 class SingleInstance;
@@ -23,8 +26,7 @@ class XdgAutostartLoginService;
 // writer, the tray item with its wiring, the files opened while launching 3.0 s later, the
 // welcome window and the app-wide Edit actions), keeps one instance per user (later starts
 // forward their files, or show the panel), imports opened files, and at quit stops every
-// controller's driver in order. The shared-file import is a stand-in that says it isn't
-// available in this build.
+// controller's driver in order.
 class AppShell : public QObject, private StartupSteps {
   public:
     // `applyAppearance` applies the stored light, dark or automatic look.
@@ -37,8 +39,6 @@ class AppShell : public QObject, private StartupSteps {
     void shutdown();
 
   private:
-    class StandInImporter;
-
     void applyAppearance() override;
     void migrateSettings() override;
     bool isFirstRun() override;
@@ -51,12 +51,15 @@ class AppShell : public QObject, private StartupSteps {
     void showWelcome() override;
     void installMainMenu() override;
 
-    void notAvailable(const QString& name);
+    // The shared importer, once the controllers exist.
+    void makeImporter();
     void showPanelForLaterStart();
 
     PlatformServices& services_;
     std::function<void()> applyAppearance_;
-    std::unique_ptr<StandInImporter> importer_;
+    std::unique_ptr<SharingDialogs> sharingDialogs_;
+    std::unique_ptr<ProcessAppRestart> restart_;
+    std::unique_ptr<SharedImporter> importer_;
     OpenedFiles opened_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<XdgAutostartLoginService> loginService_;

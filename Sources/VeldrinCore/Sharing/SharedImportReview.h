@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,13 @@ struct SharedImportReview {
     std::vector<std::string> unmatched;  // names the file refers to that this computer lacks
     std::vector<std::string> runs;       // every command, shortcut, key press, app or output
     std::vector<std::string> dropped;    // what was taken out as belonging to the other side
+    // The places in `runs` of the entries that run a shell command, ascending: told by the
+    // controls themselves, never by how an entry reads.
+    std::vector<std::size_t> commandRuns;
+
+    bool runsCommand(std::size_t entry) const {
+        return std::binary_search(commandRuns.begin(), commandRuns.end(), entry);
+    }
 
     bool isEmpty() const { return unmatched.empty() && runs.empty() && dropped.empty(); }
 

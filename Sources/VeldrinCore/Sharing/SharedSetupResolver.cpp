@@ -37,6 +37,10 @@ std::optional<std::string> runsText(const GestureAction& action) {
     return std::nullopt;
 }
 
+bool isCommand(const GestureAction& action) {
+    return std::holds_alternative<GestureAction::RunCommand>(action.value);
+}
+
 bool belongsToOtherSide(const GestureAction& action) {
     return std::holds_alternative<GestureAction::RecallScene>(action.value) ||
            std::holds_alternative<GestureAction::SwitchSetup>(action.value);
@@ -66,6 +70,20 @@ class SharedSetupResolver::Pass {
   private:
     void add(std::vector<std::string>& list, const std::string& what) {
         list.push_back(place_ + ": " + what);
+    }
+
+    void addCommand(const std::string& what) {
+        review_.commandRuns.push_back(review_.runs.size());
+        add(review_.runs, what);
+    }
+
+    // A command control's fields and every command action are shell commands.
+    void addRuns(const std::string& what, bool isCommand) {
+        if (isCommand) {
+            addCommand(what);
+        } else {
+            add(review_.runs, what);
+        }
     }
 
     void resolveKind(const FindHue& findHue) {
@@ -125,7 +143,8 @@ class SharedSetupResolver::Pass {
         bool listed = false;
         for (const auto& [field, value] : fields) {
             if (value->empty()) continue;
-            add(review_.runs, std::string(field) + " runs the " + what + " " + inQuotes(*value));
+            addRuns(std::string(field) + " runs the " + what + " " + inQuotes(*value),
+                    mapping_.kind == TargetKind::command);
             listed = true;
         }
         // A shortcut control is listed even with no shortcut named: it is there to run shortcuts.
@@ -197,7 +216,7 @@ class SharedSetupResolver::Pass {
                 add(review_.dropped, name + std::string(kFromOtherSide));
                 *action = GestureAction::none();
             } else if (auto runs = runsText(*action)) {
-                add(review_.runs, name + (" " + *runs));
+                addRuns(name + (" " + *runs), isCommand(*action));
             }
         }
     }
@@ -207,7 +226,7 @@ class SharedSetupResolver::Pass {
             if (belongsToOtherSide(item)) {
                 add(review_.dropped, "wheel item" + std::string(kFromOtherSide));
             } else if (auto runs = runsText(item)) {
-                add(review_.runs, "wheel item " + *runs);
+                addRuns("wheel item " + *runs, isCommand(item));
             }
         }
         std::erase_if(mapping_.wheelItems, belongsToOtherSide);

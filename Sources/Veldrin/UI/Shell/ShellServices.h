@@ -8,12 +8,14 @@
 
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Settings/SettingsClients.h"
+#include "Veldrin/UI/Models/Settings/SettingsContext.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 
 namespace veldrin {
 
 class AbletonLive;
+class AppRestart;
 class ControlEngine;
 class DeviceManager;
 class HueBridgeClient;
@@ -58,6 +60,10 @@ struct ShellServices {
     const UAMixerCatalog* uaCatalog = nullptr;
     // Where opened shared files go.
     SharedFileImporting* importer = nullptr;
+    // The controller pages' export and import buttons.
+    SettingsContext::Sharing sharing = {};
+    // The app's restart after a controller description changed.
+    AppRestart* restart = nullptr;
     // The MIDI devices no controller claims, offered as new controllers.
     MidiEngine* midi = nullptr;
     // What the settings window's target-family pages show.

@@ -596,6 +596,8 @@ void StatusItemController::makeSettingsWindow() {
     context.clients = services_.settingsClients;
     context.rescanMIDI = services_.rescanMIDI;
     context.devicesFolder = services_.devicesFolder;
+    context.sharing = services_.sharing;
+    context.restart = services_.restart;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }

@@ -9,6 +9,7 @@
 
 namespace veldrin {
 
+class AppRestart;
 class ControlEngine;
 class DeviceManager;
 class HueBridgeClient;
@@ -47,6 +48,9 @@ struct SettingsContext {
         std::function<void()> chooseAndImport;
     };
     Sharing sharing = {};
+    // Restarts the app once a controller description was installed or saved; none: the pages
+    // say that a restart is needed.
+    AppRestart* restart = nullptr;
     // Opens the settings window on a page (none: the page it shows); pages use it to move on
     // (a controller's edit page, a target family's page).
     std::function<void(const std::optional<SettingsPage>&)> show = {};

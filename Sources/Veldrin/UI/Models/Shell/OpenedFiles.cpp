@@ -31,16 +31,18 @@ void OpenedFiles::importEarly() {
     importer_->importPending();
 }
 
-void OpenedFiles::handle(const std::string& path) {
-    auto bytes = read_(path);
-    SharedFile::ReadResult decoded = SharedFile::ReadError{};
-    if (auto* error = std::get_if<SharedFile::ReadError>(&bytes)) {
-        decoded = *error;
-    } else if (std::get<std::string>(bytes).size() > kMaxFileBytes) {
-        decoded = SharedFile::ReadError{"The file is too large to be a shared file."};
-    } else {
-        decoded = SharedFile::decode(std::get<std::string>(bytes), now_());
+SharedFile::ReadResult OpenedFiles::readShared(const ReadFile& read, const std::string& path,
+                                               double now) {
+    auto bytes = read(path);
+    if (auto* error = std::get_if<SharedFile::ReadError>(&bytes)) return *error;
+    if (std::get<std::string>(bytes).size() > kMaxFileBytes) {
+        return SharedFile::ReadError{"The file is too large to be a shared file."};
     }
+    return SharedFile::decode(std::get<std::string>(bytes), now);
+}
+
+void OpenedFiles::handle(const std::string& path) {
+    const SharedFile::ReadResult decoded = readShared(read_, path, now_());
     if (auto* error = std::get_if<SharedFile::ReadError>(&decoded)) {
         alert_(kUnusableMessage, fileName(path) + ": " + error->description);
         return;

@@ -45,6 +45,10 @@ class OpenedFiles {
     void setImporter(SharedFileImporting* importer) { importer_ = importer; }
 
     void open(const std::vector<std::string>& paths);
+    // Reads and decodes one file as every road in does: a file too large to be a shared file,
+    // unreadable or not usable gives why.
+    static SharedFile::ReadResult readShared(const ReadFile& read, const std::string& path,
+                                             double now);
     // The files queued while launching, in order, then the pending import. Without an importer
     // the queue is kept.
     void importEarly();

@@ -17,12 +17,12 @@ struct SharedFile;
 // beforehand what will not carry over and what the controls would run; `importSetup` adds the
 // setup. Both run the same resolution against this computer's UA Console catalogue and OBS
 // scenes as they are at the call, so they agree while those and the caller's Hue choices stay.
-class SharedImporter {
+class SharedSetupImporter {
   public:
     using FindHue = SharedSetupResolver::FindHue;
 
     // `sources` gives the UA Console catalogue and OBS's scene names.
-    SharedImporter(ControlEngine& engine, const AutoMapSources& sources);
+    SharedSetupImporter(ControlEngine& engine, const AutoMapSources& sources);
 
     SharedImportReview review(const SharedFile& file, const FindHue& findHue) const;
 

@@ -7,19 +7,19 @@
 #include "Support/ModelPrinting.h"
 #include "VeldrinCore/Engine/EngineSetups.h"
 #include "VeldrinCore/Sharing/SharedExporter.h"
-#include "VeldrinCore/Sharing/SharedImporter.h"
+#include "VeldrinCore/Sharing/SharedSetupImporter.h"
 
-namespace veldrin::test::shared_importer_tests {
+namespace veldrin::test::shared_setup_importer_tests {
 namespace {
 
 using Names = SharedControl::Names;
 using Texts = std::vector<std::string>;
 
-class SharedImporterTest : public ::testing::Test, public SharingFixture {
+class SharedSetupImporterTest : public ::testing::Test, public SharingFixture {
   protected:
-    SharedImporterTest() { make(false); }
+    SharedSetupImporterTest() { make(false); }
 
-    SharedImporter importer() { return SharedImporter(*engine, sources); }
+    SharedSetupImporter importer() { return SharedSetupImporter(*engine, sources); }
 
     static SharedFile setupFile(std::vector<SharedControl> controls,
                                 std::vector<std::string> bankNames = {"Mix", "", "", ""}) {
@@ -53,7 +53,7 @@ class SharedImporterTest : public ::testing::Test, public SharingFixture {
     static std::optional<std::string> noHue(const Names&) { return std::nullopt; }
 };
 
-TEST_F(SharedImporterTest, OpensEveryEntryWithThePlaceOfItsControl) {
+TEST_F(SharedSetupImporterTest, OpensEveryEntryWithThePlaceOfItsControl) {
     const SharedFile file =
         setupFile({control(0, 2, mappingOf(TargetKind::keyboard)),
                    control(1, 15, mappingOf(TargetKind::keyboard), std::nullopt, true),
@@ -65,7 +65,7 @@ TEST_F(SharedImporterTest, OpensEveryEntryWithThePlaceOfItsControl) {
                "Bank 4 \u00B7 Knob 1: presses keys"}));
 }
 
-TEST_F(SharedImporterTest, LeavesOutControlsThatThisControllerDoesNotHave) {
+TEST_F(SharedSetupImporterTest, LeavesOutControlsThatThisControllerDoesNotHave) {
     EncoderMapping volume = mappingOf(TargetKind::systemVolume);
     const SharedFile file =
         setupFile({control(4, 0, mappingOf(TargetKind::keyboard)),
@@ -78,7 +78,7 @@ TEST_F(SharedImporterTest, LeavesOutControlsThatThisControllerDoesNotHave) {
     EXPECT_EQ(resolution.controls[0].mapping, volume);
 }
 
-TEST_F(SharedImporterTest, BindsUAChannelsByNameAndListsTheMissingOnes) {
+TEST_F(SharedSetupImporterTest, BindsUAChannelsByNameAndListsTheMissingOnes) {
     EncoderMapping ua = mappingOf(TargetKind::uaConsole);
     ua.parameter = "/devices/1/inputs/7";
     const SharedFile file =
@@ -98,7 +98,7 @@ TEST_F(SharedImporterTest, BindsUAChannelsByNameAndListsTheMissingOnes) {
     EXPECT_TRUE(importer().review(file, noHue).isEmpty());
 }
 
-TEST_F(SharedImporterTest, AsksForEachHueControlsLightAndListsTheOnesNotFound) {
+TEST_F(SharedSetupImporterTest, AsksForEachHueControlsLightAndListsTheOnesNotFound) {
     EncoderMapping hue = mappingOf(TargetKind::hueLight);
     hue.parameter = "7";
     const Names room{{"hue", "Room 1"}, {"hueKind", "room"}};
@@ -116,7 +116,7 @@ TEST_F(SharedImporterTest, AsksForEachHueControlsLightAndListsTheOnesNotFound) {
     EXPECT_EQ(resolution.review.unmatched, Texts{"Mix \u00B7 Knob 2: Hue \u201CLight 1\u201D"});
 }
 
-TEST_F(SharedImporterTest, MapsGenericOBSSceneNamesOntoThisComputersScenes) {
+TEST_F(SharedSetupImporterTest, MapsGenericOBSSceneNamesOntoThisComputersScenes) {
     sources.scenes = {"Intro", "Main"};
     const Names generic{{"obsGeneric", "1"}};
     const auto onScene = [](const std::string& scene) {
@@ -162,7 +162,7 @@ TEST_F(SharedImporterTest, MapsGenericOBSSceneNamesOntoThisComputersScenes) {
 }
 
 // Each command, shortcut, key press, app and output on its own entry, labelled by what runs it.
-TEST_F(SharedImporterTest, ListsEveryCommandWithWhatRunsIt) {
+TEST_F(SharedSetupImporterTest, ListsEveryCommandWithWhatRunsIt) {
     EncoderMapping command = mappingOf(TargetKind::command);
     command.parameter = "deploy --prod";
     command.turnShortcut = "volume \"$VELDRIN_VALUE\"";
@@ -218,11 +218,14 @@ TEST_F(SharedImporterTest, ListsEveryCommandWithWhatRunsIt) {
                   "Mix \u00B7 Knob 9 (Shift): long press runs the shortcut \u201CBright\u201D",
                   "Mix \u00B7 Knob 9 (Shift): double press runs the command \u201Cdim\u201D",
               }));
+    // The shell commands among them, as the controls say: a command control's fields and
+    // command actions, never a shortcut.
+    EXPECT_EQ(review.commandRuns, (std::vector<std::size_t>{0, 1, 2, 3, 9, 15, 19}));
     EXPECT_TRUE(review.unmatched.empty());
     EXPECT_TRUE(review.dropped.empty());
 }
 
-TEST_F(SharedImporterTest, DropsScenesSetupsAndCommandsThatBelongedToTheOtherSide) {
+TEST_F(SharedSetupImporterTest, DropsScenesSetupsAndCommandsThatBelongedToTheOtherSide) {
     const Uuid scene = SequentialRandomSource::numbered(100);
     EncoderMapping gestures = mappingOf(TargetKind::systemVolume);
     gestures.pressAction = GestureAction::switchSetup(scene);
@@ -253,7 +256,7 @@ TEST_F(SharedImporterTest, DropsScenesSetupsAndCommandsThatBelongedToTheOtherSid
     EXPECT_EQ(resolution.controls[1].mapping.appScene, std::nullopt);
 }
 
-TEST_F(SharedImporterTest, ImportsANewSetupWithThisControllersNumbersOverEveryBank) {
+TEST_F(SharedSetupImporterTest, ImportsANewSetupWithThisControllersNumbersOverEveryBank) {
     engine->modifyConfig([](AppConfig& config) {
         for (int slot : {1, 2}) {
             EncoderMapping own = config.mapping(slot);
@@ -317,7 +320,7 @@ TEST_F(SharedImporterTest, ImportsANewSetupWithThisControllersNumbersOverEveryBa
     EXPECT_EQ(setup->mappings[200], EncoderMapping::factoryDefault(200));
 }
 
-TEST_F(SharedImporterTest, ASetupFileWithoutControlsStillGivesASetupAndAnEmptyReview) {
+TEST_F(SharedSetupImporterTest, ASetupFileWithoutControlsStillGivesASetupAndAnEmptyReview) {
     const SharedFile file = setupFile({});
     EXPECT_TRUE(importer().review(file, noHue).isEmpty());
     const auto id = importer().importSetup(file, noHue);
@@ -334,14 +337,14 @@ TEST_F(SharedImporterTest, ASetupFileWithoutControlsStillGivesASetupAndAnEmptyRe
     }
 }
 
-TEST_F(SharedImporterTest, ImportsNothingFromAControllerFile) {
+TEST_F(SharedSetupImporterTest, ImportsNothingFromAControllerFile) {
     SharedFile file = setupFile({control(0, 0, mappingOf(TargetKind::keyboard))});
     file.kind = SharedFile::Kind::controller;
     EXPECT_EQ(importer().importSetup(file, noHue), std::nullopt);
     EXPECT_TRUE(engine->setups().setupList().get().empty());
 }
 
-TEST_F(SharedImporterTest, NamesEachImportedSetupApart) {
+TEST_F(SharedSetupImporterTest, NamesEachImportedSetupApart) {
     SharedFile unnamed = setupFile({});
     unnamed.setupName.reset();
     SharedFile live = setupFile({});
@@ -357,7 +360,7 @@ TEST_F(SharedImporterTest, NamesEachImportedSetupApart) {
 }
 
 // A setup carrying every kind of command, exported, shared and opened on the other side.
-TEST_F(SharedImporterTest, NoCommandSurvivesLeavingCommandsOut) {
+TEST_F(SharedSetupImporterTest, NoCommandSurvivesLeavingCommandsOut) {
     const auto set = [this](int id, const std::function<void(EncoderMapping&)>& change) {
         edit(id, change);
     };
@@ -408,4 +411,4 @@ TEST_F(SharedImporterTest, NoCommandSurvivesLeavingCommandsOut) {
 }
 
 }  // namespace
-}  // namespace veldrin::test::shared_importer_tests
+}  // namespace veldrin::test::shared_setup_importer_tests

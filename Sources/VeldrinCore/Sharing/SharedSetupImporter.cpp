@@ -1,4 +1,4 @@
-#include "VeldrinCore/Sharing/SharedImporter.h"
+#include "VeldrinCore/Sharing/SharedSetupImporter.h"
 
 #include <algorithm>
 
@@ -23,21 +23,21 @@ EncoderMapping withOwnNumbers(EncoderMapping mapping, const EncoderMapping& own)
 
 }  // namespace
 
-SharedImporter::SharedImporter(ControlEngine& engine, const AutoMapSources& sources)
+SharedSetupImporter::SharedSetupImporter(ControlEngine& engine, const AutoMapSources& sources)
     : engine_(engine), sources_(sources) {}
 
-SharedSetupResolver::Result SharedImporter::resolved(const SharedFile& file,
+SharedSetupResolver::Result SharedSetupImporter::resolved(const SharedFile& file,
                                                      const FindHue& findHue) const {
     const SharedSetupResolver resolver(engine_.layout(), sources_.uaChannels(),
                                        sources_.obsSceneNames());
     return resolver.resolve(file, findHue);
 }
 
-SharedImportReview SharedImporter::review(const SharedFile& file, const FindHue& findHue) const {
+SharedImportReview SharedSetupImporter::review(const SharedFile& file, const FindHue& findHue) const {
     return resolved(file, findHue).review;
 }
 
-std::optional<Uuid> SharedImporter::importSetup(const SharedFile& file, const FindHue& findHue) {
+std::optional<Uuid> SharedSetupImporter::importSetup(const SharedFile& file, const FindHue& findHue) {
     if (file.kind != SharedFile::Kind::setup) return std::nullopt;
     const auto controls = resolved(file, findHue).controls;
 
@@ -68,7 +68,7 @@ std::optional<Uuid> SharedImporter::importSetup(const SharedFile& file, const Fi
     return engine_.setups().addSetup(name, copy);
 }
 
-std::string SharedImporter::uniqueSetupName(const std::string& base) const {
+std::string SharedSetupImporter::uniqueSetupName(const std::string& base) const {
     const auto& setups = engine_.setups().setupList().get();
     const auto taken = [&](const std::string& name) {
         return std::any_of(setups.begin(), setups.end(),
