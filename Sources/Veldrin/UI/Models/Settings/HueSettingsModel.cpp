@@ -134,6 +134,7 @@ void HueSettingsModel::disconnect() {
         engine.modifyConfig([field](AppConfig& config) { (config.network.*field).clear(); });
     }
     if (services_.devices) services_.devices->forgetSecret("hueAppKey");
+    services_.client.forgetBridge();
 }
 
 void HueSettingsModel::reload() {

@@ -119,7 +119,8 @@ class HueSettingsModel {
     void followViews(const Shown& shown);
 
     // Empties the key, bridge id, name and pinned fingerprint, one configuration change each
-    // (one undo step together); the address stays. The key is then kept nowhere else either.
+    // (one undo step together); the address stays. The key is then kept nowhere else either:
+    // not by another controller, the secret store, or a load of the client still under way.
     void disconnect();
     void reload();
     void searchAgain();

@@ -173,6 +173,23 @@ TEST_F(HueSettingsModelTests, DisconnectLeavesTheKeyNowhere) {
     }
 }
 
+// A load that failed retries later with the settings it had; after a disconnect it must not
+// reach the bridge with the old key, nor bring back the old bridge's lights.
+TEST_F(HueSettingsModelTests, AfterDisconnectNoLoadUsesTheOldKeyAndNoLightsAreListed) {
+    pairBridge();
+    model.reload();
+    hueHttp.fail(pending("https://10.0.0.2/api/key1/lights"), TransportError::Kind::timedOut, "x");
+    hueHttp.fail(pending("https://10.0.0.2/api/key1/groups"), TransportError::Kind::timedOut, "x");
+    const std::size_t requests = hueHttp.count();
+
+    model.disconnect();
+    scheduler.advance(600.0);
+
+    EXPECT_EQ(hueHttp.count(), requests);
+    EXPECT_TRUE(hue.resources->empty());
+    EXPECT_EQ(*hue.resourcesError, std::nullopt);
+}
+
 TEST_F(HueSettingsModelTests, DiscoveryRunsOnceOnFirstViewAndSearchAgainAnyTime) {
     drawn();
     EXPECT_TRUE(browser.browsedTypes.empty()) << "nothing before the page is in view";
