@@ -28,13 +28,13 @@ QPushButton* hueButton(const char* title, const char* name, bool small = false) 
     return button;
 }
 
-QLabel* hueLabel(const char* name, QLabel* label) {
+QLabel* hueNamedLabel(const char* name, QLabel* label) {
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QHBoxLayout* lineOf(QWidget* content, int spacing = 8) {
+QHBoxLayout* hueLine(QWidget* content, int spacing = 8) {
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
@@ -42,15 +42,15 @@ QHBoxLayout* lineOf(QWidget* content, int spacing = 8) {
 }
 
 // A bridge's name with its address below, in the caption font, monospaced.
-QWidget* nameAndHost(QLabel** name, QLabel** host, Qt::Alignment alignment) {
+QWidget* hueNameAndHost(QLabel** name, QLabel** host, Qt::Alignment alignment) {
     auto* column = new QWidget;
     auto* texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    *name = hueLabel("bridgeName", new QLabel);
+    *name = hueNamedLabel("bridgeName", new QLabel);
     (*name)->setAlignment(alignment);
     texts->addWidget(*name);
-    *host = hueLabel("bridgeHost", SettingsForm::secondaryLabel());
+    *host = hueNamedLabel("bridgeHost", SettingsForm::secondaryLabel());
     (*host)->setWordWrap(false);
     (*host)->setFont(SettingsForm::monospacedCaptionFont((*host)->font()));
     (*host)->setAlignment(alignment);
@@ -83,11 +83,11 @@ HueSettingsSections::HueSettingsSections(HueSettingsModel::Services services, QW
 void HueSettingsSections::buildBridgeSection() {
     waitingRow_ = bridge_->addWideRow(waitingRow());
 
-    QWidget* connected = nameAndHost(&bridgeName_, &bridgeHost_, Qt::AlignRight);
+    QWidget* connected = hueNameAndHost(&bridgeName_, &bridgeHost_, Qt::AlignRight);
     connectedRow_ = bridge_->addRow(Model::kConnectedTo, connected);
 
     auto* disconnect = new QWidget;
-    QHBoxLayout* line = lineOf(disconnect);
+    QHBoxLayout* line = hueLine(disconnect);
     resourcesError_ = SettingsForm::warningLine(&resourcesErrorText_);
     resourcesErrorText_->setObjectName("resourcesError");
     line->addWidget(resourcesError_, 1);
@@ -98,7 +98,7 @@ void HueSettingsSections::buildBridgeSection() {
     disconnectRow_ = bridge_->addWideRow(disconnect);
 
     QLabel* notConnected =
-        hueLabel("notConnected", SettingsForm::secondaryLabel(Model::kNotConnected));
+        hueNamedLabel("notConnected", SettingsForm::secondaryLabel(Model::kNotConnected));
     notConnected->setWordWrap(false);
     statusRow_ = bridge_->addRow(Model::kStatus, notConnected);
 
@@ -110,7 +110,7 @@ void HueSettingsSections::buildBridgeSection() {
 QWidget* HueSettingsSections::waitingRow() {
     auto* content = new QWidget;
     content->setContentsMargins(0, 4, 0, 4);
-    QHBoxLayout* line = lineOf(content, 12);
+    QHBoxLayout* line = hueLine(content, 12);
 
     waitingSymbol_ = new QLabel;
     waitingSymbol_->setObjectName("waitingSymbol");
@@ -131,9 +131,9 @@ QWidget* HueSettingsSections::waitingRow() {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    waitingTitle_ = hueLabel("waitingTitle", SettingsForm::headlineLabel({}));
+    waitingTitle_ = hueNamedLabel("waitingTitle", SettingsForm::headlineLabel({}));
     texts->addWidget(waitingTitle_);
-    waitingDetail_ = hueLabel("waitingDetail", SettingsForm::captionLabel());
+    waitingDetail_ = hueNamedLabel("waitingDetail", SettingsForm::captionLabel());
     texts->addWidget(waitingDetail_);
     line->addLayout(texts, 1);
 
@@ -144,15 +144,15 @@ QWidget* HueSettingsSections::waitingRow() {
 }
 
 void HueSettingsSections::buildLightsSection() {
-    roomsAndZones_ = hueLabel("roomsAndZones", SettingsForm::secondaryLabel());
+    roomsAndZones_ = hueNamedLabel("roomsAndZones", SettingsForm::secondaryLabel());
     roomsAndZones_->setWordWrap(false);
     lights_->addRow(Model::kRoomsAndZones, roomsAndZones_);
-    lightCount_ = hueLabel("lightCount", SettingsForm::secondaryLabel());
+    lightCount_ = hueNamedLabel("lightCount", SettingsForm::secondaryLabel());
     lightCount_->setWordWrap(false);
     lights_->addRow(Model::kLights, lightCount_);
 
     auto* reloadRow = new QWidget;
-    QHBoxLayout* line = lineOf(reloadRow);
+    QHBoxLayout* line = hueLine(reloadRow);
     line->addWidget(SettingsForm::captionLabel(Model::kChooseNote), 1);
     loading_ = new ChooserSpinner;
     loading_->setObjectName("loadingResources");
@@ -169,18 +169,18 @@ void HueSettingsSections::buildDiscoverySection() {
     discovery_->setHeaderAccessory(searchAgain_);
 
     auto* empty = new QWidget;
-    QHBoxLayout* line = lineOf(empty, 6);
+    QHBoxLayout* line = hueLine(empty, 6);
     searching_ = new ChooserSpinner;
     searching_->setObjectName("searching");
     line->addWidget(searching_, 0, Qt::AlignVCenter);
-    emptyText_ = hueLabel("noBridges", SettingsForm::secondaryLabel());
+    emptyText_ = hueNamedLabel("noBridges", SettingsForm::secondaryLabel());
     line->addWidget(emptyText_, 1);
     emptyRow_ = discovery_->addWideRow(empty);
 }
 
 void HueSettingsSections::buildAddressSection() {
     auto* row = new QWidget;
-    QHBoxLayout* line = lineOf(row);
+    QHBoxLayout* line = hueLine(row);
     host_ = new QLineEdit;
     host_->setObjectName("manualHost");
     host_->setPlaceholderText(Model::kAddressPlaceholder);
@@ -199,10 +199,10 @@ void HueSettingsSections::buildAddressSection() {
 QWidget* HueSettingsSections::bridgeRow(const HueBridgeInfo& bridge) {
     auto* content = new QWidget;
     content->setObjectName("bridge");
-    QHBoxLayout* line = lineOf(content);
+    QHBoxLayout* line = hueLine(content);
     QLabel* name = nullptr;
     QLabel* host = nullptr;
-    line->addWidget(nameAndHost(&name, &host, Qt::AlignLeft), 1);
+    line->addWidget(hueNameAndHost(&name, &host, Qt::AlignLeft), 1);
     name->setText(hueText(bridge.name));
     host->setText(hueText(bridge.host));
     QPushButton* connectButton = hueButton(Model::kConnect, "connectBridge");

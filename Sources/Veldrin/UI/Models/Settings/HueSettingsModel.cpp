@@ -15,20 +15,21 @@ namespace {
 
 using Kind = HueResource::Kind;
 
-std::string countOf(const std::vector<HueResource>& resources, std::initializer_list<Kind> kinds) {
+std::string hueCountOf(const std::vector<HueResource>& resources,
+                       std::initializer_list<Kind> kinds) {
     const auto count = std::count_if(resources.begin(), resources.end(), [&](const auto& r) {
         return std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end();
     });
     return std::to_string(count);
 }
 
-HueSettingsModel::Waiting waitingRow(const HueBridgeClient::WaitingForButton& waiting) {
+HueSettingsModel::Waiting hueWaitingTexts(const HueBridgeClient::WaitingForButton& waiting) {
     return {"Press the link button on “" + waiting.bridge.name + "”",
             "It's the round button on top of the bridge. Waiting " +
                 std::to_string(waiting.secondsLeft) + " s…"};
 }
 
-HueSettingsModel::Discovery discoveryRows(const HueBridgeClient& client) {
+HueSettingsModel::Discovery hueDiscoveryRows(const HueBridgeClient& client) {
     HueSettingsModel::Discovery discovery;
     discovery.canSearchAgain = !*client.isDiscovering;
     discovery.bridges = *client.bridges;
@@ -64,7 +65,7 @@ HueSettingsModel::Shown HueSettingsModel::shown() const {
 
     Shown shown;
     if (const auto* waiting = std::get_if<HueBridgeClient::WaitingForButton>(&pairing)) {
-        shown.waiting = waitingRow(*waiting);
+        shown.waiting = hueWaitingTexts(*waiting);
     } else if (paired) {
         shown.connected =
             Connected{network.hueBridgeName.empty() ? kUnnamedBridge : network.hueBridgeName,
@@ -78,10 +79,10 @@ HueSettingsModel::Shown HueSettingsModel::shown() const {
     if (paired) {
         const auto& resources = *client.resources;
         // The all-lights entry is neither a room, a zone nor a light.
-        shown.lights = Lights{countOf(resources, {Kind::room, Kind::zone}),
-                              countOf(resources, {Kind::light}), *client.isLoadingResources};
+        shown.lights = Lights{hueCountOf(resources, {Kind::room, Kind::zone}),
+                              hueCountOf(resources, {Kind::light}), *client.isLoadingResources};
     }
-    if (!paired && !shown.waiting) shown.discovery = discoveryRows(client);
+    if (!paired && !shown.waiting) shown.discovery = hueDiscoveryRows(client);
     shown.manualHost = manualHost();
     shown.canConnectByAddress = isAddressUsable(shown.manualHost);
     return shown;

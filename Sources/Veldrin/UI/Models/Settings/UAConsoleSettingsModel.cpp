@@ -13,7 +13,7 @@
 namespace veldrin {
 namespace {
 
-std::string joinedWith(const std::vector<std::string>& parts, const std::string& separator) {
+std::string uaJoined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string text;
     for (const std::string& part : parts) {
         if (!text.empty()) text += separator;
@@ -24,7 +24,7 @@ std::string joinedWith(const std::vector<std::string>& parts, const std::string&
 
 // The knob's place as the user counts it: 16 knobs to a bank, four banks to 64 slots, and
 // further pages of 64 numbering their knobs on.
-std::string knobLabel(const AppConfig& config, std::int64_t slot) {
+std::string uaKnobLabel(const AppConfig& config, std::int64_t slot) {
     const std::int64_t bank = (slot % 64) / 16;
     const std::int64_t knob = (slot / 64) * 16 + slot % 16 + 1;
     std::string label = config.bankName(bank) + " · Knob " + std::to_string(knob);
@@ -45,7 +45,7 @@ std::string UAConsoleSettingsModel::connectionText(bool isConnected,
         for (const UAChannel& channel : channels) unique.insert(channel.deviceName);
         return unique;
     }();
-    const std::string joined = joinedWith({names.begin(), names.end()}, ", ");
+    const std::string joined = uaJoined({names.begin(), names.end()}, ", ");
     if (joined.empty()) return "Connected";
     return "Connected · " + joined + " · " + std::to_string(channels.size()) + " channels";
 }
@@ -65,7 +65,7 @@ UAConsoleSettingsModel::ImportRow UAConsoleSettingsModel::importRow(
     const UAMidiControlImport::Entry& entry) {
     ImportRow row;
     if (const auto slot = knobSlot(config, entry.number)) {
-        row.label = knobLabel(config, *slot);
+        row.label = uaKnobLabel(config, *slot);
     } else {
         row.label = "MIDI " + std::to_string(entry.number) + " (no knob uses it)";
         row.labelIsSecondary = true;
@@ -75,7 +75,7 @@ UAConsoleSettingsModel::ImportRow UAConsoleSettingsModel::importRow(
     for (const std::string* control : {&entry.turn, &entry.push}) {
         if (!control->empty()) controls.push_back(UAControlLabel::label(*control, channel));
     }
-    row.value = (channel ? channel->name : entry.channel) + " · " + joinedWith(controls, " / ");
+    row.value = (channel ? channel->name : entry.channel) + " · " + uaJoined(controls, " / ");
     return row;
 }
 

@@ -9,7 +9,7 @@
 namespace veldrin {
 namespace {
 
-std::string lastPathComponent(const std::string& path) {
+std::string presetFileName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -25,7 +25,7 @@ void UAImportModel::scan(const AppConfig& config) {
         if (auto* found = std::get_if<std::vector<UAMidiControlImport::Entry>>(&read)) {
             entries_ = std::move(*found);
         } else {
-            error_ = "Couldn't read " + lastPathComponent(*presetPath_) + ": " +
+            error_ = "Couldn't read " + presetFileName(*presetPath_) + ": " +
                      std::get<UAMidiControlImport::ReadError>(read).message;
         }
     }
