@@ -170,7 +170,9 @@ ShellServices AppDelegate::shellServices() {
                              .appLink = &appLink_,
                              .virtualPort = &virtualPort_,
                              .appAudio = &appAudio_,
-                             .workspace = &services_.workspace()};
+                             .workspace = &services_.workspace(),
+                             .uaCatalog = &uaCatalog_,
+                             .uaImport = &uaImport_};
     shell.inspectorSlots = [this](std::function<void(const SettingsPage&)> showSettingsPage,
                                   KeyRecorder& keyRecorder, UALearnWriter* uaLearnWriter) {
         auto setup = std::make_shared<InspectorRowsSetup>();

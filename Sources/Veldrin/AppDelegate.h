@@ -23,6 +23,7 @@
 #include "Veldrin/AppAutoMapSources.h"
 #include "Veldrin/AppLabelSources.h"
 #include "Veldrin/AppTargetFactory.h"
+#include "Veldrin/UI/Models/Settings/UAImportModel.h"
 #include "Veldrin/UI/Shell/ShellServices.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Devices/DeviceProfiles.h"
@@ -162,6 +163,7 @@ class AppDelegate {
     AlsaMidiSystem virtualMidiSystem_;
     VirtualMIDIPort virtualPort_;
     UAMidiControlPresets uaMidiControlPresets_;
+    UAImportModel uaImport_{uaMidiControlPresets_};
     // The Mackie Control emulation on its own sequencer client ("Veldrin MCU"), apart from
     // the controllers' one.
     AlsaMidiSystem mackieMidiSystem_;

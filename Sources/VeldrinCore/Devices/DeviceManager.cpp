@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "VeldrinCore/Engine/EngineMeters.h"
+#include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/Scheduler.h"
+#include "VeldrinCore/Platform/SecretStore.h"
+#include "VeldrinCore/Storage/ConfigurationStorage.h"
 #include "VeldrinCore/Targets/AppLink/AppLinkMeters.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeters.h"
 
@@ -124,6 +127,37 @@ void DeviceManager::followMainNetworkSettings() {
             queue([this] { equaliseNetworkSettings(); });
         }));
     queue([this] { equaliseNetworkSettings(); });
+}
+
+void DeviceManager::forgetSecret(std::string_view account) {
+    const auto secret = std::find_if(
+        NetworkSettings::secretFields.begin(), NetworkSettings::secretFields.end(),
+        [&](const NetworkSettings::SecretField& field) { return field.account == account; });
+    if (secret == NetworkSettings::secretFields.end()) return;
+    if (!(main_->config().network.*secret->field).empty()) return;
+    // No engine may save the old value again after the store forgot it.
+    equaliseNetworkSettings();
+    std::set<std::string> keys;
+    for (const ControlEngine* engine : *engines_) {
+        const ControllerLayout& layout = engine->layout();
+        keys.insert(layout.configKey);
+        if (layout.instance > 1) continue;
+        // Units stored earlier but not plugged in this run keep configurations of their own.
+        const auto stored = services_.defaults.integerValue(instancesKey(*engine)).value_or(0);
+        const int count = static_cast<int>(std::min<std::int64_t>(stored, kMaxUnits));
+        for (int n = 2; n <= count; ++n) keys.insert(layout.numbered(n).configKey);
+    }
+    std::vector<std::string> accounts{std::string(account)};
+    for (const std::string& key : keys) {
+        accounts.push_back(ConfigurationStorage::secretAccount(key, account));
+    }
+    for (const std::string& stored : accounts) {
+        if (auto error = services_.secrets.remove(stored)) {
+            static const Logger logger("VeldrinCore", "config");
+            logger.error("Could not remove {} from the secret store: {}", publicText(stored),
+                         publicText(error->message));
+        }
+    }
 }
 
 void DeviceManager::restoreUnits() {

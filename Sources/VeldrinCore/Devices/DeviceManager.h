@@ -77,6 +77,14 @@ class DeviceManager {
     // were when units were last added.
     static std::string instancesKey(const ControlEngine& engine);
 
+    // Makes sure a secret the main engine's connection settings no longer hold (`account` of
+    // `NetworkSettings::secretFields`) is kept nowhere: every engine takes the main engine's
+    // settings at once, then the secret store forgets that account for every configuration
+    // (each engine's, each further unit's that may be stored) and the account that every
+    // configuration shared before secrets were kept per configuration. Does nothing while the
+    // main engine still holds a value for it.
+    void forgetSecret(std::string_view account);
+
     // Emitted after the manager's own choices changed (connections, own windows).
     Signal<> changed;
 

@@ -27,8 +27,9 @@ class ControlSectionRegistry {
     std::map<ControlPage, Factory> factories_;
 };
 
-// The families' sections this version has: the meters, Live, Logic Pro (Smart Controls, then
-// Mackie Control), RadioRA 2, OBS, the MIDI port, other apps and the keyboard's permission.
+// The families' sections this version has: the meters, UA Console, Live, Logic Pro (Smart
+// Controls, then Mackie Control), Philips Hue, RadioRA 2, OBS, the MIDI port, other apps and the
+// keyboard's permission.
 ControlSectionRegistry builtInControlSections();
 
 }  // namespace veldrin

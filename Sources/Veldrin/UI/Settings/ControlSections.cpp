@@ -6,12 +6,14 @@
 #include "Veldrin/UI/Settings/AppMetersSection.h"
 #include "Veldrin/UI/Settings/ControlSectionRegistry.h"
 #include "Veldrin/UI/Settings/DAWSettingsSections.h"
+#include "Veldrin/UI/Settings/HueSettingsSections.h"
 #include "Veldrin/UI/Settings/LiveSettingsSections.h"
 #include "Veldrin/UI/Settings/MIDIPortSection.h"
 #include "Veldrin/UI/Settings/OBSSettingsSections.h"
 #include "Veldrin/UI/Settings/RadioRA2SettingsSections.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SmartControlsSection.h"
+#include "Veldrin/UI/Settings/UAConsoleSettingsSections.h"
 
 namespace veldrin {
 
@@ -48,8 +50,19 @@ ControlSectionRegistry builtInControlSections() {
     ControlSectionRegistry sections;
     sections.add(ControlPage::systemVolume, appMeters);
     sections.add(ControlPage::mediaApps, appMeters);
+    sections.add(ControlPage::uaConsole, [](Context context) -> QWidget* {
+        const SettingsClients& clients = context.clients;
+        if (!context.engine || !clients.uaCatalog || !clients.uaImport) return nullptr;
+        return new UAConsoleSettingsSections(
+            {*context.engine, *clients.uaCatalog, *clients.uaImport, clients.workspace});
+    });
     sections.add(ControlPage::live, live);
     sections.add(ControlPage::daw, logic);
+    sections.add(ControlPage::hue, [](Context context) -> QWidget* {
+        if (!context.engine || !context.hue) return nullptr;
+        return new HueSettingsSections(
+            {*context.engine, *context.hue, context.defaults, context.devices});
+    });
     sections.add(ControlPage::radioRA2, [](Context context) -> QWidget* {
         if (!context.engine || !context.clients.radioRA2) return nullptr;
         return new RadioRA2SettingsSections({*context.engine, *context.clients.radioRA2});

@@ -300,6 +300,12 @@ void trash(Pen& pen) {
     for (const double x : {0.4, 0.6}) pen.line({x, 0.42}, {x, 0.8}, 0.06);
 }
 
+// A push button seen from above: a rounded housing with a round button in it.
+void programmableButton(Pen& pen) {
+    pen.stroke(pen.rounded(QRectF(0.1, 0.1, 0.8, 0.8), 0.22), 0.08);
+    pen.fill(pen.circle({0.5, 0.5}, 0.2));
+}
+
 using Drawing = std::function<void(Pen&)>;
 
 const std::map<std::string_view, Drawing>& drawings() {
@@ -327,6 +333,7 @@ const std::map<std::string_view, Drawing>& drawings() {
         {"terminal", terminal},
         {"chart.pie", pie},
         {"trash", trash},
+        {"button.programmable", programmableButton},
     };
     return table;
 }

@@ -179,6 +179,16 @@ void HueBridgeClient::loadResources(const NetworkSettings& settings, bool force)
         });
 }
 
+void HueBridgeClient::forgetBridge() {
+    retryTask_.cancel();
+    load_.reset();
+    loadedFor_.reset();
+    failedAttempts_ = 0;
+    isLoadingResources = false;
+    resources = std::vector<HueResource>{};
+    resourcesError = std::nullopt;
+}
+
 void HueBridgeClient::resourcesLoaded(const NetworkSettings& settings, const std::string& loadKey,
                                       const HueListingResult& result) {
     isLoadingResources = false;

@@ -91,6 +91,10 @@ class HueBridgeClient {
     void pair(const std::string& host);
     void cancelPairing();
     void loadResources(const NetworkSettings& settings, bool force);
+    // The paired bridge was disconnected: a load or a retry in progress is abandoned (none
+    // reaches the bridge with the old key again) and its lights, rooms and zones are no longer
+    // listed. The cached list stays for a later pairing with the same bridge.
+    void forgetBridge();
 
     // The name of the resource whose `id()` is `id`.
     std::optional<std::string> name(const std::string& id) const;

@@ -9,6 +9,8 @@ class LiveScriptInstaller;
 class MackieControl;
 class OBSClient;
 class RadioRA2;
+class UAImportModel;
+class UAMixerCatalog;
 class VirtualMIDIPort;
 class Workspace;
 
@@ -24,8 +26,11 @@ struct SettingsClients {
     AppLink* appLink = nullptr;
     VirtualMIDIPort* virtualPort = nullptr;
     AppAudioMeter* appAudio = nullptr;
-    // Launches applications (OBS).
+    // Launches applications (OBS) and quits them (UA Midi Control).
     Workspace* workspace = nullptr;
+    // UAD Console's channels, and the import of UA Midi Control's preset kept for the app's run.
+    UAMixerCatalog* uaCatalog = nullptr;
+    UAImportModel* uaImport = nullptr;
 };
 
 }  // namespace veldrin
