@@ -15,6 +15,7 @@ namespace veldrin {
 
 class AbletonLive;
 class ControlEngine;
+class ControllerLearner;
 class DeviceManager;
 class HueBridgeClient;
 class KeyRecorder;
@@ -73,6 +74,13 @@ struct ShellServices {
     std::function<void()> rescanMIDI{};
     // The user's folder of device descriptions (the controller pages' "Edit Controls…").
     std::string devicesFolder{};
+    // A learner for the pages that add and edit a learned controller; none: those pages are
+    // not available.
+    std::function<std::unique_ptr<ControllerLearner>()> makeLearner{};
+    // Whether the app can start itself again, and the restart (a new or changed controller
+    // description is loaded only at launch).
+    bool canRestart = false;
+    std::function<void()> restart{};
     // Lets the web server's "open this control on the computer" reach the wiring.
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.

@@ -596,6 +596,10 @@ void StatusItemController::makeSettingsWindow() {
     context.clients = services_.settingsClients;
     context.rescanMIDI = services_.rescanMIDI;
     context.devicesFolder = services_.devicesFolder;
+    context.controllerSetup.makeLearner = services_.makeLearner;
+    if (newControllers_) context.controllerSetup.requestedPort = &newControllers_->requestedPort;
+    context.controllerSetup.canRestart = services_.canRestart;
+    context.controllerSetup.restart = services_.restart;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }
