@@ -36,9 +36,13 @@ std::vector<Connection> EditControllerModel::observe(const std::function<void()>
     return connections;
 }
 
+// A description saved earlier in this run is the one the mappings follow now, though the
+// driver still runs on the one from launch.
 void EditControllerModel::pageShown() {
-    if (const auto description = engine_.controlMoves().deviceDescription()) {
-        learner_->edit(description->profile, description->file);
+    const auto& moves = engine_.controlMoves();
+    if (const auto description = moves.deviceDescription()) {
+        const auto& saved = moves.savedDescription();
+        learner_->edit(saved ? *saved : description->profile, description->file);
     }
 }
 
@@ -59,8 +63,9 @@ void EditControllerModel::save() {
     learner_->saveFile();
     if (learner_->saveError.get()) return;
     engine_.controlMoves().moveControls(learner_->origins());
-    // The mappings now stand in the saved order; a second save before the restart must not
-    // move them again.
+    // The mappings now stand in the saved order; a second save before the restart, on this
+    // page or one opened again, must not move them again.
+    engine_.controlMoves().setSavedDescription(learner_->profile());
     learner_->settleOrigins();
     if (canRestart_) restart_();
 }

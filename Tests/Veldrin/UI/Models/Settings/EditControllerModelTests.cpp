@@ -112,6 +112,24 @@ TEST_F(EditControllerModelTest, SavingMovesTheMappingsOnceAndASecondSaveOnlyWhat
     EXPECT_EQ(model->learner().origins(), (std::vector<std::optional<int>>{0, 1, 2, 3}));
 }
 
+TEST_F(EditControllerModelTest, APageOpenedAgainBeforeTheRestartStartsFromTheSavedOrder) {
+    {
+        auto model = page(false);
+        model->learner().moveBy(idAt(*model, 0), 3);
+        model->save();
+    }
+    ASSERT_EQ(names(), (Lines{"B", "C", "D", "A"}));
+    auto again = page(false);
+    EXPECT_EQ(again->learner().controls->at(0).message(), "CC 21 · channel 1")
+        << "the controls stand where their mappings now are";
+    EXPECT_EQ(again->learner().origins(), (std::vector<std::optional<int>>{0, 1, 2, 3}));
+    again->save();
+    EXPECT_EQ(names(), (Lines{"B", "C", "D", "A"})) << "the driver still runs the old order";
+    again->learner().moveBy(idAt(*again, 3), -3);
+    again->save();
+    EXPECT_EQ(names(), (Lines{"A", "B", "C", "D"}));
+}
+
 TEST_F(EditControllerModelTest, AFailedSaveMovesNothingAndShowsTheErrorInRed) {
     auto model = page(true);
     EXPECT_EQ(model->shown().saveTitle, "Save and Restart");
