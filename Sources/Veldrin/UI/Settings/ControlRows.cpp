@@ -1,7 +1,9 @@
 #include "Veldrin/UI/Settings/ControlRows.h"
 
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <set>
 
@@ -48,6 +50,13 @@ void ControlRows::refresh() {
     for (const auto& row : rows) {
         for (const auto& tile : row) listed.insert(tile.id);
     }
+    // Where the tiles on screen stood, so that moved ones slide to their new places.
+    std::map<Uuid, QPoint> before;
+    if (isVisible()) {
+        for (const auto& [id, tile] : tiles_) {
+            if (tile->isVisible()) before.emplace(id, tile->pos());
+        }
+    }
     clearRows();
     for (auto it = tiles_.begin(); it != tiles_.end();) {
         if (listed.contains(it->first)) {
@@ -79,6 +88,25 @@ void ControlRows::refresh() {
     // form around grows or shrinks with the rows.
     column_->activate();
     updateGeometry();
+    for (const auto& [id, from] : before) {
+        const auto found = tiles_.find(id);
+        if (found == tiles_.end() || found->second->pos() == from) continue;
+        slide(*found->second, from);
+    }
+}
+
+// From `from` to where the layout put the tile, easing out over 0.15 s.
+void ControlRows::slide(LearnedCell& tile, const QPoint& from) {
+    // A slide still running would pull the tile back to its old end.
+    for (auto* running : tile.findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly)) {
+        running->stop();
+    }
+    auto* motion = new QPropertyAnimation(&tile, "pos", &tile);
+    motion->setDuration(kMoveMilliseconds);
+    motion->setEasingCurve(QEasingCurve::OutCubic);
+    motion->setStartValue(from);
+    motion->setEndValue(tile.pos());
+    motion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 std::vector<LearnedCell*> ControlRows::tiles() const {

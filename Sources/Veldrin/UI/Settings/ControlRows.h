@@ -6,6 +6,7 @@
 
 #include "Veldrin/UI/Models/Settings/ControlsEditorModel.h"
 
+class QPoint;
 class QVBoxLayout;
 
 namespace veldrin {
@@ -20,6 +21,7 @@ class ControlRows : public QWidget {
   public:
     static constexpr int kSpacing = 8;
     static constexpr int kVerticalMargin = 4;
+    static constexpr int kMoveMilliseconds = 150;
 
     explicit ControlRows(ControlsEditorModel& model, QWidget* parent = nullptr);
 
@@ -34,6 +36,7 @@ class ControlRows : public QWidget {
   private:
     LearnedCell* makeTile(const Uuid& id);
     void clearRows();
+    void slide(LearnedCell& tile, const QPoint& from);
 
     ControlsEditorModel& model_;
     QVBoxLayout* column_;
