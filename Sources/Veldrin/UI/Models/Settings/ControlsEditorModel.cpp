@@ -10,10 +10,10 @@ namespace veldrin {
 
 namespace {
 
-using Type = DeviceProfile::ControlType;
-using Control = ControllerLearner::Control;
+using LearnedType = DeviceProfile::ControlType;
+using LearnedControl = ControllerLearner::Control;
 
-std::optional<int> typeOptionOf(Type type) {
+std::optional<int> typeOptionOf(LearnedType type) {
     const auto& options = ControlsEditorModel::kTypeOptions;
     for (std::size_t i = 0; i < options.size(); ++i) {
         if (options[i].type == type) return static_cast<int>(i);
@@ -22,7 +22,7 @@ std::optional<int> typeOptionOf(Type type) {
 }
 
 // The tile's second line: the message's kind in short and its number.
-std::string tileCaption(const Control& control) {
+std::string tileCaption(const LearnedControl& control) {
     return std::string(control.isNote() ? "N" : "CC") + " " + std::to_string(control.number());
 }
 
@@ -31,19 +31,19 @@ std::string tileCaption(const Control& control) {
 ControlsEditorModel::ControlsEditorModel(ControllerLearner& learner, bool isNew)
     : learner_(learner), isNew_(isNew) {}
 
-std::string_view ControlsEditorModel::symbol(Type type) {
+std::string_view ControlsEditorModel::symbol(LearnedType type) {
     switch (type) {
-        case Type::knob:
+        case LearnedType::knob:
             return "dial.low";
-        case Type::fader:
-        case Type::litFader:
+        case LearnedType::fader:
+        case LearnedType::litFader:
             return "slider.vertical.3";
-        case Type::encoder:
-        case Type::knobWithRing:
+        case LearnedType::encoder:
+        case LearnedType::knobWithRing:
             return "dial.medium";
-        case Type::pad:
+        case LearnedType::pad:
             return "square.fill";
-        case Type::button:
+        case LearnedType::button:
             return "button.horizontal";
     }
     return "dial.medium";
@@ -75,7 +75,7 @@ ControlsEditorModel::Shown ControlsEditorModel::shown() const {
     shown.footer = isNew_ ? addingFooter() : std::string(kEditingFooter);
     for (const auto& row : learner_.rows()) {
         auto& tiles = shown.rows.emplace_back();
-        for (const Control& control : row) {
+        for (const LearnedControl& control : row) {
             const auto label = labelOf.find(control.id);
             tiles.push_back(Tile{control.id, label == labelOf.end() ? "" : label->second,
                                  std::string(symbol(control.type())), tileCaption(control),
@@ -92,11 +92,11 @@ std::optional<ControlsEditorModel::SelectedControl> ControlsEditorModel::selecte
     const auto& selected = learner_.selected.get();
     if (!selected) return std::nullopt;
     const auto& controls = *learner_.controls;
-    const auto found = std::find_if(controls.begin(), controls.end(), [&](const Control& control) {
-        return control.id == *selected;
-    });
+    const auto found =
+        std::find_if(controls.begin(), controls.end(),
+                     [&](const LearnedControl& control) { return control.id == *selected; });
     if (found == controls.end()) return std::nullopt;
-    const Control& control = *found;
+    const LearnedControl& control = *found;
     const auto index = static_cast<std::size_t>(found - controls.begin());
 
     SelectedControl section;

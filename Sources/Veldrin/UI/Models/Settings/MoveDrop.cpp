@@ -10,8 +10,8 @@ namespace veldrin {
 
 namespace {
 
-std::optional<std::ptrdiff_t> positionOf(const std::vector<ControllerLearner::Control>& controls,
-                                         const Uuid& id) {
+std::optional<std::ptrdiff_t> listedPosition(
+    const std::vector<ControllerLearner::Control>& controls, const Uuid& id) {
     const auto found = std::find_if(controls.begin(), controls.end(),
                                     [&id](const auto& control) { return control.id == id; });
     if (found == controls.end()) return std::nullopt;
@@ -23,8 +23,8 @@ std::optional<std::ptrdiff_t> positionOf(const std::vector<ControllerLearner::Co
 bool MoveDrop::entered() const {
     if (!drag_.id || *drag_.id == target_) return false;
     const auto& controls = *learner_.controls;
-    const auto target = positionOf(controls, target_);
-    const auto dragged = positionOf(controls, *drag_.id);
+    const auto target = listedPosition(controls, target_);
+    const auto dragged = listedPosition(controls, *drag_.id);
     if (!target || !dragged) return false;
     // Counted before the dragged control is taken out, so a move down names the place after
     // the target.
