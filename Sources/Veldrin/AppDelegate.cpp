@@ -14,6 +14,7 @@
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
+#include "VeldrinCore/Devices/ControllerLearner.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
 #include "VeldrinCore/Model/NetworkSettings.h"
 #include "VeldrinCore/Storage/ConfigurationStorage.h"
@@ -161,6 +162,9 @@ ShellServices AppDelegate::shellServices() {
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     shell.devicesFolder = descriptions_.userFolder();
+    shell.makeLearner = [this] {
+        return std::make_unique<ControllerLearner>(midi_, descriptions_, random_);
+    };
     shell.midi = &midi_;
     shell.settingsClients = {.mackie = &mackie_,
                              .live = &live_,

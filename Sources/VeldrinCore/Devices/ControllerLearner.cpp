@@ -357,6 +357,12 @@ std::vector<std::optional<int>> ControllerLearner::origins() const {
     return origins;
 }
 
+void ControllerLearner::settleOrigins() {
+    controls.modify([](std::vector<Control>& all) {
+        for (std::size_t i = 0; i < all.size(); ++i) all[i].origin = static_cast<int>(i);
+    });
+}
+
 Profile::ControlGroup ControllerLearner::single(const Profile::ControlGroup& group,
                                                 std::int64_t index) {
     Profile::ControlGroup one = group;

@@ -63,8 +63,9 @@ class ControllerLearner {
     ControllerLearner(const ControllerLearner&) = delete;
     ControllerLearner& operator=(const ControllerLearner&) = delete;
 
-    // The inputs the user may learn from: the sources no controller takes.
-    std::vector<std::string> freePorts() const { return midi_.unclaimedSourceNames(); }
+    // The inputs the user may learn from: the sources no controller takes. The port being
+    // learned stays among them, so the screen can go on showing it as the one chosen.
+    std::vector<std::string> freePorts() const { return midi_.unclaimedSourceNames(link_.get()); }
     // Plugged-in hardware no controller takes, offered as new controllers.
     std::vector<MidiEngine::UnclaimedDevice> newHardware() const {
         return midi_.unclaimedHardware();
@@ -94,6 +95,10 @@ class ControllerLearner {
     std::vector<std::vector<Control>> rows() const;
     // Every control's `origin`, in the present order.
     std::vector<std::optional<int>> origins() const;
+    // Once the controller's mappings were moved to the present order, that order is where they
+    // stand: every control's origin becomes its position, so a later save moves only what
+    // changed after it.
+    void settleOrigins();
 
     // Opens a description for editing; the controller's messages reach the learner through
     // the MIDI engine's tap while its driver goes on working.

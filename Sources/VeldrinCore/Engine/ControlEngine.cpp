@@ -316,6 +316,11 @@ void ControlEngine::makeUpperParts() {
         .driver = driver,
         .changed = changed,
         .feedback = *feedback_,
+        .moveStored =
+            [this](const std::vector<std::optional<int>>& sources) {
+                setups_->moveSlots(sources);
+                scenes_->moveSlots(sources);
+            },
     });
     autoMap_ = std::make_unique<EngineAutoMap>(EngineAutoMap::Uses{
         .configSource = *this,

@@ -32,27 +32,41 @@ EncoderMapping* firstFree(AppConfig& config, std::int64_t number,
 
 }  // namespace
 
-void EngineControlMoves::moveControls(const std::vector<std::optional<int>>& moves) {
-    const AppConfig& old = uses_.configSource.config();
-    AppConfig moved = old;
+std::vector<std::optional<int>> EngineControlMoves::slotSources(
+    const std::vector<std::optional<int>>& moves) {
+    std::vector<std::optional<int>> sources(static_cast<std::size_t>(AppConfig::slotCount));
     for (int bank = 0; bank < AppConfig::bankCount; ++bank) {
         for (int control = 0; control < kControlPositions; ++control) {
-            const auto slot = AppConfig::slot(bank, control);
-            EncoderMapping main = EncoderMapping::factoryDefault(slot);
-            EncoderMapping shift = main;
+            const auto slot = static_cast<std::size_t>(AppConfig::slot(bank, control));
+            if (slot >= sources.size()) continue;
             if (const auto former = formerPosition(moves, control)) {
-                const auto source = AppConfig::slot(bank, *former);
-                const auto index = static_cast<std::size_t>(source);
-                if (index < old.mappings.size()) main = old.mappings[index];
-                if (index < old.shiftMappings.size()) shift = old.shiftMappings[index];
+                sources[slot] = static_cast<int>(AppConfig::slot(bank, *former));
             }
-            main.id = slot;
-            shift.id = slot + AppConfig::slotCount;
-            moved.setMapping(main);
-            moved.setMapping(shift);
         }
     }
+    return sources;
+}
+
+void EngineControlMoves::moveControls(const std::vector<std::optional<int>>& moves) {
+    const auto sources = slotSources(moves);
+    const AppConfig& old = uses_.configSource.config();
+    AppConfig moved = old;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        const auto slot = static_cast<std::int64_t>(index);
+        EncoderMapping main = EncoderMapping::factoryDefault(slot);
+        EncoderMapping shift = main;
+        if (const auto& source = sources[index]) {
+            const auto from = static_cast<std::size_t>(*source);
+            if (from < old.mappings.size()) main = old.mappings[from];
+            if (from < old.shiftMappings.size()) shift = old.shiftMappings[from];
+        }
+        main.id = slot;
+        shift.id = slot + AppConfig::slotCount;
+        moved.setMapping(main);
+        moved.setMapping(shift);
+    }
     uses_.configSource.setConfig(std::move(moved));
+    if (uses_.moveStored) uses_.moveStored(sources);
 }
 
 std::vector<std::int64_t> EngineControlMoves::importUAMidiControl(

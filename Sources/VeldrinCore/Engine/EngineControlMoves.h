@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "VeldrinCore/Devices/DeviceProfile.h"
 #include "VeldrinCore/Engine/EngineConfigSource.h"
 #include "VeldrinCore/Foundation/Signal.h"
 #include "VeldrinCore/Targets/UA/UAMidiControlImport.h"
@@ -16,7 +18,6 @@ namespace veldrin {
 class ControllerDriver;
 class EngineFeedback;
 class LPD8Hardware;
-struct DeviceProfile;
 
 // What the controller settings screens ask of the engine beyond the control path: the
 // description the driver was built from, the driver's pairing choice and LPD8 program editor,
@@ -30,14 +31,21 @@ class EngineControlMoves {
         ControllerDriver& driver;
         Signal<>& changed;
         EngineFeedback& feedback;
+        // Moves what the engine keeps besides its configuration (setups, scenes): given, for
+        // every main-layer slot, the slot whose contents it takes, or none.
+        std::function<void(const std::vector<std::optional<int>>& sources)> moveStored = {};
     };
 
     explicit EngineControlMoves(Uses uses) : uses_(std::move(uses)) {}
 
     // `moves[c]` is the position (0–63) that the control now at position c had before, or
     // none for a new control; positions past the end count as none. Every bank moves alike;
-    // a control without a former position gets its factory mappings on both layers.
+    // a control without a former position gets its factory mappings on both layers. The
+    // setups and scenes move alike.
     void moveControls(const std::vector<std::optional<int>>& moves);
+    // For every main-layer slot, the slot whose mappings it takes under `moves`, or none.
+    static std::vector<std::optional<int>> slotSources(
+        const std::vector<std::optional<int>>& moves);
 
     // Writes each entry as a UA Console assignment into the first main-layer mapping not yet
     // written whose encoder number, else push number, equals the entry's; an entry without
@@ -53,6 +61,13 @@ class EngineControlMoves {
     };
     // None for a controller with a built-in driver.
     std::optional<Description> deviceDescription() const;
+    // A description saved over this controller's own since launch, whose order the mappings
+    // were moved to; the driver goes on with the one it was built from until the next launch,
+    // so a later edit must start from this one.
+    void setSavedDescription(DeviceProfile description) {
+        savedDescription_ = std::move(description);
+    }
+    const std::optional<DeviceProfile>& savedDescription() const { return savedDescription_; }
     // The user's own description file when it is used in place of a built-in description of
     // the same controller; none otherwise.
     std::optional<std::string> descriptionReplacingBuiltIn() const;
@@ -67,6 +82,7 @@ class EngineControlMoves {
 
   private:
     Uses uses_;
+    std::optional<DeviceProfile> savedDescription_;
 };
 
 }  // namespace veldrin

@@ -1,6 +1,7 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "VeldrinCore/Drivers/ControllerDriver.h"
@@ -178,6 +179,37 @@ void EngineScenes::updateSnapshot(Uuid id) {
         scene.takenAt = now2001();
     });
     setCurrentSnapshotID(id);
+    persistSnapshots();
+}
+
+namespace {
+
+// The entries of `values` moved by `sources`; entries past the moved slots stay as they are.
+template <typename Value>
+std::map<int, Value> movedValues(const std::map<int, Value>& values,
+                                 const std::vector<std::optional<int>>& sources) {
+    std::map<int, Value> moved;
+    for (std::size_t slot = 0; slot < sources.size(); ++slot) {
+        if (!sources[slot]) continue;
+        const auto found = values.find(*sources[slot]);
+        if (found != values.end()) moved.emplace(static_cast<int>(slot), found->second);
+    }
+    for (const auto& [slot, value] : values) {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) moved[slot] = value;
+    }
+    return moved;
+}
+
+}  // namespace
+
+void EngineScenes::moveSlots(const std::vector<std::optional<int>>& sources) {
+    if (snapshots_->empty()) return;
+    snapshots_.modify([&](std::vector<LEDSnapshot>& all) {
+        for (LEDSnapshot& scene : all) {
+            scene.rings = movedValues(scene.rings, sources);
+            scene.switchStates = movedValues(scene.switchStates, sources);
+        }
+    });
     persistSnapshots();
 }
 

@@ -69,6 +69,9 @@ class EngineScenes {
     void renameSnapshot(Uuid id, std::string name);
     // Removes the scene; when it was current, the last remaining scene becomes current.
     void deleteSnapshot(Uuid id);
+    // Moves every scene's values with their controls: slot s takes the values of slot
+    // `sources[s]`, or none.
+    void moveSlots(const std::vector<std::optional<int>>& sources);
 
     // The first scene with this id; null when there is none.
     const LEDSnapshot* snapshot(const Uuid& id) const;

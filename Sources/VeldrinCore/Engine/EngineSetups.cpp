@@ -121,6 +121,33 @@ void EngineSetups::updateActiveSetup() {
     persistSetups();
 }
 
+void EngineSetups::moveSlots(const std::vector<std::optional<int>>& sources) {
+    if (setups_->empty()) return;
+    setups_.modify([&](std::vector<DeviceSetup>& all) {
+        for (DeviceSetup& setup : all) {
+            const DeviceSetup before = normalizedSetup(setup);
+            DeviceSetup moved = before;
+            for (std::size_t index = 0; index < sources.size() && index < moved.mappings.size();
+                 ++index) {
+                const auto slot = static_cast<std::int64_t>(index);
+                EncoderMapping main = EncoderMapping::factoryDefault(slot);
+                EncoderMapping shift = main;
+                if (const auto& source = sources[index]) {
+                    const auto from = static_cast<std::size_t>(*source);
+                    if (from < before.mappings.size()) main = before.mappings[from];
+                    if (from < before.shiftMappings.size()) shift = before.shiftMappings[from];
+                }
+                main.id = slot;
+                shift.id = slot + AppConfig::slotCount;
+                moved.mappings[index] = std::move(main);
+                moved.shiftMappings[index] = std::move(shift);
+            }
+            setup = std::move(moved);
+        }
+    });
+    persistSetups();
+}
+
 void EngineSetups::renameSetup(Uuid id, std::string name) {
     if (!setup(id)) return;
     setups_.modify([&](auto&) { findSetup(id)->name = std::move(name); });

@@ -76,6 +76,9 @@ class EngineSetups {
     void setWhileRunning(std::optional<std::string> identifier, Uuid forSetup);
     // Removes the setup; the configuration keeps its mappings.
     void deleteSetup(Uuid id);
+    // Moves every setup's mappings with their controls: slot s takes the mappings of slot
+    // `sources[s]` on both layers, or its factory mappings when none.
+    void moveSlots(const std::vector<std::optional<int>>& sources);
 
     // The first setup with this id; null when there is none.
     const DeviceSetup* setup(const Uuid& id) const;

@@ -345,17 +345,18 @@ void MidiEngine::log(const MIDIDeviceLink& link, std::string_view direction,
 
 // MARK: Inputs no link takes
 
-bool MidiEngine::anyLinkMatches(const std::string& name) const {
-    return std::any_of(links_.begin(), links_.end(),
-                       [&name](const auto& link) { return link->matches(name); });
+bool MidiEngine::anyLinkMatches(const std::string& name, const MIDIDeviceLink* besides) const {
+    return std::any_of(links_.begin(), links_.end(), [&](const auto& link) {
+        return link.get() != besides && link->matches(name);
+    });
 }
 
-std::vector<std::string> MidiEngine::unclaimedSourceNames() const {
+std::vector<std::string> MidiEngine::unclaimedSourceNames(const MIDIDeviceLink* besides) const {
     std::vector<std::string> names;
     for (const auto& source : system_.sources()) {
         if (!source.displayName) continue;
         const std::string& name = *source.displayName;
-        if (isOwnEndpointName(name) || anyLinkMatches(name)) continue;
+        if (isOwnEndpointName(name) || anyLinkMatches(name, besides)) continue;
         names.push_back(name);
     }
     return names;

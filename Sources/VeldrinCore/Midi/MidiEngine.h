@@ -79,8 +79,9 @@ class MidiEngine {
     void log(const MIDIDeviceLink& link, std::string_view direction,
              std::span<const std::uint8_t> bytes);
 
-    // Display names of the sources no link takes (the app's own "Veldrin…" endpoints aside).
-    std::vector<std::string> unclaimedSourceNames() const;
+    // Display names of the sources no link takes (the app's own "Veldrin…" endpoints aside);
+    // a source that only `besides` takes counts as free.
+    std::vector<std::string> unclaimedSourceNames(const MIDIDeviceLink* besides = nullptr) const;
     // Hardware devices none of whose inputs a link takes: the device name and its first
     // input's name. Virtual and network buses are never listed.
     struct UnclaimedDevice {
@@ -114,7 +115,7 @@ class MidiEngine {
     Setup listSetup() const;
     void detachLinks();
     void assign(const Setup& setup);
-    bool anyLinkMatches(const std::string& name) const;
+    bool anyLinkMatches(const std::string& name, const MIDIDeviceLink* besides = nullptr) const;
 
     MidiSystem& system_;
     Scheduler& scheduler_;

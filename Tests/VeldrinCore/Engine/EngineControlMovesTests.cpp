@@ -2,6 +2,8 @@
 
 #include "Support/EngineFixture.h"
 #include "VeldrinCore/Engine/EngineControlMoves.h"
+#include "VeldrinCore/Engine/EngineScenes.h"
+#include "VeldrinCore/Engine/EngineSetups.h"
 
 namespace veldrin::test::engine_control_moves_tests {
 namespace {
@@ -59,6 +61,35 @@ TEST(EngineControlMoves, AMovedControlTakesBothLayersAlongInEveryBank) {
     EXPECT_EQ(config.mappings[4], EncoderMapping::factoryDefault(4));
     EXPECT_EQ(config.mappings[20], EncoderMapping::factoryDefault(20));
     EXPECT_TRUE(engine.canUndo());
+}
+
+TEST(EngineControlMoves, SetupsAndScenesMoveWithTheirControls) {
+    EngineFixture f;
+    // A scene an earlier run stored: rings on controls 0 and 3, a switch on control 3, and a
+    // value past the main layer that no move touches.
+    LEDSnapshot stored;
+    stored.id = SequentialRandomSource::numbered(90);
+    stored.name = "Stage";
+    stored.rings = {{0, 10}, {3, 30}, {300, 9}};
+    stored.switchStates = {{3, true}};
+    const std::string list = Json::array({toJson(stored)}).dump();
+    f.defaults.setData("VeldrinCore.ledSnapshots.v2", Bytes(list.begin(), list.end()));
+    auto& engine = f.make(true);
+    engine.setConfig(namedConfig());
+    const Uuid other = engine.setups().addSetup("Other", namedConfig());
+
+    engine.controlMoves().moveControls({3, 1, 2, 0});
+    const DeviceSetup& setup = *engine.setups().setup(other);
+    EXPECT_EQ(setup.mappings[0].name, "main 3");
+    EXPECT_EQ(setup.mappings[0].id, 0);
+    EXPECT_EQ(setup.shiftMappings[0].name, "shift 259");
+    EXPECT_EQ(setup.shiftMappings[0].id, 256);
+    EXPECT_EQ(setup.mappings[3].name, "main 0");
+    EXPECT_EQ(setup.mappings[4], EncoderMapping::factoryDefault(4));
+
+    const LEDSnapshot& scene = engine.scenes().snapshots()->at(0);
+    EXPECT_EQ(scene.rings, (std::map<int, std::uint8_t>{{0, 30}, {3, 10}, {300, 9}}));
+    EXPECT_EQ(scene.switchStates, (std::map<int, bool>{{0, true}}));
 }
 
 TEST(EngineControlMoves, FormerPositionsOutsideTheBankAreNewControls) {

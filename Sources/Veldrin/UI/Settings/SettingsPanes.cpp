@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "Veldrin/UI/Settings/AddControllerPane.h"
 #include "Veldrin/UI/Settings/ControlSectionRegistry.h"
 #include "Veldrin/UI/Settings/ControlSettingsPane.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
+#include "Veldrin/UI/Settings/EditControllerPane.h"
 #include "Veldrin/UI/Settings/GeneralSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
 #include "Veldrin/UI/Settings/SnapshotsSettingsPane.h"
@@ -33,6 +35,15 @@ SettingsPaneRegistry builtInSettingsPanes() {
               [](const SettingsContext& context, const SettingsPage&) -> QWidget* {
                   return context.engine ? new ControllerSettingsPane(context) : nullptr;
               });
+    // Both need a learner of their own; without one they show their stand-ins.
+    panes.add(SettingsPage::Case::addController, [](Context context, Page) -> QWidget* {
+        if (!context.controllerSetup.makeLearner) return nullptr;
+        return new AddControllerPane(context);
+    });
+    panes.add(SettingsPage::Case::editController, [](Context context, Page) -> QWidget* {
+        if (!context.engine || !context.controllerSetup.makeLearner) return nullptr;
+        return new EditControllerPane(context);
+    });
     return panes;
 }
 

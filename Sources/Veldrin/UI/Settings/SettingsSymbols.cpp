@@ -306,36 +306,85 @@ void programmableButton(Pen& pen) {
     pen.fill(pen.circle({0.5, 0.5}, 0.2));
 }
 
+// A pad: a filled square with rounded corners.
+void filledSquare(Pen& pen) {
+    pen.fill(pen.rounded(QRectF(0.14, 0.14, 0.72, 0.72), 0.12));
+}
+
+// A button: a wide capsule outline with a bar across its middle.
+void horizontalButton(Pen& pen) {
+    pen.stroke(pen.rounded(QRectF(0.08, 0.3, 0.84, 0.4), 0.2), 0.08);
+    pen.line({0.32, 0.5}, {0.68, 0.5}, 0.08);
+}
+
+// An arrow pointing left, or right when `right`.
+void arrow(Pen& pen, bool right) {
+    const double tip = right ? 0.86 : 0.14;
+    const double back = right ? 0.56 : 0.44;
+    pen.line({right ? 0.14 : 0.86, 0.5}, {tip, 0.5}, 0.09);
+    QPainterPath head({back, 0.22});
+    head.lineTo(tip, 0.5);
+    head.lineTo(back, 0.78);
+    pen.stroke(head, 0.09);
+}
+
+// A hand whose index finger points up to the left: the finger, three folded fingers and the
+// palm, outlined.
+void pointingHand(Pen& pen) {
+    QPainterPath hand;
+    hand.moveTo(0.16, 0.2);
+    hand.cubicTo(0.1, 0.12, 0.2, 0.06, 0.27, 0.13);
+    hand.lineTo(0.55, 0.44);
+    hand.cubicTo(0.6, 0.38, 0.7, 0.4, 0.71, 0.47);
+    hand.cubicTo(0.76, 0.42, 0.85, 0.46, 0.84, 0.54);
+    hand.cubicTo(0.9, 0.52, 0.95, 0.6, 0.9, 0.67);
+    hand.cubicTo(0.86, 0.8, 0.75, 0.9, 0.6, 0.9);
+    hand.cubicTo(0.48, 0.9, 0.4, 0.84, 0.33, 0.74);
+    hand.lineTo(0.2, 0.6);
+    hand.cubicTo(0.15, 0.54, 0.22, 0.46, 0.29, 0.52);
+    hand.lineTo(0.38, 0.6);
+    hand.lineTo(0.16, 0.2);
+    pen.stroke(hand, 0.07);
+}
+
 using Drawing = std::function<void(Pen&)>;
 
-const std::map<std::string_view, Drawing>& drawings() {
-    static const std::map<std::string_view, Drawing> table{
-        {"gearshape", gear},
-        {"circle.lefthalf.filled", halfFilledCircle},
-        {"theatermasks", masks},
-        {"lock.shield", shieldWithLock},
-        {"plus.circle", plusCircle},
-        {"checkmark.circle.fill", checkmarkCircle},
-        {"flask", flask},
-        {"dial.medium", [](Pen& pen) { dial(pen, 90); }},
-        {"dial.low", [](Pen& pen) { dial(pen, 210); }},
-        {"pianokeys", pianoKeys},
-        {"square.grid.3x3.fill", grid},
-        {"slider.vertical.3", verticalSliders},
-        {"speaker.wave.2.fill", speaker},
-        {"music.quarternote.3", notes},
-        {"lightbulb.fill", lightbulb},
-        {"lamp.ceiling.fill", ceilingLamp},
-        {"cable.connector.horizontal", connector},
-        {"link", link},
-        {"keyboard", keyboard},
-        {"square.stack.3d.up.fill", stack},
-        {"terminal", terminal},
-        {"chart.pie", pie},
-        {"trash", trash},
-        {"button.programmable", programmableButton},
-    };
-    return table;
+const std::map<std::string_view, Drawing>& drawings(){
+    static const std::map<std::string_view, Drawing>
+        table{
+            {"gearshape", gear},
+            {"circle.lefthalf.filled", halfFilledCircle},
+            {"theatermasks", masks},
+            {"lock.shield", shieldWithLock},
+            {"plus.circle", plusCircle},
+            {"checkmark.circle.fill", checkmarkCircle},
+            {"flask", flask},
+            {"dial.medium", [](Pen& pen) { dial(pen, 90); }},
+            {"dial.low", [](Pen& pen) { dial(pen, 210); }},
+            {"pianokeys", pianoKeys},
+            {"square.grid.3x3.fill", grid},
+            {"slider.vertical.3", verticalSliders},
+            {"speaker.wave.2.fill", speaker},
+            {"music.quarternote.3", notes},
+            {"lightbulb.fill", lightbulb},
+            {"lamp.ceiling.fill", ceilingLamp},
+            {"cable.connector.horizontal", connector},
+            {"link", link},
+            {"keyboard", keyboard},
+            {"square.stack.3d.up.fill", stack},
+            {"terminal", terminal},
+            {"chart.pie", pie},
+            {"trash", trash},
+            {"button.programmable", programmableButton},
+        }
+
+    {"square.fill", filledSquare},
+    {"button.horizontal", horizontalButton},
+    {"arrow.left", [](Pen& pen) { arrow(pen, false); }},
+    {"arrow.right", [](Pen& pen) { arrow(pen, true); }},
+    {"hand.point.up.left", pointingHand},
+};
+return table;
 }
 
 QString qs(std::string_view text) {

@@ -17,6 +17,7 @@ namespace veldrin {
 class AbletonLive;
 class AppRestart;
 class ControlEngine;
+class ControllerLearner;
 class DeviceManager;
 class HueBridgeClient;
 class KeyRecorder;
@@ -79,6 +80,9 @@ struct ShellServices {
     std::function<void()> rescanMIDI{};
     // The user's folder of device descriptions (the controller pages' "Edit Controls…").
     std::string devicesFolder{};
+    // A learner for the pages that add and edit a learned controller; none: those pages are
+    // not available.
+    std::function<std::unique_ptr<ControllerLearner>()> makeLearner{};
     // Lets the web server's "open this control on the computer" reach the wiring.
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
     // The welcome window's permission row and login switch.

@@ -598,6 +598,16 @@ void StatusItemController::makeSettingsWindow() {
     context.devicesFolder = services_.devicesFolder;
     context.sharing = services_.sharing;
     context.restart = services_.restart;
+    context.controllerSetup.makeLearner = services_.makeLearner;
+    if (newControllers_) context.controllerSetup.requestedPort = &newControllers_->requestedPort;
+    if (AppRestart* restart = services_.restart; restart && restart->canRestart()) {
+        context.controllerSetup.canRestart = true;
+        context.controllerSetup.restart = [restart] {
+            if (auto failure = restart->relaunch())
+                QMessageBox::warning(nullptr, QStringLiteral("Couldn't restart Veldrin"),
+                                     QString::fromStdString(*failure));
+        };
+    }
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }

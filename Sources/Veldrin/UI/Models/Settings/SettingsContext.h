@@ -1,16 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Veldrin/UI/Models/Settings/SettingsClients.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
+#include "VeldrinCore/Foundation/Published.h"
 
 namespace veldrin {
 
 class AppRestart;
 class ControlEngine;
+class ControllerLearner;
 class DeviceManager;
 class HueBridgeClient;
 class KeySender;
@@ -51,6 +54,17 @@ struct SettingsContext {
     // Restarts the app once a controller description was installed or saved; none: the pages
     // say that a restart is needed.
     AppRestart* restart = nullptr;
+    // What the pages that add and edit a learned controller need: a learner of their own
+    // (none: the pages are not available), the port the new-controller offer asks them to
+    // learn, and the app's restart (from `restart`), which a new description needs before it is
+    // used. Without `canRestart` they only say that a restart is needed.
+    struct ControllerSetup {
+        std::function<std::unique_ptr<ControllerLearner>()> makeLearner;
+        Published<std::optional<std::string>>* requestedPort = nullptr;
+        bool canRestart = false;
+        std::function<void()> restart;
+    };
+    ControllerSetup controllerSetup = {};
     // Opens the settings window on a page (none: the page it shows); pages use it to move on
     // (a controller's edit page, a target family's page).
     std::function<void(const std::optional<SettingsPage>&)> show = {};
