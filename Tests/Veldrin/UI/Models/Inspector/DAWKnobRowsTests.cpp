@@ -140,13 +140,11 @@ TEST(DAWKnobRows, BecomingAVPotKnobPressesTheVPotInsteadOfMuting) {
     InspectorFixture x(dawAt(0, DAWTurn::volume, DAWPush::mute));
     EXPECT_EQ(entriesOf(rowOf(rowsOf(x, 0), "turn")),
               (Texts{"Nothing", "Volume ✓", "V-Pot (Pan, Plug-in…)"}));
+    const ConfigWrites writes(*x.engine);
     choose(rowOf(rowsOf(x, 0), "turn"), "V-Pot (Pan, Plug-in…)");
     EXPECT_EQ(x.mapping(0).dawTurn, DAWTurn::pan);
     EXPECT_EQ(x.mapping(0).dawPush, DAWPush::vpotPress);
-    // Both fields change in one step: one undo brings both back.
-    x.engine->undo();
-    EXPECT_EQ(x.mapping(0).dawTurn, DAWTurn::volume);
-    EXPECT_EQ(x.mapping(0).dawPush, DAWPush::mute);
+    EXPECT_EQ(writes.count, 1);
 
     // Only a mute gives way, and only on becoming a V-Pot knob.
     InspectorFixture solo(dawAt(0, DAWTurn::volume, DAWPush::solo));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Veldrin/UI/Models/Inspector/KnobRow.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin::test {
 
@@ -46,6 +47,15 @@ inline Texts entriesOf(const KnobRow& row) {
     }
     return texts;
 }
+
+// Counts the engine's configuration writes from its making on.
+struct ConfigWrites {
+    explicit ConfigWrites(const ControlEngine& engine)
+        : connection(
+              engine.publishedConfig().changed.connect([this](const AppConfig&) { ++count; })) {}
+    int count = 0;
+    Connection connection;
+};
 
 // Runs the menu entry titled `title`, as choosing it does.
 inline void choose(const KnobRow& row, const std::string& title) {

@@ -171,12 +171,11 @@ TEST(OBSKnobRows, ANewPressForgetsTheSourceOrFilterInOneStep) {
     }));
     choose(rowOf(rowsOf(x, 0), "press"), "Show / Hide Source");
     EXPECT_EQ(x.mapping(0).obsItem, "Cam");
+    const ConfigWrites writes(*x.engine);
     choose(rowOf(rowsOf(x, 0), "press"), "Filter On / Off");
     EXPECT_EQ(x.mapping(0).obsPush, OBSPush::filter);
     EXPECT_EQ(x.mapping(0).obsItem, "");
-    x.engine->undo();
-    EXPECT_EQ(x.mapping(0).obsPush, OBSPush::sourceVisible);
-    EXPECT_EQ(x.mapping(0).obsItem, "Cam");
+    EXPECT_EQ(writes.count, 1);
 }
 
 // A catalogue whose loads finish when the test says so.

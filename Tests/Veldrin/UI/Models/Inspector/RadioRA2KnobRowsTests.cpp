@@ -129,15 +129,15 @@ TEST(RadioRA2KnobRows, ButtonTextsThatAreNotTwoNumbersWriteNothing) {
 // already chosen keeps it.
 TEST(RadioRA2KnobRows, ChoosingTheKindForgetsTheChoiceOnlyOnAChange) {
     InspectorFixture x(ra2At(0, 23, 0));
+    const ConfigWrites writes(*x.engine);
     choose(rowOf(rowsOf(x), "controls"), "A light or shade");
     EXPECT_EQ(x.mapping(0).ra2ID, 23);
+    EXPECT_EQ(writes.count, 0);
     choose(rowOf(rowsOf(x), "controls"), "A keypad button");
     EXPECT_EQ(x.mapping(0).ra2ID, 0);
     EXPECT_EQ(x.mapping(0).ra2Button, 1);
+    EXPECT_EQ(writes.count, 1);
     EXPECT_EQ(rowOf(rowsOf(x), "button").value, "Choose…");
-    x.engine->undo();
-    EXPECT_EQ(x.mapping(0).ra2ID, 23);
-    EXPECT_EQ(x.mapping(0).ra2Button, 0);
 
     InspectorFixture keypad(ra2At(0, 12, 3));
     choose(rowOf(rowsOf(keypad), "controls"), "A keypad button");
