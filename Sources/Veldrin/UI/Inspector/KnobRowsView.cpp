@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 #include "Veldrin/UI/Inspector/ChooserPopUpButton.h"
@@ -47,7 +48,13 @@ KnobRowsView::KnobRowsView(ControlEngine& engine, Kind kind,
     column->setSpacing(FormSection::kRowSpacing);
     if (kind_.watch) {
         changes_ = kind_.watch([this] {
-            if (redraw) redraw();
+            // A client's change while the rows come or go (a release that drops the
+            // connection as the window closes) waits until they are on screen again.
+            if (isChangingUse_) {
+                missedChange_ = true;
+            } else if (redraw) {
+                redraw();
+            }
         });
     }
 }
@@ -61,14 +68,19 @@ void KnobRowsView::showEvent(QShowEvent* event) {
     InspectorSlot::showEvent(event);
     if (isShown_) return;
     isShown_ = true;
+    isChangingUse_ = true;
     if (kind_.appeared) kind_.appeared();
+    isChangingUse_ = false;
+    if (std::exchange(missedChange_, false) && redraw) redraw();
 }
 
 void KnobRowsView::hideEvent(QHideEvent* event) {
     InspectorSlot::hideEvent(event);
     if (!isShown_) return;
     isShown_ = false;
+    isChangingUse_ = true;
     if (kind_.disappeared) kind_.disappeared();
+    isChangingUse_ = false;
 }
 
 void KnobRowsView::display(const KnobInspector& inspector) {

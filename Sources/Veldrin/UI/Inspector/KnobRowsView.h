@@ -64,6 +64,8 @@ class KnobRowsView : public InspectorSlot {
     std::vector<KnobRow> rows_;
     KeyedRows shown_;
     bool isShown_ = false;
+    bool isChangingUse_ = false;
+    bool missedChange_ = false;
 };
 
 }  // namespace veldrin

@@ -48,7 +48,7 @@ KnobRow menu(std::string key, std::string label, std::vector<MenuEntry> entries,
     row.key = std::move(key);
     row.label = std::move(label);
     row.help = std::move(help);
-    row.value = chosenTitle(entries);
+    row.value = asShown(chosenTitle(entries));
     row.entries = std::move(entries);
     return row;
 }
@@ -59,6 +59,16 @@ KnobRow caption(std::string key, std::string text) {
     row.key = std::move(key);
     row.value = std::move(text);
     return row;
+}
+
+std::string asShown(const std::string& menuTitle) {
+    std::string shown;
+    shown.reserve(menuTitle.size());
+    for (std::size_t i = 0; i < menuTitle.size(); ++i) {
+        shown += menuTitle[i];
+        if (menuTitle[i] == '&' && i + 1 < menuTitle.size() && menuTitle[i + 1] == '&') ++i;
+    }
+    return shown;
 }
 
 std::string chosenTitle(const std::vector<MenuEntry>& entries) {

@@ -34,7 +34,7 @@ struct KnobRow {
     std::string key;
     std::string label;
     std::string help;
-    // menu: the chosen entry's title (menu-ready, "&" doubled), empty when none is chosen;
+    // menu: the chosen entry's title as a button shows it, empty when none is chosen;
     // number: the value in decimal; text: the field's text; warning, caption: the sentence.
     std::string value;
     // warning: the button's title; text: the placeholder.
@@ -87,6 +87,8 @@ KnobRow warning(std::string text, std::string button, ControlPage page);
 KnobRow menu(std::string key, std::string label, std::vector<MenuEntry> entries,
              std::string help = {});
 KnobRow caption(std::string key, std::string text);
+// A menu entry's title as it reads outside a menu ("&&" back to "&").
+std::string asShown(const std::string& menuTitle);
 // The title of the first check-marked entry, searched through sections; empty for none.
 std::string chosenTitle(const std::vector<MenuEntry>& entries);
 

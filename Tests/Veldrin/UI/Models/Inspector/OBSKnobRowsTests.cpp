@@ -120,6 +120,8 @@ TEST(OBSKnobRows, NamePickersOfferOBSsNamesAndKeepAStoredOne) {
     EXPECT_EQ(input.help, OBSKnobRows::kInputHelp);
     choose(input, "B && C");
     EXPECT_EQ(x.mapping(0).obsInput, "B & C");
+    // Doubled in the menu only; the button shows the name as it is.
+    EXPECT_EQ(rowOf(rowsOf(x, 0), "input").value, "B & C");
 
     InspectorFixture gone(
         obsAt(0, OBSTurn::volume, OBSPush::mute, [](EncoderMapping& m) { m.obsInput = "C"; }));
