@@ -183,6 +183,13 @@ TEST(LiveKnobRows, TracksAreTheSelectedOneTheBoxPlacesAndLivesTracks) {
     choose(track, "Selected Track");
     EXPECT_EQ(x.mapping(0).liveTrack, 0);
 
+    // A stray number from a file is one entry after the tracks Live reports.
+    InspectorFixture stray(liveAt(0, LiveTurn::volume, LivePush::none,
+                                  [](EncoderMapping& m) { m.liveTrack = 2000000000; }));
+    track = rowOf(rowsOf(stray, link), "track");
+    EXPECT_EQ(track.entries.size(), 15u);
+    EXPECT_EQ(track.value, "Track 2000000000");
+
     // With no tracks known: one track number at least.
     Link empty;
     track = rowOf(rowsOf(x, empty), "track");
