@@ -153,6 +153,7 @@ KeyedRows::Made KnobRowsView::makeWarning(const KnobRow& model) {
 
 KeyedRows::Made KnobRowsView::makeMenu(const KnobRow& model) {
     auto* button = new ChooserPopUpButton;
+    button->setObjectName("menuButton");
     button->setAccessibleName(qs(model.label));
     const std::string key = model.key;
     button->setEntries([this, key] {

@@ -16,8 +16,14 @@
 #include "Veldrin/UI/Inspector/ChooserPictures.h"
 #include "Veldrin/UI/Inspector/ChooserPopUpButton.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
+#include "Veldrin/UI/Inspector/KnobInspectorView.h"
 #include "Veldrin/UI/Inspector/KnobRowsView.h"
 #include "Veldrin/UI/Inspector/OutsideKnobRows.h"
+#include "Veldrin/UI/Models/Common/LabelSources.h"
+#include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
+#include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
+#include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
+#include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Models/Inspector/AppLinkKnobRows.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
 #include "VeldrinCore/Targets/OBS/OBSCatalog.h"
@@ -28,6 +34,15 @@ namespace {
 // The knob rows of each outside party in a window of the inspector's width, over the clients
 // of the settings pages on their fakes. Pictures are written under the build folder for a look
 // by eye and never compared.
+const KnobRow& rowOfKey(const KnobRowsView& view, const std::string& key) {
+    for (const KnobRow& row : view.rows()) {
+        if (row.key == key) return row;
+    }
+    ADD_FAILURE() << "no row " << key;
+    static const KnobRow none;
+    return none;
+}
+
 class OutsideKnobRowsView : public ::testing::Test, protected SettingsSectionsFixture {
   protected:
     OutsideKnobRowsView() {
@@ -82,7 +97,7 @@ class OutsideKnobRowsView : public ::testing::Test, protected SettingsSectionsFi
     }
     // The picture of the window with the menu of row `key` open.
     void menuPicture(const std::string& key, const QString& name) {
-        auto* button = view->row(key)->findChild<ChooserPopUpButton*>();
+        auto* button = menuButton(key);
         ASSERT_TRUE(button);
         button->showPopUp();
         settleWidgets();
@@ -91,7 +106,7 @@ class OutsideKnobRowsView : public ::testing::Test, protected SettingsSectionsFi
     }
     // Chooses the entry titled `title` in the menu of row `key`, as a click does.
     void choose(const std::string& key, const QString& title) {
-        auto* button = view->row(key)->findChild<ChooserPopUpButton*>();
+        auto* button = menuButton(key);
         ASSERT_TRUE(button);
         button->showPopUp();
         settleWidgets();
@@ -105,6 +120,12 @@ class OutsideKnobRowsView : public ::testing::Test, protected SettingsSectionsFi
             }
         }
         FAIL() << "no entry " << title.toStdString();
+    }
+    // The pop-up button of row `key` (found by name: it has no meta-object of its own).
+    ChooserPopUpButton* menuButton(const std::string& key) const {
+        QWidget* row = view->row(key);
+        return row ? static_cast<ChooserPopUpButton*>(row->findChild<QWidget*>("menuButton"))
+                   : nullptr;
     }
     QString warning() const {
         auto* text = view->findChild<QLabel*>("warningText");
@@ -305,11 +326,45 @@ TEST_F(OutsideKnobRowsView, OtherApps) {
     apps["org.mixer"] = {"org.mixer", "Mixer & Co", {fader, meter}, true};
     apps["org.notes"] = {"org.notes", "notes", {}, false};
     redisplay();
-    EXPECT_EQ(view->row("app")->findChild<ChooserPopUpButton*>()->title(), "Mixer & Co");
+    EXPECT_EQ(menuButton("app")->title(), "Mixer & Co");
     choose("control", "Main Fader");
     EXPECT_EQ(twister().config().mapping(4).linkKind, "level");
     picture("applink-connected");
     menuPicture("app", "applink-app-menu");
+}
+
+// The rows in the whole inspector, as the window shows them: a flagged OBS knob with nothing
+// chosen rings its input; the rows go (and stop using OBS) when the kind changes.
+TEST_F(OutsideKnobRowsView, InTheInspector) {
+    edit(5, [](EncoderMapping& m) { m.kind = TargetKind::obs; });
+    PanelState panel(defaults, std::nullopt);
+    KnobSelection selection(defaults, std::nullopt);
+    InspectorAttention attention(scheduler);
+    KnobClipboard clipboard;
+    LabelSources labels;
+    auto shared = std::make_shared<InspectorRowsSetup>(setup);
+    KnobInspectorView inspector(KnobInspectorView::Setup{twister(), panel, selection, attention,
+                                                         clipboard, labels, defaults,
+                                                         makeInspectorSlots(shared)});
+    inspector.resize(340, 560);
+    inspector.show();
+    selection.setKnob(5);
+    attention.flag(5);
+    scheduler.advance(0.1);
+    for (int i = 0; i < 20; ++i) settleWidgets();
+    const int users = obs.users();
+    // (The views have no meta-object of their own: found by name.)
+    auto* rows = static_cast<KnobRowsView*>(inspector.findChild<QWidget*>("knobRows"));
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rowOfKey(*rows, "inputField").hasAttention);
+    EXPECT_GE(users, 1);
+    savePicture(inspector.grab().toImage(), "knob-rows-obs-in-inspector");
+
+    edit(5, [](EncoderMapping& m) { m.kind = TargetKind::midi; });
+    scheduler.advance(1);
+    for (int i = 0; i < 5; ++i) settleWidgets();
+    EXPECT_EQ(obs.users(), users - 1);
+    savePicture(inspector.grab().toImage(), "knob-rows-midi-in-inspector");
 }
 
 }  // namespace
