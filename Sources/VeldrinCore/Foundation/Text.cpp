@@ -95,8 +95,9 @@ icu::Locale collationLocale(const std::string& locale) {
     return requested;
 }
 
-// One collator per locale, made on first use: numeric runs by value, and secondary
-// strength so that case (and width) differences don't count but accents do.
+// One collator per locale and numeric choice, made on first use: numeric runs by value when
+// asked, and secondary strength so that case (and width) differences don't count but accents
+// do.
 const icu::Collator* numericCollator(const std::string& locale, bool numeric = true) {
     static std::map<std::pair<std::string, bool>, std::unique_ptr<icu::Collator>> collators;
     auto& collator = collators[{locale, numeric}];

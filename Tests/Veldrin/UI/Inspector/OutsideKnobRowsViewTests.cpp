@@ -201,7 +201,6 @@ TEST_F(OutsideKnobRowsView, MIDIOutStepsItsNumbers) {
     EXPECT_EQ(twister().config().mapping(35).midiTurnCC, 24);
     EXPECT_EQ(view->row("turnCC"), cc);
     EXPECT_EQ(cc->findChild<QLabel*>("numberValue")->text(), "24");
-    view->row("toggles")->findChild<QCheckBox*>();
     static_cast<QCheckBox*>(view->row("toggles"))->click();
     redisplay();
     EXPECT_TRUE(twister().config().mapping(35).midiPushToggles);
