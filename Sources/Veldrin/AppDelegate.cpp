@@ -13,6 +13,7 @@
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
+#include "Veldrin/UI/Inspector/OutsideKnobRows.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Devices/ControllerLearner.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
@@ -200,6 +201,12 @@ ShellServices AppDelegate::shellServices() {
         setup->sources.obsCurrentScene = [this] { return *obs_.programScene(); };
         setup->sources.outputs = &audioOutputs_;
         setup->showSettingsPage = std::move(showSettingsPage);
+        addOutsideKnobRows(*setup, {.mackie = &mackie_,
+                                    .live = &live_,
+                                    .obs = &obs_,
+                                    .obsCatalog = &obsCatalog_,
+                                    .radioRA2 = radioRA2_.get(),
+                                    .appLink = &appLink_});
         setup->watch = [this](std::function<void()> changed) {
             std::vector<Connection> connections;
             auto call = [changed](const auto&) { changed(); };

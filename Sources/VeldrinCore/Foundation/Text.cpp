@@ -95,21 +95,38 @@ icu::Locale collationLocale(const std::string& locale) {
     return requested;
 }
 
-// One collator per locale, made on first use: numeric runs by value, and secondary
-// strength so that case (and width) differences don't count but accents do.
-const icu::Collator* numericCollator(const std::string& locale) {
-    static std::map<std::string, std::unique_ptr<icu::Collator>> collators;
-    auto& collator = collators[locale];
+// One collator per locale and numeric choice, made on first use: numeric runs by value when
+// asked, and secondary strength so that case (and width) differences don't count but accents
+// do.
+const icu::Collator* numericCollator(const std::string& locale, bool numeric = true) {
+    static std::map<std::pair<std::string, bool>, std::unique_ptr<icu::Collator>> collators;
+    auto& collator = collators[{locale, numeric}];
     if (collator) return collator.get();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale rules = collationLocale(locale);
     std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(rules, status));
     if (U_FAILURE(status) || !made) return nullptr;
-    made->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    made->setAttribute(UCOL_NUMERIC_COLLATION, numeric ? UCOL_ON : UCOL_OFF, status);
     made->setStrength(icu::Collator::SECONDARY);
     if (U_FAILURE(status)) return nullptr;
     collator = std::move(made);
     return collator.get();
+}
+
+// `a` against `b` by the collator of `locale` (secondary strength); by folding keys where
+// ICU cannot take the texts.
+std::weak_ordering collatedCompare(std::string_view a, std::string_view b,
+                                   const std::string& locale, bool numeric) {
+    const icu::Collator* collator =
+        fitsIcu(a) && fitsIcu(b) ? numericCollator(locale, numeric) : nullptr;
+    if (collator != nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = collator->compareUTF8(
+            icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
+            icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
+        if (U_SUCCESS(status)) return toWeakOrdering(result);
+    }
+    return toWeakOrdering(foldingKey(a).compare(foldingKey(b)));
 }
 
 }  // namespace
@@ -170,15 +187,12 @@ std::string uppercased(std::string_view text) {
 
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const std::string& locale) {
-    const icu::Collator* collator = fitsIcu(a) && fitsIcu(b) ? numericCollator(locale) : nullptr;
-    if (collator != nullptr) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = collator->compareUTF8(
-            icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
-            icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
-        if (U_SUCCESS(status)) return toWeakOrdering(result);
-    }
-    return toWeakOrdering(foldingKey(a).compare(foldingKey(b)));
+    return collatedCompare(a, b, locale, true);
+}
+
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b,
+                                                   const std::string& locale) {
+    return collatedCompare(a, b, locale, false);
 }
 
 std::string repairedUtf8(std::string_view bytes) {

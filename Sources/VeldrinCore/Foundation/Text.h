@@ -39,6 +39,11 @@ std::string foldingKey(std::string_view text);
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const std::string& locale = {});
 
+// The order of names in a list that ignores letter case (but not accents), by the rules of
+// `locale` (empty means the user's locale); digits compare one by one.
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b,
+                                                   const std::string& locale = {});
+
 // `text` in upper case by the root locale's rules ("straße" gives "STRASSE"); ill-formed
 // UTF-8 is repaired first.
 std::string uppercased(std::string_view text);

@@ -112,6 +112,26 @@ TEST(Text, LocalizedStandardCompareOrdersNumbersByValueAndIgnoresCase) {
     }
 }
 
+// Case goes, accents stay, and digits compare one by one (no numeric runs).
+TEST(Text, LocalizedCaseInsensitiveCompareIgnoresCaseOnly) {
+    struct Case {
+        std::string a;
+        std::string b;
+        std::weak_ordering order;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"alpha", "ALPHA", std::weak_ordering::equivalent},
+                           {"a", "B", std::weak_ordering::less},
+                           {"e", "\u00E9", std::weak_ordering::less},
+                           {"Knob 10", "Knob 9", std::weak_ordering::less},
+                           {"Mixer & Co", "mixer & co", std::weak_ordering::equivalent}}) {
+        EXPECT_TRUE(text::localizedCaseInsensitiveCompare(c.a, c.b, "en") == c.order)
+            << c.a << " / " << c.b;
+    }
+    // Numeric collation of the other compare is kept apart.
+    EXPECT_TRUE(text::localizedStandardCompare("Knob 10", "Knob 9", "en") > 0);
+}
+
 TEST(Text, LocalizedStandardCompareFollowsTheLocaleAndSortsStably) {
     // Swedish puts "ä" after "z"; German sorts it with "a".
     EXPECT_TRUE(text::localizedStandardCompare("\u00E4", "z", "sv") > 0);

@@ -315,6 +315,9 @@ KeyedRows::Made TargetRowsView::makeHandOff(const TargetRow& model) {
     const auto maker = setup_->handOffs.find(model.kind);
     if (maker != setup_->handOffs.end() && maker->second) {
         if (InspectorSlot* rows = maker->second(engine_)) {
+            rows->redraw = [this] {
+                if (redraw) redraw();
+            };
             return {rows, [this, rows](std::size_t) {
                         if (inspector_) rows->display(*inspector_);
                     }};

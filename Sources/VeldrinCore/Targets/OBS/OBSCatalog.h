@@ -34,10 +34,12 @@ class OBSCatalog {
         return filters_;
     }
 
-    void loadInputs();
-    // An empty scene or source name asks nothing.
-    void loadItems(const std::string& scene);
-    void loadFilters(const std::string& source);
+    // Each calls `done` once OBS has answered (or the request failed), after storing what
+    // came, so that a caller can load one list after another; an empty scene or source name
+    // asks nothing and calls `done` at once.
+    void loadInputs(std::function<void()> done = {});
+    void loadItems(const std::string& scene, std::function<void()> done = {});
+    void loadFilters(const std::string& source, std::function<void()> done = {});
 
   private:
     using NameLists = std::map<std::string, std::vector<std::string>>;
@@ -45,7 +47,7 @@ class OBSCatalog {
     // Sends `type` and, when OBS answers, hands `store` the "nameKey" texts of the objects in
     // the reply's `listKey` list.
     void load(const std::string& type, const Json& data, const char* listKey, const char* nameKey,
-              std::function<void(std::vector<std::string>)> store);
+              std::function<void(std::vector<std::string>)> store, std::function<void()> done);
     static std::vector<std::string> names(const Json& reply, const char* listKey,
                                           const char* nameKey);
     static void storeEntry(Published<NameLists>& lists, const std::string& key,

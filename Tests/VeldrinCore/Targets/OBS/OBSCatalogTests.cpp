@@ -134,6 +134,29 @@ TEST_F(OBSCatalogLoads, AnEmptySceneOrSourceNameAsksNothing) {
     EXPECT_TRUE(catalog.filters().get().empty());
 }
 
+// A caller chaining loads hears of each one's end once, after its list is stored, whether OBS
+// answered, refused or was never asked.
+TEST_F(OBSCatalogLoads, EachLoadTellsItsEndOnceAfterStoring) {
+    server.handlers["GetInputList"] = [](const Json&) -> std::optional<Json> {
+        return Json{{"inputs", {{{"inputName", "Mic"}}}}};
+    };
+    server.handlers["GetSourceFilterList"] = [](const Json&) -> std::optional<Json> {
+        return std::nullopt;
+    };
+    connect();
+    Names ends;
+    catalog.loadInputs(
+        [&] { ends.push_back("inputs " + std::to_string(catalog.inputs()->size())); });
+    EXPECT_TRUE(ends.empty());
+    server.pump();
+    catalog.loadFilters("Mic", [&] { ends.push_back("filters"); });
+    server.pump();
+    catalog.loadItems("", [&] { ends.push_back("no scene"); });
+    server.socket().serverCloses(1000, "");
+    catalog.loadInputs([&] { ends.push_back("offline"); });
+    EXPECT_EQ(ends, (Names{"inputs 1", "filters", "no scene", "offline"}));
+}
+
 TEST_F(OBSCatalogLoads, AReplyAfterTheCatalogueIsGoneIsDropped) {
     server.handlers["GetInputList"] = [](const Json&) -> std::optional<Json> {
         return Json{{"inputs", {{{"inputName", "Mic"}}}}};
