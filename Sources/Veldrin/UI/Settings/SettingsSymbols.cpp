@@ -349,42 +349,39 @@ void pointingHand(Pen& pen) {
 
 using Drawing = std::function<void(Pen&)>;
 
-const std::map<std::string_view, Drawing>& drawings(){
-    static const std::map<std::string_view, Drawing>
-        table{
-            {"gearshape", gear},
-            {"circle.lefthalf.filled", halfFilledCircle},
-            {"theatermasks", masks},
-            {"lock.shield", shieldWithLock},
-            {"plus.circle", plusCircle},
-            {"checkmark.circle.fill", checkmarkCircle},
-            {"flask", flask},
-            {"dial.medium", [](Pen& pen) { dial(pen, 90); }},
-            {"dial.low", [](Pen& pen) { dial(pen, 210); }},
-            {"pianokeys", pianoKeys},
-            {"square.grid.3x3.fill", grid},
-            {"slider.vertical.3", verticalSliders},
-            {"speaker.wave.2.fill", speaker},
-            {"music.quarternote.3", notes},
-            {"lightbulb.fill", lightbulb},
-            {"lamp.ceiling.fill", ceilingLamp},
-            {"cable.connector.horizontal", connector},
-            {"link", link},
-            {"keyboard", keyboard},
-            {"square.stack.3d.up.fill", stack},
-            {"terminal", terminal},
-            {"chart.pie", pie},
-            {"trash", trash},
-            {"button.programmable", programmableButton},
-        }
-
-    {"square.fill", filledSquare},
-    {"button.horizontal", horizontalButton},
-    {"arrow.left", [](Pen& pen) { arrow(pen, false); }},
-    {"arrow.right", [](Pen& pen) { arrow(pen, true); }},
-    {"hand.point.up.left", pointingHand},
-};
-return table;
+const std::map<std::string_view, Drawing>& drawings() {
+    static const std::map<std::string_view, Drawing> table{
+        {"gearshape", gear},
+        {"circle.lefthalf.filled", halfFilledCircle},
+        {"theatermasks", masks},
+        {"lock.shield", shieldWithLock},
+        {"plus.circle", plusCircle},
+        {"checkmark.circle.fill", checkmarkCircle},
+        {"flask", flask},
+        {"dial.medium", [](Pen& pen) { dial(pen, 90); }},
+        {"dial.low", [](Pen& pen) { dial(pen, 210); }},
+        {"pianokeys", pianoKeys},
+        {"square.grid.3x3.fill", grid},
+        {"slider.vertical.3", verticalSliders},
+        {"speaker.wave.2.fill", speaker},
+        {"music.quarternote.3", notes},
+        {"lightbulb.fill", lightbulb},
+        {"lamp.ceiling.fill", ceilingLamp},
+        {"cable.connector.horizontal", connector},
+        {"link", link},
+        {"keyboard", keyboard},
+        {"square.stack.3d.up.fill", stack},
+        {"terminal", terminal},
+        {"chart.pie", pie},
+        {"trash", trash},
+        {"button.programmable", programmableButton},
+        {"square.fill", filledSquare},
+        {"button.horizontal", horizontalButton},
+        {"arrow.left", [](Pen& pen) { arrow(pen, false); }},
+        {"arrow.right", [](Pen& pen) { arrow(pen, true); }},
+        {"hand.point.up.left", pointingHand},
+    };
+    return table;
 }
 
 QString qs(std::string_view text) {

@@ -20,6 +20,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
+#include "Veldrin/UI/Models/Shell/AppRestart.h"
 #include "Veldrin/UI/Models/Shell/HuePairingWriter.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/LabelRefresher.h"
