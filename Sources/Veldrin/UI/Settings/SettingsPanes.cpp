@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Veldrin/UI/Settings/AppearanceSettingsPane.h"
 #include "Veldrin/UI/Settings/ControlSectionRegistry.h"
 #include "Veldrin/UI/Settings/ControlSettingsPane.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
@@ -21,6 +22,9 @@ SettingsPaneRegistry builtInSettingsPanes() {
     });
     panes.add(SettingsPage::Case::general, [](Context context, Page) -> QWidget* {
         return new GeneralSettingsPane(context.loginItem, context.defaults);
+    });
+    panes.add(SettingsPage::Case::appearance, [](Context context, Page) -> QWidget* {
+        return new AppearanceSettingsPane(context.defaults, context.applyAppearance);
     });
     panes.add(SettingsPage::Case::scenes, [](Context context, Page) -> QWidget* {
         return new SnapshotsSettingsPane(context.devices);

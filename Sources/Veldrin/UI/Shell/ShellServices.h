@@ -63,6 +63,9 @@ struct ShellServices {
     // What the settings window's target-family pages show.
     SettingsClients settingsClients = {};
 
+    // Gives the app the stored light, dark or automatic look.
+    std::function<void()> applyAppearance{};
+
     // Neighbours this build may not have yet.
     EngineFollowerMaker makeKnobHUD{};
     EngineFollowerMaker makeWheelOverlay{};

@@ -595,6 +595,7 @@ void StatusItemController::makeSettingsWindow() {
     context.keys = services_.keys;
     context.clients = services_.settingsClients;
     context.rescanMIDI = services_.rescanMIDI;
+    context.applyAppearance = services_.applyAppearance;
     context.devicesFolder = services_.devicesFolder;
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
