@@ -11,6 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Displays/KnobHUDController.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
@@ -160,6 +161,10 @@ ShellServices AppDelegate::shellServices() {
     shell.uaCatalog = &uaCatalog_;
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
+    shell.makeKnobHUD = [this](ControlEngine& engine, ShellServices::TitleSink showTitle) {
+        return std::static_pointer_cast<void>(std::make_shared<KnobHUDController>(
+            engine, services_.defaults(), services_.scheduler(), std::move(showTitle)));
+    };
     shell.devicesFolder = descriptions_.userFolder();
     shell.midi = &midi_;
     shell.settingsClients = {.mackie = &mackie_,

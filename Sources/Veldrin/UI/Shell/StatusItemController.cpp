@@ -310,8 +310,26 @@ void StatusItemController::refreshAllLabels() {
 
 // The knob HUD, the wheel overlay and the Mackie display follow each engine.
 void StatusItemController::followEngine(ControlEngine& engine) {
-    if (services_.makeKnobHUD) huds_.push_back(services_.makeKnobHUD(engine));
+    if (services_.makeKnobHUD) {
+        std::weak_ptr<bool> alive = alive_;
+        huds_.push_back(
+            services_.makeKnobHUD(engine, [this, alive](const std::optional<std::string>& title) {
+                if (alive.lock()) showTitle(title);
+            }));
+    }
     if (services_.makeWheelOverlay) wheelOverlays_.push_back(services_.makeWheelOverlay(engine));
+}
+
+// A knob change as the tray icon's tooltip; without a tray, as the panel window's title.
+void StatusItemController::showTitle(const std::optional<std::string>& title) {
+    if (tray_) {
+        tray_->setTitle(title);
+        return;
+    }
+    // The panel's own title is empty.
+    if (menuBarWindow_) {
+        menuBarWindow_->window->panel()->setWindowTitle(QString::fromStdString(title.value_or("")));
+    }
 }
 
 void StatusItemController::setUpAdded(ControlEngine& engine) {

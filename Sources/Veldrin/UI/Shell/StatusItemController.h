@@ -111,6 +111,7 @@ class StatusItemController : public QObject {
     void watchOutsideNames();
     void refreshAllLabels();
     void followEngine(ControlEngine& engine);
+    void showTitle(const std::optional<std::string>& title);
     void setUpAdded(ControlEngine& engine);
     void wireHue();
     void wireIcon();

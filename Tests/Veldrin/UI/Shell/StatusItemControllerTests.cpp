@@ -57,6 +57,7 @@ class FakeTray : public TrayItem {
   public:
     struct Record {
         std::vector<bool> drawnConnected;
+        std::vector<std::optional<std::string>> titles;
         int popUps = 0;
     };
     explicit FakeTray(std::shared_ptr<Record> record) : record_(std::move(record)) {}
@@ -64,6 +65,9 @@ class FakeTray : public TrayItem {
     void setIcon(const MenuBarIcon::Drawing& drawing) override {
         record_->drawnConnected.push_back(drawing.description.find("no controller") ==
                                           std::string::npos);
+    }
+    void setTitle(const std::optional<std::string>& title) override {
+        record_->titles.push_back(title);
     }
     void setContextMenu(QMenu*) override {}
     void popUp(QMenu&) override { ++record_->popUps; }
@@ -387,7 +391,7 @@ TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
     std::vector<std::string> huds;
     std::vector<std::string> overlays;
     std::vector<std::string> watched;
-    shell.services.makeKnobHUD = [&](ControlEngine& engine) {
+    shell.services.makeKnobHUD = [&](ControlEngine& engine, ShellServices::TitleSink) {
         huds.push_back(engine.layout().shortName);
         return std::make_shared<int>(0);
     };
@@ -414,6 +418,33 @@ TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
     EXPECT_EQ(watched, std::vector<std::string>{"Twister 2"});
     EXPECT_TRUE(shell.devices.engine("Twister 2").controlLabel()) << "labels";
     EXPECT_GT(shell.tray->drawnConnected.size(), drawings) << "its connection draws the icon";
+}
+
+// The knob HUD's tray style reaches the tray item's tooltip; without a tray, the panel
+// window's title.
+TEST(StatusItemController, TheKnobHUDsTitleGoesToTheTrayOrElseThePanelsTitle) {
+    for (const bool withTray : {true, false}) {
+        Shell shell;
+        std::vector<ShellServices::TitleSink> sinks;
+        shell.services.makeKnobHUD = [&](ControlEngine&, ShellServices::TitleSink sink) {
+            sinks.push_back(std::move(sink));
+            return std::make_shared<int>(0);
+        };
+        shell.make(withTray);
+        ASSERT_FALSE(sinks.empty());
+        sinks.front()(std::string("Speakers: 40%"));
+        if (withTray) {
+            EXPECT_EQ(shell.tray->titles.back(), "Speakers: 40%");
+        } else {
+            EXPECT_EQ(shell.controller->menuBarWindow()->panel()->windowTitle(), "Speakers: 40%");
+        }
+        sinks.front()(std::nullopt);
+        if (withTray) {
+            EXPECT_EQ(shell.tray->titles.back(), std::nullopt);
+        } else {
+            EXPECT_EQ(shell.controller->menuBarWindow()->panel()->windowTitle(), "");
+        }
+    }
 }
 
 TEST(StatusItemController, HuePairingGoesIntoTheMainEngineAndALearnedFingerprintOnlyWhenNone) {
