@@ -12,6 +12,7 @@
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/UI/Displays/KnobHUDController.h"
+#include "Veldrin/UI/Displays/WheelOverlayController.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
@@ -164,6 +165,10 @@ ShellServices AppDelegate::shellServices() {
     shell.makeKnobHUD = [this](ControlEngine& engine, ShellServices::TitleSink showTitle) {
         return std::static_pointer_cast<void>(std::make_shared<KnobHUDController>(
             engine, services_.defaults(), services_.scheduler(), std::move(showTitle)));
+    };
+    shell.makeWheelOverlay = [this](ControlEngine& engine) {
+        return std::static_pointer_cast<void>(std::make_shared<WheelOverlayController>(
+            engine, services_.defaults(), services_.scheduler(), services_.clock()));
     };
     shell.devicesFolder = descriptions_.userFolder();
     shell.midi = &midi_;

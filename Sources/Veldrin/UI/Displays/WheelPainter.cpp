@@ -36,29 +36,33 @@ void paintFace(QPainter& painter, const WheelDrawing& drawing) {
 void paintSpot(QPainter& painter, const WheelDrawing& drawing, const WheelDrawing::Spot& spot,
                bool withTitles) {
     const WheelPalette& palette = drawing.palette;
-    const double radius = drawing.spotRadius * (spot.isSelected ? 1.25 : 1.0);
-    const QPointF center(spot.x, spot.y);
+    const double grow = spot.isSelected ? 1.12 : 1.0;
+    const double height = drawing.spotRadius * 2 * grow;
+    // A preview's spots are dots.
+    const double width = withTitles ? drawing.spotWidth * grow : height;
+    const QRectF pill(spot.x - width / 2, spot.y - height / 2, width, height);
+    const double corner = height / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(color(spot.isSelected ? palette.selected : palette.item));
-    painter.drawEllipse(center, radius, radius);
+    painter.drawRoundedRect(pill, corner, corner);
     if (spot.isCurrent) {
-        // A ring around the spot marks what is current now.
-        const double width = std::max(1.5, drawing.side / 110);
-        painter.setPen(QPen(color(palette.current), width));
+        // An outline around the spot marks what is current now.
+        const double line = std::max(1.5, drawing.side / 110);
+        painter.setPen(QPen(color(palette.current), line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(center, radius + width * 1.5, radius + width * 1.5);
+        const double gap = line * 1.5;
+        painter.drawRoundedRect(pill.adjusted(-gap, -gap, gap, gap), corner + gap, corner + gap);
     }
     if (!withTitles || spot.title.empty()) return;
     QFont font = painter.font();
-    font.setPointSizeF(std::max(7.0, drawing.spotRadius * 0.42));
+    font.setPointSizeF(std::max(7.0, drawing.spotRadius * 0.62));
     font.setBold(spot.isSelected);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const double width = radius * 2 - 4;
-    const QString title = metrics.elidedText(text(spot.title), Qt::ElideRight, width);
+    const QRectF box = pill.adjusted(corner / 2, 0, -corner / 2, 0);
+    const QString title = metrics.elidedText(text(spot.title), Qt::ElideRight, box.width());
     painter.setPen(color(spot.isSelected ? palette.selectedText : palette.text));
-    painter.drawText(QRectF(spot.x - width / 2, spot.y - radius, width, radius * 2),
-                     Qt::AlignCenter, title);
+    painter.drawText(box, Qt::AlignCenter, title);
 }
 
 void paintCenter(QPainter& painter, const WheelDrawing& drawing) {
@@ -67,7 +71,7 @@ void paintCenter(QPainter& painter, const WheelDrawing& drawing) {
     font.setPointSizeF(drawing.side / 22);
     font.setBold(true);
     painter.setFont(font);
-    const double width = drawing.ringRadius * 2 - drawing.spotRadius * 3;
+    const double width = drawing.ringRadius * 2 - drawing.spotRadius * 4;
     const QFontMetricsF metrics(font);
     painter.setPen(color(drawing.palette.text));
     const QRectF box((drawing.side - width) / 2, drawing.side / 2 - metrics.height(), width,

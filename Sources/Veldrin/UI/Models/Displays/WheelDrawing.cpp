@@ -9,14 +9,21 @@
 namespace veldrin {
 namespace {
 
-// The spots' circle leaves room for a spot and its title inside the rim.
-constexpr double kRingInset = 0.22;
-constexpr double kLargestSpot = 0.075;
+// Fractions of the side: the widest spot, the tallest spot's half height, and the room left
+// between the spots and the rim (for the pause's arc).
+constexpr double kWidestSpot = 0.29;
+constexpr double kHalfHeight = 0.045;
+constexpr double kRimRoom = 0.04;
 
+// Spots shrink as items are added, so neighbours never touch.
 void placeSpots(WheelDrawing& drawing, std::size_t count) {
-    drawing.ringRadius = drawing.side * (0.5 - kRingInset / 2);
-    const double perItem = count > 0 ? std::numbers::pi * drawing.ringRadius / count : 0;
-    drawing.spotRadius = std::min(drawing.side * kLargestSpot, perItem * 0.7);
+    const double side = drawing.side;
+    const double widest = side * kWidestSpot;
+    drawing.ringRadius = side / 2 - widest / 2 - side * kRimRoom;
+    const double chord =
+        count > 1 ? 2 * drawing.ringRadius * std::sin(std::numbers::pi / count) : widest;
+    drawing.spotWidth = std::min(widest, chord * 0.92);
+    drawing.spotRadius = std::min(side * kHalfHeight, drawing.spotWidth / 2);
     drawing.spots.resize(count);
     const double center = drawing.side / 2;
     for (std::size_t i = 0; i < count; ++i) {

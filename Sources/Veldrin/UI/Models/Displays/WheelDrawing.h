@@ -11,9 +11,9 @@ namespace veldrin {
 struct WheelState;
 
 // The on-screen wheel as shapes on a square `side` points wide, origin at the top left: the
-// items as spots on a circle starting at the top and going clockwise, the selected one
-// highlighted, the current one marked, a title in the middle (an app ring's app, else the
-// selected item) and, while a pause will choose, an arc along the rim for the part of the
+// items as spots (pills holding their titles) on a circle starting at the top and going clockwise,
+// the selected one highlighted, the current one marked, a title in the middle (an app ring's app,
+// else the selected item) and, while a pause will choose, an arc along the rim for the part of the
 // pause that has passed.
 struct WheelDrawing {
     struct Spot {
@@ -28,7 +28,8 @@ struct WheelDrawing {
 
     double side = 0;
     double ringRadius = 0;  // the circle the spots sit on
-    double spotRadius = 0;
+    double spotRadius = 0;  // half a spot's height, and its corners' radius
+    double spotWidth = 0;   // a spot is a pill this wide
     std::vector<Spot> spots;
     std::string centerTitle;
     // From 0 (just paused) to 1 (chooses now); none while no pause chooses.
