@@ -1,14 +1,17 @@
 #include "Veldrin/UI/Shell/StatusItemController.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "Platform/XKeyboardLayout.h"
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Dashboard/DashboardWindow.h"
+#include "Veldrin/UI/Displays/CheatSheet.h"
 #include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
@@ -650,6 +653,10 @@ DashboardMenuCallbacks StatusItemController::menuCallbacks() {
     };
     callbacks.saveDiagnosticReport = [this] {
         perform(AppMenu::Action::saveDiagnosticReport, std::nullopt);
+    };
+    callbacks.makeCheatSheet = [](ControlEngine& engine) { return CheatSheet::makePDF(engine); };
+    callbacks.openFile = [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     };
     callbacks.showNote = [this](const std::string& text) {
         if (showNotice) showNotice(text);
