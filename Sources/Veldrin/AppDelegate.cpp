@@ -11,6 +11,7 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Displays/DAWDisplayController.h"
 #include "Veldrin/UI/Displays/KnobHUDController.h"
 #include "Veldrin/UI/Displays/WheelOverlayController.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
@@ -166,6 +167,13 @@ ShellServices AppDelegate::shellServices() {
         return std::static_pointer_cast<void>(std::make_shared<KnobHUDController>(
             engine, services_.defaults(), services_.scheduler(), std::move(showTitle)));
     };
+    if (devices_ && !dawDisplay_) {
+        dawDisplay_ =
+            std::make_unique<DAWDisplayController>(*devices_, mackie_, services_.scheduler());
+    }
+    if (dawDisplay_) {
+        shell.watchDAWDisplay = [this](ControlEngine& engine) { dawDisplay_->watch(engine); };
+    }
     shell.makeWheelOverlay = [this](ControlEngine& engine) {
         return std::static_pointer_cast<void>(std::make_shared<WheelOverlayController>(
             engine, services_.defaults(), services_.scheduler(), services_.clock()));
