@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -445,6 +446,21 @@ TEST(StatusItemController, TheKnobHUDsTitleGoesToTheTrayOrElseThePanelsTitle) {
             EXPECT_EQ(shell.controller->menuBarWindow()->panel()->windowTitle(), "");
         }
     }
+}
+
+TEST(StatusItemController, TheAppearancePageAppliesAChosenLookAtOnce) {
+    Shell shell;
+    int applied = 0;
+    shell.services.applyAppearance = [&] { ++applied; };
+    StatusItemController& controller = shell.make();
+    controller.openSettings(SettingsPage::appearance());
+    QApplication::processEvents();
+    auto* dark = controller.settingsWindow().window()->findChild<QAbstractButton*>("dark");
+    ASSERT_NE(dark, nullptr);
+    dark->click();
+    EXPECT_EQ(shell.devices.defaults.stringValue("appearance"), "dark");
+    EXPECT_EQ(applied, 1);
+    controller.settingsWindow().window()->close();
 }
 
 TEST(StatusItemController, HuePairingGoesIntoTheMainEngineAndALearnedFingerprintOnlyWhenNone) {
