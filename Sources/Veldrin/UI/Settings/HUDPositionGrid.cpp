@@ -1,11 +1,9 @@
 #include "Veldrin/UI/Settings/HUDPositionGrid.h"
 
-#include <QHelpEvent>
+#include <QAbstractButton>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Settings/SettingsForm.h"
@@ -26,10 +24,36 @@ class HUDPositionGrid::Screen : public QWidget {
         setObjectName("positionScreen");
         setFixedSize(kWidth, kHeight);
         setCursor(Qt::PointingHandCursor);
-        setMouseTracking(true);
+        addSpots();
     }
 
     HUDPosition current = HUDPosition::topRight;
+
+    void setCurrent(HUDPosition position) {
+        current = position;
+        for (QAbstractButton* spot : spots_) {
+            spot->setChecked(spot->property("position").toInt() == static_cast<int>(position));
+        }
+        update();
+    }
+
+    void addSpots() {
+        for (const HUDPosition position : allCases<HUDPosition>()) {
+            auto* spot = new Spot(this);
+            spot->setObjectName(QStringLiteral("spot.") +
+                                QString::fromUtf8(rawValue(position).data()));
+            spot->setProperty("position", static_cast<int>(position));
+            spot->setToolTip(positionName(position));
+            spot->setAccessibleName(positionName(position));
+            spot->setCheckable(true);
+            spot->setGeometry(cell(position).toAlignedRect());
+            connect(spot, &QAbstractButton::clicked, this, [this, spot, position] {
+                spot->setChecked(position == current);
+                if (grid_.onChoose) grid_.onChoose(position);
+            });
+            spots_.push_back(spot);
+        }
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -66,28 +90,18 @@ class HUDPositionGrid::Screen : public QWidget {
         }
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) return;
-        const auto position = positionAt(event->position());
-        if (position && grid_.onChoose) grid_.onChoose(*position);
-    }
-
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            if (const auto position = positionAt(help->pos())) {
-                QToolTip::showText(help->globalPos(), positionName(*position), this,
-                                   cell(*position).toAlignedRect());
-            } else {
-                QToolTip::hideText();
-            }
-            return true;
-        }
-        return QWidget::event(event);
-    }
-
   private:
+    // A spot's button: the whole cell takes clicks, the screen draws the bar.
+    class Spot : public QAbstractButton {
+      public:
+        using QAbstractButton::QAbstractButton;
+
+      protected:
+        void paintEvent(QPaintEvent*) override {}
+    };
+
     HUDPositionGrid& grid_;
+    std::vector<QAbstractButton*> spots_;
 };
 
 HUDPositionGrid::HUDPositionGrid(QWidget* parent) : QWidget(parent) {
@@ -107,10 +121,9 @@ HUDPositionGrid::HUDPositionGrid(QWidget* parent) : QWidget(parent) {
 }
 
 void HUDPositionGrid::setSelection(HUDPosition position) {
-    screen_->current = position;
+    screen_->setCurrent(position);
     caption_->setText(positionName(position));
     screen_->setAccessibleName(positionName(position));
-    screen_->update();
 }
 
 HUDPosition HUDPositionGrid::selection() const {
@@ -122,13 +135,6 @@ QRectF HUDPositionGrid::cell(HUDPosition position) {
     const double height = (kHeight - kTopInset - kInset) / 3;
     return {kInset + HUDPositions::column(position) * width,
             kTopInset + HUDPositions::row(position) * height, width, height};
-}
-
-std::optional<HUDPosition> HUDPositionGrid::positionAt(QPointF point) {
-    for (const HUDPosition position : allCases<HUDPosition>()) {
-        if (cell(position).contains(point)) return position;
-    }
-    return std::nullopt;
 }
 
 }  // namespace veldrin

@@ -14,7 +14,8 @@ namespace veldrin {
 // 4 points apart. The screen (132 × 84, radius 5) is tinted and outlined in the text colour,
 // with a strip for the top panel along its top; inside it a 3 × 3 grid of spots, one per
 // position, row by row from the top left. The current spot is a larger bar in the accent
-// colour; every cell takes clicks and names its position in its tooltip.
+// colour; every cell is a button that names its position in its tooltip and to
+// accessibility, the current one checked.
 class HUDPositionGrid : public QWidget {
   public:
     static constexpr int kWidth = 132;
@@ -39,8 +40,6 @@ class HUDPositionGrid : public QWidget {
 
     // The grid cell of `position` within the miniature screen.
     static QRectF cell(HUDPosition position);
-    // The position whose cell holds `point`; none outside the grid.
-    static std::optional<HUDPosition> positionAt(QPointF point);
 
   private:
     class Screen;

@@ -95,11 +95,12 @@ TEST_F(AppearanceSettingsPaneTests, ClicksWriteTheirValuesAndTheLookIsAppliedAtO
     QTest::mouseClick(find<SettingsSwitch>("screenMeters"), Qt::LeftButton);
     EXPECT_EQ(defaults.boolValue("window.screenMeters"), false);
 
-    auto* screen = find<QWidget>("positionScreen");
-    QTest::mouseClick(screen, Qt::LeftButton, {},
-                      HUDPositionGrid::cell(HUDPosition::bottomLeft).center().toPoint());
+    QTest::mouseClick(find("spot.bottomLeft"), Qt::LeftButton);
     EXPECT_EQ(defaults.stringValue("hud.position"), "bottomLeft");
     EXPECT_EQ(caption(), "Bottom left");
+    EXPECT_TRUE(find("spot.bottomLeft")->isChecked());
+    EXPECT_FALSE(find("spot.topRight")->isChecked());
+    EXPECT_EQ(find("spot.bottomLeft")->toolTip(), "Bottom left");
 }
 
 TEST_F(AppearanceSettingsPaneTests, ThePositionRowIsDimmedUnlessTheHUDIsOnScreen) {

@@ -66,6 +66,14 @@ WheelDrawing WheelDrawing::sample(WheelTheme theme, double side) {
     drawing.side = side;
     drawing.palette = WheelThemes::palette(theme);
     placeSpots(drawing, 6);
+    // A preview has no titles: larger dots on a wider circle read better at its size.
+    drawing.ringRadius = side * 0.32;
+    drawing.spotRadius = side * 0.07;
+    for (std::size_t i = 0; i < drawing.spots.size(); ++i) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(i) / 6;
+        drawing.spots[i].x = side / 2 + drawing.ringRadius * std::sin(angle);
+        drawing.spots[i].y = side / 2 - drawing.ringRadius * std::cos(angle);
+    }
     drawing.spots[1].isSelected = true;
     drawing.spots[4].isCurrent = true;
     drawing.pause = 0.6;
