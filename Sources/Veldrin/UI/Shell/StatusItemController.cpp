@@ -315,16 +315,20 @@ void StatusItemController::refreshAllLabels() {
 void StatusItemController::followEngine(ControlEngine& engine) {
     if (services_.makeKnobHUD) {
         std::weak_ptr<bool> alive = alive_;
-        huds_.push_back(
-            services_.makeKnobHUD(engine, [this, alive](const std::optional<std::string>& title) {
-                if (alive.lock()) showTitle(title);
+        const std::size_t hud = huds_.size();
+        huds_.push_back(services_.makeKnobHUD(
+            engine, [this, alive, hud](const std::optional<std::string>& title) {
+                if (alive.lock()) showTitle(hud, title);
             }));
     }
     if (services_.makeWheelOverlay) wheelOverlays_.push_back(services_.makeWheelOverlay(engine));
 }
 
-// A knob change as the tray icon's tooltip; without a tray, as the panel window's title.
-void StatusItemController::showTitle(const std::optional<std::string>& title) {
+// A knob change as the tray icon's tooltip; without a tray, as the panel window's title. The
+// title belongs to the HUD that showed it last: an earlier one's time running out leaves it.
+void StatusItemController::showTitle(std::size_t hud, const std::optional<std::string>& title) {
+    if (!title && titleOwner_ != hud) return;
+    titleOwner_ = title ? std::optional<std::size_t>(hud) : std::nullopt;
     if (tray_) {
         tray_->setTitle(title);
         return;

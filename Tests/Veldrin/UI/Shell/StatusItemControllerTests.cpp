@@ -448,6 +448,25 @@ TEST(StatusItemController, TheKnobHUDsTitleGoesToTheTrayOrElseThePanelsTitle) {
     }
 }
 
+// Two controllers turned one after the other: the first one's time running out leaves the
+// second one's line.
+TEST(StatusItemController, TheTrayShowsTheLastKnobHUDsLineUntilThatOneEnds) {
+    Shell shell;
+    std::vector<ShellServices::TitleSink> sinks;
+    shell.services.makeKnobHUD = [&](ControlEngine&, ShellServices::TitleSink sink) {
+        sinks.push_back(std::move(sink));
+        return std::make_shared<int>(0);
+    };
+    shell.make();
+    ASSERT_GE(sinks.size(), 2u);
+    sinks[0](std::string("Speakers: 40%"));
+    sinks[1](std::string("Keys: On"));
+    sinks[0](std::nullopt);
+    sinks[1](std::nullopt);
+    EXPECT_EQ(shell.tray->titles,
+              (std::vector<std::optional<std::string>>{"Speakers: 40%", "Keys: On", std::nullopt}));
+}
+
 TEST(StatusItemController, TheAppearancePageAppliesAChosenLookAtOnce) {
     Shell shell;
     int applied = 0;
