@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/EnumTableExpectations.h"
 #include "Support/InMemoryStore.h"
 #include "Veldrin/UI/Models/Displays/HUDDefaults.h"
 #include "Veldrin/UI/Models/Displays/WheelTheme.h"
@@ -112,6 +113,30 @@ TEST_F(AppearanceSettingsModelTests, OnlyItsSixKeysRedrawThePage) {
     defaults.remove("wheelTheme");
     defaults.setString("window.faceZoom", "1");
     EXPECT_EQ(redraws, 3);
+}
+
+// The stored texts and the names the page shows, in the order the page offers them.
+TEST(AppearanceChoices, StoredTextsAndNamesInOrder) {
+    expectCasesMatch(
+        std::vector<EnumEntry<HUDStyle>>{{HUDStyle::off, "off", "Off"},
+                                         {HUDStyle::overlay, "overlay", "On screen"},
+                                         {HUDStyle::menuBar, "menuBar", "In the tray icon"}});
+    expectCasesMatch(std::vector<EnumEntry<HUDPosition>>{
+        {HUDPosition::topLeft, "topLeft", "Top left"},
+        {HUDPosition::topCenter, "topCenter", "Top center"},
+        {HUDPosition::topRight, "topRight", "Top right"},
+        {HUDPosition::middleLeft, "middleLeft", "Middle left"},
+        {HUDPosition::center, "center", "Center"},
+        {HUDPosition::middleRight, "middleRight", "Middle right"},
+        {HUDPosition::bottomLeft, "bottomLeft", "Bottom left"},
+        {HUDPosition::bottomCenter, "bottomCenter", "Bottom center"},
+        {HUDPosition::bottomRight, "bottomRight", "Bottom right"}});
+    expectCasesMatch(
+        std::vector<EnumEntry<WheelTheme>>{{WheelTheme::fieldKit, "fieldKit", "Field Kit"},
+                                           {WheelTheme::midnight, "midnight", "Midnight"},
+                                           {WheelTheme::graphite, "graphite", "Graphite"},
+                                           {WheelTheme::neon, "neon", "Neon"},
+                                           {WheelTheme::daylight, "daylight", "Daylight"}});
 }
 
 }  // namespace
