@@ -15,6 +15,8 @@ packages=(
     # the format check, the sanitized build and the fuzzers (clang with its runtimes), the
     # keyring tests' private session
     clang libclang-rt-14-dev clang-format dbus gnome-keyring
+    # reads back the cheat sheet's PDF in its tests
+    poppler-utils
 )
 
 missing=()

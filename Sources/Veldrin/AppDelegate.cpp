@@ -11,6 +11,9 @@
 #include "Platform/LinuxSystemInfo.h"
 #include "Veldrin/BuiltInModels.h"
 #include "Veldrin/PlatformServices.h"
+#include "Veldrin/UI/Displays/DAWDisplayController.h"
+#include "Veldrin/UI/Displays/KnobHUDController.h"
+#include "Veldrin/UI/Displays/WheelOverlayController.h"
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/OutsideKnobRows.h"
@@ -162,6 +165,21 @@ ShellServices AppDelegate::shellServices() {
     shell.uaCatalog = &uaCatalog_;
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
+    shell.makeKnobHUD = [this](ControlEngine& engine, ShellServices::TitleSink showTitle) {
+        return std::static_pointer_cast<void>(std::make_shared<KnobHUDController>(
+            engine, services_.defaults(), services_.scheduler(), std::move(showTitle)));
+    };
+    if (devices_ && !dawDisplay_) {
+        dawDisplay_ =
+            std::make_unique<DAWDisplayController>(*devices_, mackie_, services_.scheduler());
+    }
+    if (dawDisplay_) {
+        shell.watchDAWDisplay = [this](ControlEngine& engine) { dawDisplay_->watch(engine); };
+    }
+    shell.makeWheelOverlay = [this](ControlEngine& engine) {
+        return std::static_pointer_cast<void>(std::make_shared<WheelOverlayController>(
+            engine, services_.defaults(), services_.scheduler(), services_.clock()));
+    };
     shell.devicesFolder = descriptions_.userFolder();
     shell.makeLearner = [this] {
         return std::make_unique<ControllerLearner>(midi_, descriptions_, random_);

@@ -60,6 +60,8 @@ class QTimer;
 
 namespace veldrin {
 
+class DAWDisplayController;
+
 class PlatformServices;
 
 // What the app sets up at launch and keeps until it quits: the MIDI engine on the ALSA
@@ -211,6 +213,8 @@ class AppDelegate {
     std::unique_ptr<QTimer> keyringBound_;
     bool enginesMade_ = false;
     std::unique_ptr<DeviceManager> devices_;
+    // The Mackie display window, watching the engines; made with the shell's services.
+    std::unique_ptr<DAWDisplayController> dawDisplay_;
     // Called once the engines are made, while start-up waits for them.
     std::function<void()> enginesReady_;
     bool shutDown_ = false;

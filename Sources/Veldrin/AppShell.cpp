@@ -173,6 +173,7 @@ void AppShell::makeStatusItem() {
     shell.keys = &services_.keys();
     shell.loginService = loginService_.get();
     shell.uaLearnWriter = uaLearnWriter_.get();
+    shell.applyAppearance = applyAppearance_;
     std::unique_ptr<TrayItem> tray;
     if (QSystemTrayIcon::isSystemTrayAvailable()) tray = std::make_unique<SystemTrayItem>();
     statusItem_ = std::make_unique<StatusItemController>(std::move(shell), std::move(tray));

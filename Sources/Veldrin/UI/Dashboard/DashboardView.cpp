@@ -33,6 +33,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobGridModel.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
+#include "Veldrin/UI/Models/Settings/AppearancePreferences.h"
 #include "Veldrin/UI/Shell/NewControllerBanner.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/AutoMapSources.h"
@@ -570,6 +571,10 @@ void DashboardView::observe() {
     subscriptions_.push_back(s_.selection.knob().changed.connect(later));
     subscriptions_.push_back(s_.selection.editsShift().changed.connect(later));
     subscriptions_.push_back(s_.faceZoom.zooms.changed.connect(later));
+    // The screens drawn in the window show meters by the preference, at once when it changes.
+    subscriptions_.push_back(s_.defaults.changed.connect([this](const std::string& key) {
+        if (key == AppearancePreferences::kScreenMetersKey) scheduleRefresh();
+    }));
     if (s_.devices) {
         subscriptions_.push_back(s_.devices->changed.connect([this] { scheduleRefresh(); }));
         subscriptions_.push_back(s_.devices->engines().changed.connect(later));
@@ -672,6 +677,7 @@ void DashboardView::refreshGrid() {
         grid_->updateGeometry();
         grid_->update();
     }
+    gridModel_->showsScreenMeters = AppearancePreferences::screenMeters(s_.defaults);
 }
 
 void DashboardView::refreshAutoMap() {

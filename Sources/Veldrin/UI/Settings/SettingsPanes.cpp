@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Veldrin/UI/Settings/AddControllerPane.h"
+#include "Veldrin/UI/Settings/AppearanceSettingsPane.h"
 #include "Veldrin/UI/Settings/ControlSectionRegistry.h"
 #include "Veldrin/UI/Settings/ControlSettingsPane.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
@@ -23,6 +24,9 @@ SettingsPaneRegistry builtInSettingsPanes() {
     });
     panes.add(SettingsPage::Case::general, [](Context context, Page) -> QWidget* {
         return new GeneralSettingsPane(context.loginItem, context.defaults);
+    });
+    panes.add(SettingsPage::Case::appearance, [](Context context, Page) -> QWidget* {
+        return new AppearanceSettingsPane(context.defaults, context.applyAppearance);
     });
     panes.add(SettingsPage::Case::scenes, [](Context context, Page) -> QWidget* {
         return new SnapshotsSettingsPane(context.devices);

@@ -40,6 +40,10 @@ struct ShellServices {
     // Something that follows one engine for as long as it is kept (a knob HUD, a wheel overlay).
     using EngineFollower = std::shared_ptr<void>;
     using EngineFollowerMaker = std::function<EngineFollower(ControlEngine&)>;
+    // Shows a line as the tray icon's tooltip for a while (the panel window's title without a
+    // tray); none gives the usual one back.
+    using TitleSink = std::function<void(const std::optional<std::string>&)>;
+    using KnobHUDMaker = std::function<EngineFollower(ControlEngine&, TitleSink)>;
 
     KeyValueStore& defaults;
     Scheduler& scheduler;
@@ -70,8 +74,11 @@ struct ShellServices {
     // What the settings window's target-family pages show.
     SettingsClients settingsClients = {};
 
+    // Gives the app the stored light, dark or automatic look.
+    std::function<void()> applyAppearance{};
+
     // Neighbours this build may not have yet.
-    EngineFollowerMaker makeKnobHUD{};
+    KnobHUDMaker makeKnobHUD{};
     EngineFollowerMaker makeWheelOverlay{};
     // The Mackie display window: follows one more engine.
     std::function<void(ControlEngine&)> watchDAWDisplay{};

@@ -1,14 +1,17 @@
 #include "Veldrin/UI/Shell/StatusItemController.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "Platform/XKeyboardLayout.h"
 #include "Veldrin/UI/Dashboard/DashboardContent.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Dashboard/DashboardWindow.h"
+#include "Veldrin/UI/Displays/CheatSheet.h"
 #include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
@@ -311,8 +314,30 @@ void StatusItemController::refreshAllLabels() {
 
 // The knob HUD, the wheel overlay and the Mackie display follow each engine.
 void StatusItemController::followEngine(ControlEngine& engine) {
-    if (services_.makeKnobHUD) huds_.push_back(services_.makeKnobHUD(engine));
+    if (services_.makeKnobHUD) {
+        std::weak_ptr<bool> alive = alive_;
+        const std::size_t hud = huds_.size();
+        huds_.push_back(services_.makeKnobHUD(
+            engine, [this, alive, hud](const std::optional<std::string>& title) {
+                if (alive.lock()) showTitle(hud, title);
+            }));
+    }
     if (services_.makeWheelOverlay) wheelOverlays_.push_back(services_.makeWheelOverlay(engine));
+}
+
+// A knob change as the tray icon's tooltip; without a tray, as the panel window's title. The
+// title belongs to the HUD that showed it last: an earlier one's time running out leaves it.
+void StatusItemController::showTitle(std::size_t hud, const std::optional<std::string>& title) {
+    if (!title && titleOwner_ != hud) return;
+    titleOwner_ = title ? std::optional<std::size_t>(hud) : std::nullopt;
+    if (tray_) {
+        tray_->setTitle(title);
+        return;
+    }
+    // The panel's own title is empty.
+    if (menuBarWindow_) {
+        menuBarWindow_->window->panel()->setWindowTitle(QString::fromStdString(title.value_or("")));
+    }
 }
 
 void StatusItemController::setUpAdded(ControlEngine& engine) {
@@ -596,6 +621,7 @@ void StatusItemController::makeSettingsWindow() {
     context.keys = services_.keys;
     context.clients = services_.settingsClients;
     context.rescanMIDI = services_.rescanMIDI;
+    context.applyAppearance = services_.applyAppearance;
     context.devicesFolder = services_.devicesFolder;
     context.sharing = services_.sharing;
     context.restart = services_.restart;
@@ -644,6 +670,10 @@ DashboardMenuCallbacks StatusItemController::menuCallbacks() {
     };
     callbacks.saveDiagnosticReport = [this] {
         perform(AppMenu::Action::saveDiagnosticReport, std::nullopt);
+    };
+    callbacks.makeCheatSheet = [](ControlEngine& engine) { return CheatSheet::makePDF(engine); };
+    callbacks.openFile = [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     };
     callbacks.showNote = [this](const std::string& text) {
         if (showNotice) showNotice(text);

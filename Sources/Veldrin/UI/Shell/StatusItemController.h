@@ -111,6 +111,7 @@ class StatusItemController : public QObject {
     void watchOutsideNames();
     void refreshAllLabels();
     void followEngine(ControlEngine& engine);
+    void showTitle(std::size_t hud, const std::optional<std::string>& title);
     void setUpAdded(ControlEngine& engine);
     void wireHue();
     void wireIcon();
@@ -151,6 +152,8 @@ class StatusItemController : public QObject {
     std::unique_ptr<WelcomeModel> welcomeModel_;
     std::unique_ptr<WelcomeWindowController> welcomeWindow_;
     std::optional<bool> iconConnected_;
+    // The knob HUD whose line the tray shows now.
+    std::optional<std::size_t> titleOwner_;
     std::set<std::string> reported_;
     std::vector<Connection> subscriptions_;
     std::vector<Task> pending_;

@@ -27,7 +27,17 @@ SystemTrayItem::~SystemTrayItem() = default;
 void SystemTrayItem::setIcon(const MenuBarIcon::Drawing& drawing) {
     icon_->setIcon(
         TrayIconRenderer::icon(drawing, QApplication::palette().color(QPalette::WindowText)));
-    icon_->setToolTip(QString::fromStdString(drawing.description));
+    description_ = drawing.description;
+    showToolTip();
+}
+
+void SystemTrayItem::setTitle(const std::optional<std::string>& title) {
+    title_ = title;
+    showToolTip();
+}
+
+void SystemTrayItem::showToolTip() {
+    icon_->setToolTip(QString::fromStdString(title_.value_or(description_)));
 }
 
 void SystemTrayItem::setContextMenu(QMenu* menu) {

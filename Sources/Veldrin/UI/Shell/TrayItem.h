@@ -3,6 +3,7 @@
 #include <QRect>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
 
@@ -22,6 +23,9 @@ class TrayItem {
     virtual ~TrayItem() = default;
 
     virtual void setIcon(const MenuBarIcon::Drawing& drawing) = 0;
+    // A line shown as the item's tooltip in place of the icon's description; none gives the
+    // description back.
+    virtual void setTitle(const std::optional<std::string>& title) = 0;
     // The menu shown on a right click; the wiring refills it each time it is about to show.
     virtual void setContextMenu(QMenu* menu) = 0;
     // Pops the menu up at the item (a Ctrl-click) and returns at once.

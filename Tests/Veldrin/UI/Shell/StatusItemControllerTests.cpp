@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,7 @@ class FakeTray : public TrayItem {
   public:
     struct Record {
         std::vector<bool> drawnConnected;
+        std::vector<std::optional<std::string>> titles;
         int popUps = 0;
     };
     explicit FakeTray(std::shared_ptr<Record> record) : record_(std::move(record)) {}
@@ -66,6 +68,9 @@ class FakeTray : public TrayItem {
     void setIcon(const MenuBarIcon::Drawing& drawing) override {
         record_->drawnConnected.push_back(drawing.description.find("no controller") ==
                                           std::string::npos);
+    }
+    void setTitle(const std::optional<std::string>& title) override {
+        record_->titles.push_back(title);
     }
     void setContextMenu(QMenu*) override {}
     void popUp(QMenu&) override { ++record_->popUps; }
@@ -389,7 +394,7 @@ TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
     std::vector<std::string> huds;
     std::vector<std::string> overlays;
     std::vector<std::string> watched;
-    shell.services.makeKnobHUD = [&](ControlEngine& engine) {
+    shell.services.makeKnobHUD = [&](ControlEngine& engine, ShellServices::TitleSink) {
         huds.push_back(engine.layout().shortName);
         return std::make_shared<int>(0);
     };
@@ -416,6 +421,67 @@ TEST(StatusItemController, AnAddedEngineGetsLabelsFollowersAndTheDisplayWatch) {
     EXPECT_EQ(watched, std::vector<std::string>{"Twister 2"});
     EXPECT_TRUE(shell.devices.engine("Twister 2").controlLabel()) << "labels";
     EXPECT_GT(shell.tray->drawnConnected.size(), drawings) << "its connection draws the icon";
+}
+
+// The knob HUD's tray style reaches the tray item's tooltip; without a tray, the panel
+// window's title.
+TEST(StatusItemController, TheKnobHUDsTitleGoesToTheTrayOrElseThePanelsTitle) {
+    for (const bool withTray : {true, false}) {
+        Shell shell;
+        std::vector<ShellServices::TitleSink> sinks;
+        shell.services.makeKnobHUD = [&](ControlEngine&, ShellServices::TitleSink sink) {
+            sinks.push_back(std::move(sink));
+            return std::make_shared<int>(0);
+        };
+        shell.make(withTray);
+        ASSERT_FALSE(sinks.empty());
+        sinks.front()(std::string("Speakers: 40%"));
+        if (withTray) {
+            EXPECT_EQ(shell.tray->titles.back(), "Speakers: 40%");
+        } else {
+            EXPECT_EQ(shell.controller->menuBarWindow()->panel()->windowTitle(), "Speakers: 40%");
+        }
+        sinks.front()(std::nullopt);
+        if (withTray) {
+            EXPECT_EQ(shell.tray->titles.back(), std::nullopt);
+        } else {
+            EXPECT_EQ(shell.controller->menuBarWindow()->panel()->windowTitle(), "");
+        }
+    }
+}
+
+// Two controllers turned one after the other: the first one's time running out leaves the
+// second one's line.
+TEST(StatusItemController, TheTrayShowsTheLastKnobHUDsLineUntilThatOneEnds) {
+    Shell shell;
+    std::vector<ShellServices::TitleSink> sinks;
+    shell.services.makeKnobHUD = [&](ControlEngine&, ShellServices::TitleSink sink) {
+        sinks.push_back(std::move(sink));
+        return std::make_shared<int>(0);
+    };
+    shell.make();
+    ASSERT_GE(sinks.size(), 2u);
+    sinks[0](std::string("Speakers: 40%"));
+    sinks[1](std::string("Keys: On"));
+    sinks[0](std::nullopt);
+    sinks[1](std::nullopt);
+    EXPECT_EQ(shell.tray->titles,
+              (std::vector<std::optional<std::string>>{"Speakers: 40%", "Keys: On", std::nullopt}));
+}
+
+TEST(StatusItemController, TheAppearancePageAppliesAChosenLookAtOnce) {
+    Shell shell;
+    int applied = 0;
+    shell.services.applyAppearance = [&] { ++applied; };
+    StatusItemController& controller = shell.make();
+    controller.openSettings(SettingsPage::appearance());
+    QApplication::processEvents();
+    auto* dark = controller.settingsWindow().window()->findChild<QAbstractButton*>("dark");
+    ASSERT_NE(dark, nullptr);
+    dark->click();
+    EXPECT_EQ(shell.devices.defaults.stringValue("appearance"), "dark");
+    EXPECT_EQ(applied, 1);
+    controller.settingsWindow().window()->close();
 }
 
 TEST(StatusItemController, HuePairingGoesIntoTheMainEngineAndALearnedFingerprintOnlyWhenNone) {

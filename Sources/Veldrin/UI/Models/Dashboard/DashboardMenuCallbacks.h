@@ -7,6 +7,8 @@
 
 namespace veldrin {
 
+class ControlEngine;
+
 // What the dashboard's header menus ask of the app rather than of a controller's engine: the
 // settings window, the file manager, alerts, About, the MIDI rescan and quitting. The app
 // installs them; one left empty makes its entry do nothing.
@@ -21,6 +23,10 @@ struct DashboardMenuCallbacks {
     std::function<void()> rescanMIDI;
     // Writes the diagnostic report on the desktop and shows it (its failure alert included).
     std::function<void()> saveDiagnosticReport;
+    // Writes a controller's cheat sheet and gives the file's path; none when it could not.
+    std::function<std::optional<std::string>(ControlEngine& engine)> makeCheatSheet;
+    // Opens a file in the user's default app for its type.
+    std::function<void(const std::string& path)> openFile;
     // Shows a file selected in the file manager.
     std::function<void(const std::string& path)> revealFile;
     // A failure's alert: its title and, when known, a line of detail.

@@ -108,8 +108,12 @@ std::vector<MenuEntry> MoreMenu::entries() const {
                        // Whether Hue is paired is read at the click.
                        panel->openAutoMap(isHuePaired(engine->config().network));
                    }).withToolTip(kAutoMapHelp));
-    rows.push_back(MenuEntry::button("Cheat Sheet…", [note = calls.showNote] {
-                       DashboardMenuCallbacks::call(note, kCheatSheetMissing);
+    rows.push_back(MenuEntry::button("Cheat Sheet…", [engine, make = calls.makeCheatSheet,
+                                                      open = calls.openFile] {
+                       // A sheet that could not be made opens nothing.
+                       if (!make) return;
+                       if (const auto path = make(*engine))
+                           DashboardMenuCallbacks::call(open, *path);
                    }).withToolTip(kCheatSheetHelp));
     rows.push_back(
         MenuEntry::button(menuLiteral("Clear “" + s.bankName + "”"), [engine, bank = bank_] {

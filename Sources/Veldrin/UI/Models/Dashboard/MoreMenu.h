@@ -66,8 +66,6 @@ class MoreMenu {
         {{"Slow", 0.5}, {"Normal", 1.0}, {"Fast", 1.6}, {"Fastest", 2.5}}};
 
     static constexpr const char* kToolTip = "More";
-    static constexpr const char* kCheatSheetMissing =
-        "The cheat sheet isn't available in this version of Veldrin.";
     static constexpr const char* kLogFailed = "Couldn't start the MIDI log";
 
     // The menu of a dashboard whose window selected `selectedBank`; the menu acts on that bank

@@ -40,6 +40,9 @@ struct SettingsContext {
     SettingsClients clients = {};
     // Enumerates the MIDI devices again (a controller page's "Rescan"); none: does nothing.
     std::function<void()> rescanMIDI = {};
+    // Gives the app the stored light, dark or automatic look (the Appearance page); none: the
+    // look changes at the next start.
+    std::function<void()> applyAppearance = {};
     // The user's folder of device descriptions; empty when unknown.
     std::string devicesFolder = {};
     // What a controller page's sharing buttons ask of the shared importer: a described

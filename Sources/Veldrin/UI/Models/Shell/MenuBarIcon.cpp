@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Veldrin/UI/Models/Settings/AppearancePreferences.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 
 namespace veldrin::MenuBarIcon {
@@ -131,9 +132,7 @@ void addTwister(Drawing& drawing, bool connected) {
 }  // namespace
 
 MenuBarIconStyle currentStyle(const KeyValueStore& defaults) {
-    const auto stored = defaults.stringValue(kStyleKey);
-    if (!stored) return MenuBarIconStyle::veldrin;
-    return fromRawValue<MenuBarIconStyle>(*stored).value_or(MenuBarIconStyle::veldrin);
+    return AppearancePreferences::menuBarIcon(defaults);
 }
 
 std::array<Point, 10> starPoints(Point center, double outer, double inner) {

@@ -60,11 +60,18 @@ struct MoreMenuFixture : DeviceManagerFixture {
         c.quit = record("quit");
         c.showNote = [this](const std::string& text) { calls.push_back("note " + text); };
         c.revealFile = [this](const std::string& path) { calls.push_back("reveal " + path); };
+        c.makeCheatSheet = [this](ControlEngine& engine) -> std::optional<std::string> {
+            if (!sheetMade) return std::nullopt;
+            return "/run/" + engine.layout().shortName + ".pdf";
+        };
+        c.openFile = [this](const std::string& path) { calls.push_back("open " + path); };
         c.showAlert = [this](const std::string& title, const std::optional<std::string>& detail) {
             calls.push_back("alert " + title + (detail ? " / " + *detail : ""));
         };
         return c;
     }
+
+    bool sheetMade = true;
 
     MoreMenu menu(std::int64_t bank = 0) { return MoreMenu(objects(), bank, callbacks()); }
     MoreMenu menu(MoreMenu::Shown shown) {
@@ -374,9 +381,14 @@ TEST(MoreMenu, AppEntriesGoThroughTheCallbacks) {
         choose(entries, title);
     }
     EXPECT_EQ(fixture.calls,
-              (std::vector<std::string>{
-                  "settings", "rescan", "report", "about", "updates", "quit",
-                  "note The cheat sheet isn't available in this version of Veldrin."}));
+              (std::vector<std::string>{"settings", "rescan", "report", "about", "updates", "quit",
+                                        "open /run/Twister.pdf"}));
+
+    // A sheet that cannot be made opens nothing.
+    fixture.calls.clear();
+    fixture.sheetMade = false;
+    choose(fixture.menu(everythingShown()).entries(), "Cheat Sheet…");
+    EXPECT_TRUE(fixture.calls.empty());
 
     choose(entries, "Auto Map Controls…");
     EXPECT_EQ(fixture.panel->autoMap().get(), AutoMapKind::uaConsole);

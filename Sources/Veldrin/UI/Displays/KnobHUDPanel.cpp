@@ -1,0 +1,103 @@
+#include "Veldrin/UI/Displays/KnobHUDPanel.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+
+#include "Veldrin/UI/Models/Displays/HUDPlacement.h"
+
+namespace veldrin {
+namespace {
+
+constexpr double kRadius = 14;
+constexpr int kPadding = 16;
+
+QScreen* pointerScreen() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+KnobHUDPanel::KnobHUDPanel()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+    setObjectName("knobHUD");
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(HUDPlacement::kWidth, HUDPlacement::kHeight);
+}
+
+KnobHUDPanel::~KnobHUDPanel() = default;
+
+void KnobHUDPanel::present(const KnobHUDMessage& message, HUDPosition position) {
+    message_ = message;
+    fade_->stop();
+    setWindowOpacity(1.0);
+    if (QScreen* screen = pointerScreen()) {
+        const QRect area = screen->availableGeometry();
+        const HUDPlacement::Rect frame =
+            HUDPlacement::frame({area.x(), area.y(), area.width(), area.height()}, position);
+        move(frame.x, frame.y);
+    }
+    setAccessibleName(QString::fromStdString(message.line()));
+    show();
+    update();
+}
+
+void KnobHUDPanel::fade(double seconds) {
+    fade_->stop();
+    fade_->setDuration(static_cast<int>(seconds * 1000));
+    fade_->setStartValue(windowOpacity());
+    fade_->setEndValue(0.0);
+    fade_->start();
+}
+
+void KnobHUDPanel::dismiss() {
+    fade_->stop();
+    hide();
+}
+
+void KnobHUDPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.fillPath(panel, QColor(28, 28, 30, 225));
+    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    painter.drawPath(panel);
+
+    const QRect inner = rect().adjusted(kPadding, 8, -kPadding, -8);
+    QFont titleFont = font();
+    titleFont.setPointSizeF(message_.value.empty() ? 15 : 11);
+    titleFont.setBold(message_.value.empty());
+    QFont valueFont = font();
+    valueFont.setPointSizeF(14);
+    valueFont.setBold(true);
+    const QString title = QString::fromStdString(message_.title);
+    painter.setPen(QColor(255, 255, 255, message_.value.empty() ? 255 : 190));
+    painter.setFont(titleFont);
+    if (message_.value.empty()) {
+        painter.drawText(inner, Qt::AlignCenter,
+                         QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, inner.width()));
+        return;
+    }
+    const QRect titleBox(inner.x(), inner.y(), inner.width(), inner.height() / 2 - 2);
+    const QRect valueBox(inner.x(), inner.y() + inner.height() / 2 - 2, inner.width(),
+                         inner.height() / 2 + 2);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, inner.width()));
+    painter.setPen(Qt::white);
+    painter.setFont(valueFont);
+    painter.drawText(valueBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(valueFont).elidedText(QString::fromStdString(message_.value),
+                                                        Qt::ElideRight, inner.width()));
+}
+
+}  // namespace veldrin
