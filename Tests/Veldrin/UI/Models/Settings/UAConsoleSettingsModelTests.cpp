@@ -98,13 +98,14 @@ TEST(UAConsoleConnectionText, NamesTheInterfacesOnceInOrderWithTheChannelCount) 
         uaChannel("/devices/1/inputs/1", "C", UAChannel::Kind::input, "Arrow")};
     const std::vector<UAChannel> unnamed{
         uaChannel("/devices/0/inputs/0", "A", UAChannel::Kind::input, "")};
+    const std::vector<UAChannel> none;
     struct Case {
         bool connected;
         const std::vector<UAChannel>& channels;
         const char* text;
     };
     const std::vector<Case> cases{{false, apollo, "Not running"},
-                                  {true, {}, "Connected"},
+                                  {true, none, "Connected"},
                                   {true, apollo, "Connected · Apollo · 24 channels"},
                                   {true, two, "Connected · Apollo, Arrow · 3 channels"},
                                   {true, unnamed, "Connected"}};
