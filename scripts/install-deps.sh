@@ -15,6 +15,8 @@ packages=(
     # the format check, the sanitized build and the fuzzers (clang with its runtimes), the
     # keyring tests' private session
     clang libclang-rt-14-dev clang-format dbus gnome-keyring
+    # the web server, and the browser its pages are tested in
+    libmicrohttpd-dev chromium
 )
 
 missing=()
