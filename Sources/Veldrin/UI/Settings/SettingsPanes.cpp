@@ -8,6 +8,7 @@
 #include "Veldrin/UI/Settings/GeneralSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
 #include "Veldrin/UI/Settings/SnapshotsSettingsPane.h"
+#include "Veldrin/UI/Settings/WebPagesSection.h"
 
 namespace veldrin {
 
@@ -20,7 +21,8 @@ SettingsPaneRegistry builtInSettingsPanes() {
                                            context.scheduler);
     });
     panes.add(SettingsPage::Case::general, [](Context context, Page) -> QWidget* {
-        return new GeneralSettingsPane(context.loginItem, context.defaults);
+        QWidget* webPages = context.web ? new WebPagesSection(*context.web) : nullptr;
+        return new GeneralSettingsPane(context.loginItem, context.defaults, webPages);
     });
     panes.add(SettingsPage::Case::scenes, [](Context context, Page) -> QWidget* {
         return new SnapshotsSettingsPane(context.devices);
