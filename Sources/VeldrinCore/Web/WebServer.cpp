@@ -9,6 +9,7 @@
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Engine/EngineMeters.h"
 #include "VeldrinCore/Platform/Clock.h"
 #include "VeldrinCore/Platform/KeyValueStore.h"
 #include "VeldrinCore/Platform/RandomSource.h"
@@ -308,6 +309,7 @@ void WebServer::removeStream(int id) {
     std::erase_if(streams_, [id](const Stream& stream) { return stream.id == id; });
     if (streams_.empty()) tick_.cancel();
     controllerPagesChanged(controllersBefore);
+    updateWantedLevels();
 }
 
 void WebServer::closeStreams() {
@@ -317,6 +319,25 @@ void WebServer::closeStreams() {
     tick_.cancel();
     for (Stream& stream : closing) stream.sink->close();
     controllerPagesChanged(controllersBefore);
+    updateWantedLevels();
+}
+
+// An engine follows its level sources while a page shows its meters (the meter bridge, or a
+// mirror or controller page that shows levels with the controls).
+void WebServer::updateWantedLevels() {
+    std::set<ControlEngine*> wanted;
+    for (const Stream& stream : streams_) {
+        if (stream.page == StreamPage::overlay || stream.page == StreamPage::index) continue;
+        if (ControlEngine* engine = streamEngine(stream)) wanted.insert(engine);
+    }
+    if (wanted == levelsWanted_) return;
+    for (ControlEngine* engine : levelsWanted_) {
+        if (!wanted.contains(engine)) engine->meters().setWantsLevels(false);
+    }
+    for (ControlEngine* engine : wanted) {
+        if (!levelsWanted_.contains(engine)) engine->meters().setWantsLevels(true);
+    }
+    levelsWanted_ = std::move(wanted);
 }
 
 std::size_t WebServer::controllerPages() const {
@@ -335,6 +356,8 @@ void WebServer::controllerPagesChanged(std::size_t before) {
 // One event at most per stream and tick: the controller list, the shown bank's state and the
 // last activity, each only when it changed since the stream was last told.
 void WebServer::tick() {
+    // A stream following the current controller follows a new choice too.
+    updateWantedLevels();
     std::unordered_map<const ControlEngine*, std::string> states;
     const std::string engines = WebEngineView::engines(*devices_.engines()).dump();
     std::vector<int> overfull;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,7 @@ class WebServer {
     ControlEngine* streamEngine(const Stream& stream) const;
     ControlEngine* webControllerEngine() const;
     void controllerPagesChanged(std::size_t before);
+    void updateWantedLevels();
     std::size_t controllerPages() const;
     std::string newToken();
 
@@ -135,6 +137,8 @@ class WebServer {
     int nextStreamID_ = 1;
     Task tick_;
     std::vector<Connection> engineWatches_;
+    // The engines told that a page shows their levels.
+    std::set<ControlEngine*> levelsWanted_;
     Connection enginesChanged_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/FakeFileSystem.h"
+#include "Support/FakeMeterSources.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/FakeWebListener.h"
 #include "Support/InMemorySecretStore.h"
@@ -29,6 +30,7 @@ struct WebServerFixture {
     InMemoryStore defaults;
     InMemorySecretStore secrets;
     RecordingTargetFactory targets;
+    FakeMeterSources meterSources;
     FakeMidiSystem system;
     FakeFileSystem files;
     MidiEngine midi{system, scheduler, scheduler, files};
@@ -52,6 +54,7 @@ struct WebServerFixture {
             {"Web Controller", [] { return std::make_unique<WebControllerDriver>(); }}};
         EngineServices services{scheduler, scheduler, defaults,
                                 secrets,   targets,   [] { return std::optional<std::string>(); }};
+        services.obsMeters = &meterSources.obs;
         devices = DeviceManager::make(models, std::move(services), midi);
         scheduler.runDue();
         server = std::make_unique<WebServer>(
@@ -299,6 +302,31 @@ TEST(WebServer, TheOverlayGetsTheLastActivityOfAnyController) {
     EXPECT_EQ(sent[0]["activity"]["title"], "Mic");
     EXPECT_EQ(sent[0]["activity"]["engine"], "Twister");
     EXPECT_FALSE(sent[0].contains("state"));
+}
+
+TEST(WebServer, TheMeterBridgeMakesItsControllerFollowItsLevelsWhileItIsOpen) {
+    WebServerFixture f;
+    f.engine("Twister").modifyConfig([](AppConfig& config) {
+        EncoderMapping mapping = config.mapping(3);
+        mapping.kind = TargetKind::obs;
+        mapping.obsInput = "Mic";
+        config.setMapping(mapping);
+    });
+    static_cast<RecordingDriver&>(f.engine("Twister").driver())
+        .send(ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
+    f.scheduler.advance(1);
+    EXPECT_EQ(f.meterSources.subscriberCount(), 0u);
+    auto meters = f.get("/events", {{"page", "meters"}});
+    ASSERT_TRUE(meters.stream);
+    EXPECT_EQ(f.meterSources.subscriberCount(), 1u);
+    f.meterSources.level("obs:Mic", 0.5);
+    f.scheduler.advance(0.05);
+    const nlohmann::json state = lastState(meters.stream->received);
+    ASSERT_EQ(state["meters"].size(), 1u);
+    EXPECT_EQ(state["meters"][0]["slot"], 3);
+    EXPECT_GT(state["meters"][0]["level"].get<double>(), 0.0);
+    meters.stream->peerLeaves();
+    EXPECT_EQ(f.meterSources.subscriberCount(), 0u);
 }
 
 TEST(WebServer, NetworkPeersBringTheCodeAndAreLockedOutAfterFiveWrongOnes) {
