@@ -32,8 +32,7 @@ class MicroHttpdListener final : public QObject, public WebListener {
 
     std::optional<std::string> listen(int port, bool allInterfaces, Handler handler) override;
     void stop() override;
-    // The port listened on (the system's choice when 0 was asked for); 0 while stopped.
-    int boundPort() const { return boundPort_; }
+    int boundPort() const override { return boundPort_; }
 
     // Shared with the library's thread; defined in the source file.
     struct Exchange;

@@ -15,7 +15,6 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <cmath>
@@ -176,12 +175,6 @@ class Chromium {
     std::map<int, QJsonObject> replies_;
 };
 
-int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // The app's side: a Twister on a recording driver, the web controller, and the web server on
 // libmicrohttpd, all on the real event loop.
 struct App {
@@ -198,7 +191,6 @@ struct App {
     std::unique_ptr<DeviceManager> devices;
     std::unique_ptr<WebServer> server;
     std::vector<std::pair<std::string, std::int64_t>> edits;
-    int port = freePort();
 
     App() {
         defaults.setBool(WebServer::kEnabledKey, true);
@@ -217,7 +209,7 @@ struct App {
         twisterDriver().send(
             ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
         WebServer::Services web{defaults, secrets, scheduler, scheduler, random, listener};
-        web.port = port;
+        web.port = 0;  // the system's choice, so parallel runs never meet
         server = std::make_unique<WebServer>(*devices, web);
         server->onEditOnMac = [this](ControlEngine& engine, std::int64_t slot) {
             edits.emplace_back(engine.layout().shortName, slot);
@@ -255,7 +247,7 @@ struct App {
     }
 
     QString url(const QString& path) const {
-        return QString("http://localhost:%1%2").arg(port).arg(path);
+        return QString("http://localhost:%1%2").arg(server->port()).arg(path);
     }
 };
 

@@ -53,6 +53,7 @@ class FakeWebListener : public WebListener {
         handler = nullptr;
     }
     bool isListening() const { return static_cast<bool>(handler); }
+    int boundPort() const override { return handler ? port : 0; }
 
     struct Answer {
         WebResponse response;

@@ -38,6 +38,8 @@ class WebListener {
     virtual std::optional<std::string> listen(int port, bool allInterfaces, Handler handler) = 0;
     // Stops listening and ends every open connection and stream at once.
     virtual void stop() = 0;
+    // The port listened on (the system's choice when 0 was asked for); 0 while stopped.
+    virtual int boundPort() const = 0;
 };
 
 }  // namespace veldrin

@@ -88,7 +88,10 @@ std::optional<std::string_view> pageFile(std::string_view name) {
 }  // namespace
 
 WebServer::WebServer(DeviceManager& devices, Services services)
-    : devices_(devices), services_(std::move(services)), access_(services_.clock) {
+    : devices_(devices),
+      services_(std::move(services)),
+      access_(services_.clock),
+      port_(services_.port) {
     isEnabled_ = services_.defaults.boolValue(kEnabledKey).value_or(false);
     allowsNetwork_ = services_.defaults.boolValue(kNetworkKey).value_or(false);
     watchEngines();
@@ -138,7 +141,7 @@ std::string WebServer::networkURL() const {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!lower.ends_with(".local")) host += ".local";
-    return "http://" + host + ":" + std::to_string(services_.port);
+    return "http://" + host + ":" + std::to_string(port_);
 }
 
 // Ends what runs (open streams to any device included) and starts again as the settings say.
@@ -158,6 +161,7 @@ void WebServer::restart() {
             return handle(request);
         });
     error_ = failure ? std::optional<std::string>("Couldn't start: " + *failure) : std::nullopt;
+    if (!failure && services_.port == 0) port_ = services_.listener.boundPort();
 }
 
 std::string WebServer::newToken() {
@@ -174,7 +178,7 @@ std::string WebServer::newToken() {
 
 WebAccess::Settings WebServer::accessSettings() {
     WebAccess::Settings settings;
-    settings.port = services_.port;
+    settings.port = port_;
     settings.allowsNetwork = *allowsNetwork_;
     if (settings.allowsNetwork) {
         settings.code = code();

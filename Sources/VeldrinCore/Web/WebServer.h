@@ -79,7 +79,8 @@ class WebServer {
     const Published<std::optional<std::string>>& error() const { return error_; }
     // "http://<host>.local:<port>".
     std::string networkURL() const;
-    int port() const { return services_.port; }
+    // The port served on: the one asked for, or the system's choice when that was 0 (tests).
+    int port() const { return port_; }
 
     // One request, as the listener hands it over.
     WebResponse handle(const WebRequest& request);
@@ -133,6 +134,7 @@ class WebServer {
     Published<std::optional<std::string>> error_;
     std::string code_;
     std::string token_;
+    int port_ = kPort;
     std::vector<Stream> streams_;
     int nextStreamID_ = 1;
     Task tick_;
