@@ -4,8 +4,10 @@
 
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SpinEventLoop.h"
 
@@ -131,6 +133,21 @@ TEST(MicroHttpdListener, ABodyIsNotReadAndTheAnswerStillComes) {
     client.send("POST /act HTTP/1.1\r\nHost: localhost:9033\r\nContent-Length: 5\r\n\r\nhello");
     ASSERT_TRUE(client.waitFor("answer"));
     EXPECT_EQ(client.received.rfind("HTTP/1.1 405", 0), 0u) << client.received;
+}
+
+TEST(MicroHttpdListener, OneAddressGetsNoMoreThanItsShareOfConnections) {
+    MicroHttpdListener listener;
+    ASSERT_FALSE(listener.listen(0, false, [](const WebRequest&) { return WebResponse(); }));
+    std::vector<std::unique_ptr<Client>> clients;
+    for (unsigned i = 0; i <= MicroHttpdListener::kPerAddressLimit; ++i) {
+        clients.push_back(std::make_unique<Client>(listener.boundPort()));
+    }
+    // The library closes what is over the limit as soon as it takes it.
+    EXPECT_TRUE(spinUntil([&] {
+        return std::count_if(clients.begin(), clients.end(), [](const auto& client) {
+                   return client->socket.state() == QAbstractSocket::UnconnectedState;
+               }) == 1;
+    }));
 }
 
 }  // namespace

@@ -282,11 +282,19 @@ Chromium* WebPagesInChromium::browser = nullptr;
 TEST_F(WebPagesInChromium, TheMirrorFollowsATurnWithinASecondAndATapOpensTheControl) {
     auto kick = app.assign(app.twister(), 5, "Kick");
     ASSERT_TRUE(kick);
+    // A name from outside is shown as text, never read as markup.
+    app.assign(app.twister(), 6, "<img src=x onerror=\"document.title='owned'\">");
     ASSERT_TRUE(browser->open(app.url("/panel")));
     ASSERT_TRUE(browser->waitFor(
         "document.querySelectorAll('.control').length === 16 && "
         "document.querySelector('[data-slot=\"5\"] .label').textContent === 'Kick' && "
         "document.querySelector('[data-slot=\"0\"] .label').textContent !== ''"));
+
+    EXPECT_TRUE(
+        browser->waitFor("document.querySelector('[data-slot=\"6\"] .label').textContent"
+                         ".startsWith('<img')"));
+    EXPECT_EQ(browser->evaluate("document.querySelectorAll('.control img').length").toInt(), 0);
+    EXPECT_NE(browser->evaluate("document.title").toString(), "owned");
 
     QElapsedTimer shown;
     shown.start();
