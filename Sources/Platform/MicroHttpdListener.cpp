@@ -248,9 +248,10 @@ void onCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminat
     *context = nullptr;
     if (!held) return;
     auto* shared = static_cast<std::shared_ptr<Shared>*>(cls);
-    std::shared_ptr<Stream> stream = held->exchange->stream;
+    std::shared_ptr<Stream> stream;
     {
         const std::lock_guard lock((*shared)->mutex);
+        stream = held->exchange->stream;
         (*shared)->waiting.erase(held->exchange);
     }
     delete held;
