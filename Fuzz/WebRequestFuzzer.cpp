@@ -1,7 +1,8 @@
 // Requests from anyone on the network: arbitrary methods, paths, queries, headers and peer
 // addresses through the access rules and the router. Whatever arrives, a refused request
 // changes nothing and opens no stream, a command needs this run's token, a peer elsewhere
-// needs the code, and every answer carries the no-referrer header.
+// needs the code (but for the pages' style sheets and scripts), and every answer carries the
+// no-referrer header.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -117,8 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto host = request.header("host");
         FUZZ_CHECK(host &&
                    WebAccess::hostAllowed(*host, {9033, true, code, {"studio", "studio.local"}}));
-        if (!WebAccess::isLoopback(request.peerAddress))
+        // Only the pages' style sheets and scripts come to other devices without the code.
+        const auto route = WebRoutes::find(request.path);
+        const bool isPageFile = route && route->route == WebRoute::file;
+        if (!WebAccess::isLoopback(request.peerAddress) && !isPageFile) {
             FUZZ_CHECK(request.parameter("code") == code);
+        }
         if (request.path == "/act" || request.path == "/events" || request.path == "/control") {
             FUZZ_CHECK(request.parameter("token") == server.web->token());
         }

@@ -86,7 +86,8 @@ bool WebAccess::originAllowed(std::string_view origin, std::string_view host) {
     return origin.starts_with(scheme) && sameTextIgnoringCase(origin.substr(scheme.size()), host);
 }
 
-WebAccess::Verdict WebAccess::check(const WebRequest& request, const Settings& settings) {
+WebAccess::Verdict WebAccess::check(const WebRequest& request, const Settings& settings,
+                                    bool needsCode) {
     const std::optional<std::string> host = request.header("host");
     if (!host || !hostAllowed(*host, settings)) return Verdict::badHost;
     if (const auto origin = request.header("origin"); origin && !originAllowed(*origin, *host)) {
@@ -94,6 +95,11 @@ WebAccess::Verdict WebAccess::check(const WebRequest& request, const Settings& s
     }
     if (isLoopback(request.peerAddress)) return Verdict::allowed;
     if (!settings.allowsNetwork) return Verdict::networkOff;
+    if (!needsCode) {
+        const auto found = peers_.find(request.peerAddress);
+        const bool locked = found != peers_.end() && clock_.now() < found->second.lockedUntil;
+        return locked ? Verdict::lockedOut : Verdict::allowed;
+    }
     return checkCode(request, settings);
 }
 

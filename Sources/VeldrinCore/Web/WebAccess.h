@@ -37,8 +37,10 @@ class WebAccess {
 
     explicit WebAccess(const Clock& clock) : clock_(clock) {}
 
-    // Checks one request; a wrong code counts against its address.
-    Verdict check(const WebRequest& request, const Settings& settings);
+    // Checks one request; a wrong code counts against its address. Without `needsCode` (the
+    // pages' style sheets and scripts, which hold nothing private) a device elsewhere needs
+    // only network access.
+    Verdict check(const WebRequest& request, const Settings& settings, bool needsCode = true);
     // The HTTP status of a refusal: 429 while locked out, else 403.
     static int status(Verdict verdict);
     static std::string_view reason(Verdict verdict);

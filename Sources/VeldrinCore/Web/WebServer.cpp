@@ -192,11 +192,12 @@ WebResponse WebServer::handle(const WebRequest& request) {
     WebResponse response = [&] {
         if (!*isEnabled_) return refusal(503, "The web pages are switched off.");
         if (request.method != "GET") return refusal(405, "Only GET is answered.");
-        const WebAccess::Verdict verdict = access_.check(request, accessSettings());
+        const std::optional<WebRouteEntry> entry = WebRoutes::find(request.path);
+        const bool isPageFile = entry && entry->route == WebRoute::file;
+        const WebAccess::Verdict verdict = access_.check(request, accessSettings(), !isPageFile);
         if (verdict != WebAccess::Verdict::allowed) {
             return refusal(WebAccess::status(verdict), WebAccess::reason(verdict));
         }
-        const std::optional<WebRouteEntry> entry = WebRoutes::find(request.path);
         if (!entry) return refusal(404, "Not found.");
         if (entry->needsToken &&
             !WebAccess::sameSecret(request.parameter("token").value_or(""), token_)) {

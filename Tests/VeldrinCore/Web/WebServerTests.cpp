@@ -342,9 +342,15 @@ TEST(WebServer, NetworkPeersBringTheCodeAndAreLockedOutAfterFiveWrongOnes) {
     };
     EXPECT_EQ(fromPhone(std::nullopt).status, 403);
     EXPECT_EQ(fromPhone(std::nullopt).body.find("<html"), std::string::npos);
+    // The pages' style sheets and scripts come without the code (a page links them plainly).
+    WebRequest script = f.request("/veldrin.js", {}, false);
+    script.headers["host"] = "studio.local:9033";
+    script.peerAddress = "192.168.1.40";
+    EXPECT_EQ(f.listener.get(script).response.status, 200);
     for (int wrong = 1; wrong <= 5; ++wrong) EXPECT_EQ(fromPhone("000000").status, 403);
     EXPECT_EQ(fromPhone("000000").status, 429);
     EXPECT_EQ(fromPhone(code).status, 429);
+    EXPECT_EQ(f.listener.get(script).response.status, 429);
     f.scheduler.advance(60);
     EXPECT_EQ(fromPhone(code).status, 200);
 
