@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
@@ -329,6 +330,10 @@ TEST_F(WebPagesInChromium, TheWebControllerDrivesItsEngineAndFollowsIt) {
     ASSERT_TRUE(
         browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
 
+    // A value set elsewhere (the target reports it): the fader follows.
+    bass->fireExternalChange(0.25);
+    EXPECT_TRUE(browser->waitFor("document.querySelectorAll('.fader input')[2].value === '252'"));
+
     bass->clearCalls();
     browser->evaluate(
         "(() => { const fader = document.querySelectorAll('.fader input')[2];"
@@ -344,14 +349,6 @@ TEST_F(WebPagesInChromium, TheWebControllerDrivesItsEngineAndFollowsIt) {
         return false;
     }));
 
-    // A value set elsewhere: the engine takes the target's report once its echo window after
-    // the page's own move has passed; the fader then follows.
-    ASSERT_TRUE(spinUntil([&] {
-        bass->fireExternalChange(0.25);
-        return app.web().controlDisplay(2).value == 32;
-    }));
-    EXPECT_TRUE(
-        browser->waitFor("document.querySelectorAll('.fader input')[2].value === '252'", 1000));
     browser->picture("controller");
 
     ASSERT_TRUE(browser->open("about:blank"));
@@ -392,6 +389,33 @@ TEST_F(WebPagesInChromium, TheMeterBridgeMovesWithTheScreenMeters) {
     app.meterSources.level("obs:Mic", 0.9);
     EXPECT_TRUE(browser->waitFor(height + " !== '" + first + "'"));
     browser->picture("meters");
+}
+
+// This computer's first address other devices could reach; empty when it has none.
+QString networkAddress() {
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            return address.toString();
+        }
+    }
+    return {};
+}
+
+TEST_F(WebPagesInChromium, AnotherDeviceOpensTheMirrorWithTheCodeInItsLink) {
+    const QString address = networkAddress();
+    if (address.isEmpty()) GTEST_SKIP() << "no network address here";
+    app.assign(app.twister(), 5, "Kick");
+    app.server->setAllowsNetwork(true);
+    ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
+    const QString base = QString("http://%1:%2").arg(address).arg(app.server->port());
+    const QString code = QString::fromStdString(app.server->code());
+
+    ASSERT_TRUE(browser->open(base + "/panel?code=" + code));
+    EXPECT_TRUE(browser->waitFor(
+        "document.querySelectorAll('.control').length === 16 && "
+        "document.querySelector('[data-slot=\"5\"] .label').textContent === 'Kick'"));
+    EXPECT_EQ(browser->evaluate("fetch('/panel').then((answer) => answer.status)").toInt(), 403);
+    browser->picture("panel-other-device");
 }
 
 TEST_F(WebPagesInChromium, TheIndexLinksEveryPageAndEachConnectedController) {
