@@ -18,7 +18,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebSocket>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,7 @@
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
 #include "VeldrinCore/Web/WebServer.h"
 
@@ -105,6 +108,16 @@ class Chromium {
                 process_.waitForFinished(5000);
             }
         }
+        // Chromium's helper processes may still write to the profile for a moment.
+        profile_.setAutoRemove(false);
+        const std::filesystem::path profile = profile_.path().toStdString();
+        spinUntil(
+            [&] {
+                std::error_code ignored;
+                std::filesystem::remove_all(profile, ignored);
+                return !std::filesystem::exists(profile, ignored);
+            },
+            5000);
     }
 
     QJsonObject call(const QString& method, const QJsonObject& params = {}) {
@@ -133,6 +146,21 @@ class Chromium {
         call("Page.navigate", {{"url", url}});
         return waitFor(
             QString("location.href === '%1' && document.readyState === 'complete'").arg(url));
+    }
+
+    // Presses the mouse on the middle of the element `selector` picks, or lets it go.
+    void mouse(const QString& selector, bool pressed) {
+        const QJsonObject box =
+            evaluate(QString("(() => { const r = document.querySelector('%1')"
+                             ".getBoundingClientRect(); return {x: r.x + r.width / 2, "
+                             "y: r.y + r.height / 2}; })()")
+                         .arg(selector))
+                .toObject();
+        call("Input.dispatchMouseEvent", {{"type", pressed ? "mousePressed" : "mouseReleased"},
+                                          {"x", box["x"]},
+                                          {"y", box["y"]},
+                                          {"button", "left"},
+                                          {"clickCount", 1}});
     }
 
     // A PNG of the page; `transparent` keeps an unpainted background clear.
@@ -350,6 +378,24 @@ TEST_F(WebPagesInChromium, TheWebControllerDrivesItsEngineAndFollowsIt) {
     }));
 
     browser->picture("controller");
+
+    // A pad pressed and let go, and another bank chosen, with the mouse.
+    auto pad = app.assign(app.web(), 8, "Clap");
+    ASSERT_TRUE(
+        browser->waitFor("document.querySelectorAll('.pad .label')[0].textContent === 'Clap'"));
+    pad->clearCalls();
+    browser->mouse(".pad", true);
+    browser->mouse(".pad", false);
+    EXPECT_TRUE(spinUntil([&] {
+        const auto& calls = pad->calls();
+        return std::find(calls.begin(), calls.end(), "pushChanged true") != calls.end() &&
+               std::find(calls.begin(), calls.end(), "pushChanged false") != calls.end();
+    }));
+    browser->mouse("#banks button:nth-child(2)", true);
+    browser->mouse("#banks button:nth-child(2)", false);
+    EXPECT_TRUE(spinUntil([&] { return app.web().banks().shownBank() == 1; }));
+    EXPECT_TRUE(browser->waitFor(
+        "document.querySelectorAll('.fader .label')[2].textContent === 'Fader 3'"));
 
     ASSERT_TRUE(browser->open("about:blank"));
     EXPECT_TRUE(spinUntil([&] { return !app.web().isConnected(); }));
