@@ -17,6 +17,8 @@ packages=(
     clang libclang-rt-14-dev clang-format dbus gnome-keyring
     # reads back the cheat sheet's PDF in its tests
     poppler-utils
+    # the web server, and the browser its pages are tested in
+    libmicrohttpd-dev chromium
 )
 
 missing=()

@@ -164,6 +164,12 @@ ShellServices AppDelegate::shellServices() {
     shell.uaChannelCount = [this] { return uaCatalog_.channels()->size(); };
     shell.uaCatalog = &uaCatalog_;
     shell.saveDiagnosticReport = [this] { saveDiagnosticReport(); };
+    shell.web = web_.get();
+    if (web_) {
+        shell.setEditOnMac = [this](std::function<void(ControlEngine&, std::int64_t)> edit) {
+            if (web_) web_->onEditOnMac = std::move(edit);
+        };
+    }
     shell.rescanMIDI = [this] { midi_.rescanEndpoints(); };
     shell.makeKnobHUD = [this](ControlEngine& engine, ShellServices::TitleSink showTitle) {
         return std::static_pointer_cast<void>(std::make_shared<KnobHUDController>(
@@ -316,6 +322,15 @@ void AppDelegate::makeEngines() {
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         startHueClient();
+        web_ = std::make_unique<WebServer>(
+            *devices_, WebServer::Services{services_.defaults(), secrets_, services_.scheduler(),
+                                           services_.clock(), random_, webListener_, [] {
+                                               return QSysInfo::machineHostName().toStdString();
+                                           }});
+        if (web_->error()->has_value()) {
+            services_.logger().notice("The web pages aren't served: {}",
+                                      publicText(**web_->error()));
+        }
         labelSources_.setClients(
             {&uaCatalog_, hueClient_.get(), &live_, radioRA2_.get(), &appLink_, &mackie_});
     } else {

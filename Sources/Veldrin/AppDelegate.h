@@ -12,6 +12,7 @@
 #include "Platform/LinuxLocalPeers.h"
 #include "Platform/LinuxSocketFactory.h"
 #include "Platform/LocalFileSystem.h"
+#include "Platform/MicroHttpdListener.h"
 #include "Platform/MprisMediaPlayers.h"
 #include "Platform/PulseAudioClient.h"
 #include "Platform/PulseAudioOutputs.h"
@@ -55,6 +56,7 @@
 #include "VeldrinCore/Targets/UA/UAMixerClient.h"
 #include "VeldrinCore/Targets/UA/UASoloWatcher.h"
 #include "VeldrinCore/Targets/UA/UATargetFactory.h"
+#include "VeldrinCore/Web/WebServer.h"
 
 class QTimer;
 
@@ -103,6 +105,8 @@ class AppDelegate {
     // UA Midi Control's presets, for importing one with importUAMidiControlPreset().
     const UAMidiControlPresets& uaMidiControlPresets() const { return uaMidiControlPresets_; }
     MackieControl& mackie() { return mackie_; }
+    // The built-in web server; null until the engines are made.
+    WebServer* web() { return web_.get(); }
     // Null until the engines are made (it needs the secrets read at start-up).
     RadioRA2* radioRA2() { return radioRA2_.get(); }
     AppAudioMeter& appAudio() { return appAudio_; }
@@ -215,6 +219,9 @@ class AppDelegate {
     std::unique_ptr<DeviceManager> devices_;
     // The Mackie display window, watching the engines; made with the shell's services.
     std::unique_ptr<DAWDisplayController> dawDisplay_;
+    // The built-in web server over libmicrohttpd, made with the engines; it goes before them.
+    MicroHttpdListener webListener_;
+    std::unique_ptr<WebServer> web_;
     // Called once the engines are made, while start-up waits for them.
     std::function<void()> enginesReady_;
     bool shutDown_ = false;

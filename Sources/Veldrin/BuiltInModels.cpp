@@ -6,6 +6,7 @@
 #include "VeldrinCore/Drivers/KompleteKontrol/KompleteKontrolDriver.h"
 #include "VeldrinCore/Drivers/Profile/ProfileDriver.h"
 #include "VeldrinCore/Drivers/SLMkIII/SLMkIIIDriver.h"
+#include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 
 namespace veldrin {
 
@@ -27,6 +28,10 @@ ControllerModels builtInModels(const TwisterDriverServices& twister, Workspace& 
                       }});
     models.push_back({"Komplete Kontrol Plugin", [plugin]() -> std::unique_ptr<ControllerDriver> {
                           return std::make_unique<KKPluginDriver>(plugin);
+                      }});
+    // The web server's controller page; its engine is driven by the page.
+    models.push_back({"Web Controller", []() -> std::unique_ptr<ControllerDriver> {
+                          return std::make_unique<WebControllerDriver>();
                       }});
     const ProfileDriverServices described{twister.midi, twister.scheduler, twister.clock,
                                           twister.defaults};

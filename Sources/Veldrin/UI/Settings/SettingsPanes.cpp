@@ -11,6 +11,7 @@
 #include "Veldrin/UI/Settings/GeneralSettingsPane.h"
 #include "Veldrin/UI/Settings/PermissionsSettingsPane.h"
 #include "Veldrin/UI/Settings/SnapshotsSettingsPane.h"
+#include "Veldrin/UI/Settings/WebPagesSection.h"
 
 namespace veldrin {
 
@@ -23,7 +24,8 @@ SettingsPaneRegistry builtInSettingsPanes() {
                                            context.scheduler);
     });
     panes.add(SettingsPage::Case::general, [](Context context, Page) -> QWidget* {
-        return new GeneralSettingsPane(context.loginItem, context.defaults);
+        QWidget* webPages = context.web ? new WebPagesSection(*context.web) : nullptr;
+        return new GeneralSettingsPane(context.loginItem, context.defaults, webPages);
     });
     panes.add(SettingsPage::Case::appearance, [](Context context, Page) -> QWidget* {
         return new AppearanceSettingsPane(context.defaults, context.applyAppearance);

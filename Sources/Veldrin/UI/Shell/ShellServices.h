@@ -32,6 +32,7 @@ class Scheduler;
 class UALearnWriter;
 class UAMixerCatalog;
 class SharedFileImporting;
+class WebServer;
 
 // What the tray item's wiring is given: the app-wide services it always has and each optional
 // neighbour, null where this build (or this run) has none. The wiring only connects what is
@@ -92,6 +93,8 @@ struct ShellServices {
     std::function<std::unique_ptr<ControllerLearner>()> makeLearner{};
     // Lets the web server's "open this control on the computer" reach the wiring.
     std::function<void(std::function<void(ControlEngine&, std::int64_t slot)>)> setEditOnMac{};
+    // The built-in web server, for the General page's section.
+    WebServer* web = nullptr;
     // The welcome window's permission row and login switch.
     const KeySender* keys = nullptr;
     // The inspector's target rows and press section, made for a window whose rows open the

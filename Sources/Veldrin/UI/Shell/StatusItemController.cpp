@@ -618,6 +618,7 @@ void StatusItemController::makeSettingsWindow() {
     }
     context.hue = services_.hue;
     context.loginItem = loginItem_.get();
+    context.web = services_.web;
     context.keys = services_.keys;
     context.clients = services_.settingsClients;
     context.rescanMIDI = services_.rescanMIDI;

@@ -19,6 +19,7 @@
 #include "Support/FakeLoginService.h"
 #include "Support/FakeMeterTaps.h"
 #include "Support/FakeNotificationBus.h"
+#include "Support/FakeWebListener.h"
 #include "Support/SettingsSectionsFixture.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 #include "Veldrin/UI/Models/Shell/LoginItem.h"
@@ -31,6 +32,10 @@
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Targets/AppLink/AppLink.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
+#include "VeldrinCore/Web/WebServer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace veldrin::test {
 namespace {
@@ -46,7 +51,11 @@ class SettingsWindowPages : public ::testing::Test, protected SettingsSectionsFi
 
     SettingsWindowPages() {
         make();
+        web = std::make_unique<WebServer>(
+            *devices, WebServer::Services{defaults, secrets, scheduler, scheduler, random,
+                                          webListener, [this] { return hostName; }});
         SettingsContext context{defaults, scheduler};
+        context.web = web.get();
         context.engine = &devices->main();
         context.devices = devices.get();
         context.keys = &keys;
@@ -134,6 +143,9 @@ class SettingsWindowPages : public ::testing::Test, protected SettingsSectionsFi
     AppLink link{AppLink::Services{{bus, sockets, scheduler, draining, peers}, defaults},
                  "veldrin.desktop", "1.0"};
     int nextPort = 50000;
+    FakeWebListener webListener;
+    std::string hostName = "studio";
+    std::unique_ptr<WebServer> web;
     std::unique_ptr<SettingsWindowController> window;
 };
 
@@ -235,6 +247,52 @@ TEST_F(SettingsWindowPages, GeneralShowsTheLoginItemAsTheSystemReportsItAndItsLa
     EXPECT_EQ(defaults.boolValue(TargetVisibility::kShowInDevelopmentKey), true);
 }
 
+TEST_F(SettingsWindowPages, WebPagesShowTheAddressesTheCodeAndAFailedStartWhileServing) {
+    show(SettingsPage::general());
+    QAbstractButton& serve = find<QAbstractButton>("serveWebPages");
+    EXPECT_FALSE(serve.isChecked());
+    EXPECT_TRUE(shownTexts("address").empty());
+    EXPECT_THROW(find<QAbstractButton>("allowNetwork"), std::runtime_error);
+
+    serve.click();
+    EXPECT_EQ(defaults.boolValue(WebServer::kEnabledKey), true);
+    EXPECT_TRUE(webListener.isListening());
+    EXPECT_EQ(shownTexts("address"),
+              (Strings{"http://localhost:9033/overlay", "http://localhost:9033/panel"}));
+    EXPECT_TRUE(shownTexts("code").empty());
+
+    hostName = "studio.local";
+    find<QAbstractButton>("allowNetwork").click();
+    EXPECT_EQ(defaults.boolValue(WebServer::kNetworkKey), true);
+    EXPECT_TRUE(webListener.allInterfaces);
+    const std::string code = web->code();
+    EXPECT_EQ(shownTexts("address"),
+              (Strings{"http://localhost:9033/overlay", "http://localhost:9033/panel",
+                       "http://studio.local:9033/panel?code=" + code}));
+    EXPECT_EQ(shownTexts("code"), Strings{code});
+
+    find<QWidget>("otherDeviceLink").findChild<QPushButton*>("copy")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "http://studio.local:9033/panel?code=" + code);
+
+    webListener.failure = "Address already in use";
+    find<QAbstractButton>("allowNetwork").click();
+    EXPECT_EQ(shownTexts("webError"), Strings{"Couldn't start: Address already in use"});
+    webListener.failure.reset();
+    serve.click();
+    EXPECT_TRUE(shownTexts("webError").empty());
+    EXPECT_TRUE(shownTexts("address").empty());
+}
+
+TEST_F(SettingsWindowPages, WithoutAWebServerTheGeneralPageHasNoWebPagesSection) {
+    SettingsContext context{defaults, scheduler};
+    context.loginItem = &loginItem;
+    SettingsWindowController plain(std::move(context), builtInSettingsPanes());
+    plain.show(SettingsPage::general());
+    QApplication::processEvents();
+    EXPECT_EQ(plain.rootView()->page()->findChild<QWidget*>("webPages"), nullptr);
+}
+
 // A name is written as it is typed, to the scene whose row it is, even when a scene saved
 // elsewhere meanwhile moves the rows; showing a name changed elsewhere writes nothing.
 TEST_F(SettingsWindowPages, ScenesRenameTheSceneBeingTypedInWhateverTheListDoes) {
@@ -330,6 +388,8 @@ TEST_F(SettingsWindowPages, Pictures) {
     connectApp("org.example.lights", "Lights", {control("dimmer")})->peerShutsDownWrite();
     connectApp("org.example.beta", "beta", {});
     loginService.current = LoginService::Status::enabled;
+    web->setEnabled(true);
+    web->setAllowsNetwork(true);
     devices->main().modifyConfig([](AppConfig& config) { config.bankNames[0] = "Drums"; });
     EngineScenes& scenes = devices->main().scenes();
     scenes.saveSnapshot(std::string("Soundcheck"));

@@ -21,6 +21,7 @@ class KeyValueStore;
 class LoginItem;
 class Scheduler;
 class ShortcutLibrary;
+class WebServer;
 
 // What every settings page is made with: the app-wide objects made at start-up and the page's
 // engine. Each object may be missing (null) where this build or run has none; a page shows
@@ -34,6 +35,8 @@ struct SettingsContext {
     HueBridgeClient* hue = nullptr;
     ShortcutLibrary* shortcuts = nullptr;
     LoginItem* loginItem = nullptr;
+    // The built-in web server (the General page's web pages section); none: left out.
+    WebServer* web = nullptr;
     // Whether synthetic key presses may be posted (the Permissions page).
     const KeySender* keys = nullptr;
     // The target families' clients.

@@ -1,0 +1,477 @@
+// The built-in pages in a real browser: headless Chromium, driven over its DevTools protocol,
+// against the web server on libmicrohttpd over a Twister on a recording driver and the real
+// web controller. Each wait is for a state of the page or the app, never for a fixed time.
+// Pictures of the pages are written to build/web-snapshots for a look by eye.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWebSocket>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Platform/MicroHttpdListener.h"
+#include "Platform/QtScheduler.h"
+#include "SpinEventLoop.h"
+
+// The core's headers use names that Qt's keywords take (a controller event's `slots`).
+#undef slots
+#undef signals
+#undef emit
+
+#include "Support/FakeFileSystem.h"
+#include "Support/FakeMeterSources.h"
+#include "Support/FakeMidiSystem.h"
+#include "Support/InMemorySecretStore.h"
+#include "Support/InMemoryStore.h"
+#include "Support/RecordingDriver.h"
+#include "Support/RecordingTargetFactory.h"
+#include "Support/SequentialRandomSource.h"
+#include "VeldrinCore/Devices/DeviceManager.h"
+#include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
+#include "VeldrinCore/Engine/EngineBanks.h"
+#include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Web/WebServer.h"
+
+namespace veldrin::test::web_pages_chromium_tests {
+namespace {
+
+// Headless Chromium with one page, and the DevTools calls the tests make on it.
+class Chromium {
+  public:
+    bool start() {
+        const QString program = QStandardPaths::findExecutable("chromium");
+        if (program.isEmpty() || !profile_.isValid()) return false;
+        QStringList arguments{"--headless=new",
+                              "--disable-gpu",
+                              "--no-first-run",
+                              "--no-default-browser-check",
+                              "--disable-extensions",
+                              "--disable-background-networking",
+                              "--disable-component-update",
+                              "--disable-features=Translate,MediaRouter,OptimizationHints",
+                              "--remote-debugging-port=0",
+                              "--window-size=1000,700",
+                              "--user-data-dir=" + profile_.path(),
+                              "about:blank"};
+        // Chromium's sandbox refuses to run as root.
+        if (::geteuid() == 0) arguments.prepend("--no-sandbox");
+        // Its own log (no session bus here, and so on) is not the test's.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        if (!process_.waitForStarted(10000)) return false;
+
+        // Chromium writes its DevTools port to this file once it listens.
+        const QString portFile = profile_.filePath("DevToolsActivePort");
+        int port = 0;
+        if (!spinUntil([&] {
+                QFile file(portFile);
+                if (!file.open(QIODevice::ReadOnly)) return false;
+                port = QString::fromUtf8(file.readLine()).trimmed().toInt();
+                return port > 0;
+            })) {
+            return false;
+        }
+        const QString pageSocket = pageDebuggerAddress(port);
+        if (pageSocket.isEmpty()) return false;
+        QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (message.contains("id")) replies_[message["id"].toInt()] = message;
+        });
+        socket_.open(QUrl(pageSocket));
+        return spinUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
+    }
+
+    ~Chromium() {
+        socket_.close();
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(5000)) {
+                process_.kill();
+                process_.waitForFinished(5000);
+            }
+        }
+        // Chromium's helper processes may still write to the profile for a moment.
+        profile_.setAutoRemove(false);
+        const std::filesystem::path profile = profile_.path().toStdString();
+        spinUntil(
+            [&] {
+                std::error_code ignored;
+                std::filesystem::remove_all(profile, ignored);
+                return !std::filesystem::exists(profile, ignored);
+            },
+            5000);
+    }
+
+    QJsonObject call(const QString& method, const QJsonObject& params = {}) {
+        const int id = nextID_++;
+        const QJsonObject message{{"id", id}, {"method", method}, {"params", params}};
+        socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson()));
+        spinUntil([&] { return replies_.contains(id); });
+        const QJsonObject reply = replies_[id];
+        replies_.erase(id);
+        return reply["result"].toObject();
+    }
+
+    QJsonValue evaluate(const QString& expression) {
+        const QJsonObject result =
+            call("Runtime.evaluate",
+                 {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
+        return result["result"].toObject()["value"];
+    }
+
+    // Waits until `expression` is true in the page.
+    bool waitFor(const QString& expression, int milliseconds = 20000) {
+        return spinUntil([&] { return evaluate(expression).toBool(); }, milliseconds);
+    }
+
+    bool open(const QString& url) {
+        call("Page.navigate", {{"url", url}});
+        return waitFor(
+            QString("location.href === '%1' && document.readyState === 'complete'").arg(url));
+    }
+
+    // Presses the mouse on the middle of the element `selector` picks, or lets it go.
+    void mouse(const QString& selector, bool pressed) {
+        const QJsonObject box =
+            evaluate(QString("(() => { const r = document.querySelector('%1')"
+                             ".getBoundingClientRect(); return {x: r.x + r.width / 2, "
+                             "y: r.y + r.height / 2}; })()")
+                         .arg(selector))
+                .toObject();
+        call("Input.dispatchMouseEvent", {{"type", pressed ? "mousePressed" : "mouseReleased"},
+                                          {"x", box["x"]},
+                                          {"y", box["y"]},
+                                          {"button", "left"},
+                                          {"clickCount", 1}});
+    }
+
+    // A PNG of the page; `transparent` keeps an unpainted background clear.
+    void picture(const QString& name, bool transparent = false) {
+        if (transparent) {
+            call("Emulation.setDefaultBackgroundColorOverride",
+                 {{"color", QJsonObject{{"r", 0}, {"g", 0}, {"b", 0}, {"a", 0}}}});
+        }
+        const QJsonObject shot = call("Page.captureScreenshot", {{"format", "png"}});
+        if (transparent) call("Emulation.setDefaultBackgroundColorOverride");
+        QDir().mkpath("web-snapshots");
+        QFile file("web-snapshots/" + name + ".png");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QByteArray::fromBase64(shot["data"].toString().toLatin1()));
+        }
+    }
+
+  private:
+    QString pageDebuggerAddress(int port) {
+        QNetworkAccessManager network;
+        QString address;
+        spinUntil([&] {
+            QNetworkReply* reply = network.get(
+                QNetworkRequest(QUrl(QString("http://127.0.0.1:%1/json/list").arg(port))));
+            spinUntil([&] { return reply->isFinished(); });
+            for (const QJsonValue target : QJsonDocument::fromJson(reply->readAll()).array()) {
+                if (target["type"].toString() == "page") {
+                    address = target["webSocketDebuggerUrl"].toString();
+                }
+            }
+            reply->deleteLater();
+            return !address.isEmpty();
+        });
+        return address;
+    }
+
+    QTemporaryDir profile_;
+    QProcess process_;
+    QWebSocket socket_;
+    int nextID_ = 1;
+    std::map<int, QJsonObject> replies_;
+};
+
+// The app's side: a Twister on a recording driver, the web controller, and the web server on
+// libmicrohttpd, all on the real event loop.
+struct App {
+    QtScheduler scheduler;
+    InMemoryStore defaults;
+    InMemorySecretStore secrets;
+    RecordingTargetFactory targets;
+    FakeMeterSources meterSources;
+    FakeMidiSystem system;
+    FakeFileSystem files;
+    MidiEngine midi{system, scheduler, scheduler, files};
+    SequentialRandomSource random;
+    MicroHttpdListener listener;
+    std::unique_ptr<DeviceManager> devices;
+    std::unique_ptr<WebServer> server;
+    std::vector<std::pair<std::string, std::int64_t>> edits;
+
+    App() {
+        defaults.setBool(WebServer::kEnabledKey, true);
+        ControllerModels models{
+            {"Twister",
+             [] {
+                 ControllerLayout layout = ControllerLayout::twister();
+                 layout.shortName = "Twister";
+                 return std::make_unique<RecordingDriver>(layout);
+             }},
+            {"Web Controller", [] { return std::make_unique<WebControllerDriver>(); }}};
+        EngineServices services{scheduler, scheduler, defaults,
+                                secrets,   targets,   [] { return std::optional<std::string>(); }};
+        services.obsMeters = &meterSources.obs;
+        devices = DeviceManager::make(models, std::move(services), midi);
+        twisterDriver().send(
+            ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
+        WebServer::Services web{defaults, secrets, scheduler, scheduler, random, listener};
+        web.port = 0;  // the system's choice, so parallel runs never meet
+        server = std::make_unique<WebServer>(*devices, web);
+        server->onEditOnMac = [this](ControlEngine& engine, std::int64_t slot) {
+            edits.emplace_back(engine.layout().shortName, slot);
+        };
+    }
+
+    ControlEngine& engine(const std::string& shortName) {
+        for (ControlEngine* e : *devices->engines()) {
+            if (e->layout().shortName == shortName) return *e;
+        }
+        throw std::runtime_error("no engine " + shortName);
+    }
+    ControlEngine& twister() { return engine("Twister"); }
+    ControlEngine& web() { return engine("Web Controller"); }
+    RecordingDriver& twisterDriver() { return static_cast<RecordingDriver&>(twister().driver()); }
+
+    // Assigns a control and waits for its target to be built.
+    std::shared_ptr<RecordingTarget> assign(ControlEngine& e, int id, const std::string& name) {
+        e.modifyConfig([&](AppConfig& config) {
+            EncoderMapping mapping = config.mapping(id);
+            mapping.kind = TargetKind::systemVolume;
+            mapping.name = name;
+            config.setMapping(mapping);
+        });
+        std::shared_ptr<RecordingTarget> target;
+        spinUntil([&] {
+            for (const auto& built : targets.built) {
+                if (built.id == id && built.kind == TargetKind::systemVolume) {
+                    target = std::dynamic_pointer_cast<RecordingTarget>(built.target);
+                }
+            }
+            return target != nullptr;
+        });
+        return target;
+    }
+
+    QString url(const QString& path) const {
+        return QString("http://localhost:%1%2").arg(server->port()).arg(path);
+    }
+};
+
+class WebPagesInChromium : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        browser = new Chromium;
+        if (!browser->start()) {
+            delete browser;
+            browser = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete browser;
+        browser = nullptr;
+    }
+    void SetUp() override {
+        if (!browser) GTEST_SKIP() << "no headless Chromium on this machine";
+        ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
+    }
+    void TearDown() override {
+        // Leave the page before the server goes, so no stream outlives its test.
+        if (browser) browser->open("about:blank");
+    }
+
+    static Chromium* browser;
+    App app;
+};
+
+Chromium* WebPagesInChromium::browser = nullptr;
+
+TEST_F(WebPagesInChromium, TheMirrorFollowsATurnWithinASecondAndATapOpensTheControl) {
+    auto kick = app.assign(app.twister(), 5, "Kick");
+    ASSERT_TRUE(kick);
+    // A name from outside is shown as text, never read as markup.
+    app.assign(app.twister(), 6, "<img src=x onerror=\"document.title='owned'\">");
+    ASSERT_TRUE(browser->open(app.url("/panel")));
+    ASSERT_TRUE(browser->waitFor(
+        "document.querySelectorAll('.control').length === 16 && "
+        "document.querySelector('[data-slot=\"5\"] .label').textContent === 'Kick' && "
+        "document.querySelector('[data-slot=\"0\"] .label').textContent !== ''"));
+
+    EXPECT_TRUE(
+        browser->waitFor("document.querySelector('[data-slot=\"6\"] .label').textContent"
+                         ".startsWith('<img')"));
+    EXPECT_EQ(browser->evaluate("document.querySelectorAll('.control img').length").toInt(), 0);
+    EXPECT_NE(browser->evaluate("document.title").toString(), "owned");
+
+    QElapsedTimer shown;
+    shown.start();
+    kick->fireExternalChange(0.5);
+    EXPECT_TRUE(
+        browser->waitFor("document.querySelector('[data-slot=\"5\"] .ring')"
+                         ".style.getPropertyValue('--level') === '50'",
+                         1000));
+    EXPECT_LT(shown.elapsed(), 1000);
+    browser->picture("panel");
+
+    browser->evaluate("document.querySelector('[data-slot=\"5\"]').click()");
+    ASSERT_TRUE(spinUntil([&] { return !app.edits.empty(); }));
+    EXPECT_EQ(app.edits[0], (std::pair<std::string, std::int64_t>{"Twister", 5}));
+
+    // Without the page token a command changes nothing.
+    EXPECT_EQ(browser
+                  ->evaluate("fetch('/act?cmd=edit&engine=Twister&slot=1')"
+                             ".then((answer) => answer.status)")
+                  .toInt(),
+              403);
+    EXPECT_EQ(app.edits.size(), 1u);
+}
+
+TEST_F(WebPagesInChromium, TheWebControllerDrivesItsEngineAndFollowsIt) {
+    auto bass = app.assign(app.web(), 2, "Bass");
+    ASSERT_TRUE(bass);
+    EXPECT_FALSE(app.web().isConnected());
+    ASSERT_TRUE(browser->open(app.url("/controller")));
+    ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+    EXPECT_EQ(app.web().connection()->connection()->input, "Web page");
+    ASSERT_TRUE(
+        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+
+    // A value set elsewhere (the target reports it): the fader follows.
+    bass->fireExternalChange(0.25);
+    EXPECT_TRUE(browser->waitFor("document.querySelectorAll('.fader input')[2].value === '252'"));
+
+    bass->clearCalls();
+    browser->evaluate(
+        "(() => { const fader = document.querySelectorAll('.fader input')[2];"
+        "fader.value = '750'; fader.dispatchEvent(new Event('input')); })()");
+    // 0.75 reaches the target as the nearest MIDI value, 95 of 127.
+    EXPECT_TRUE(spinUntil([&] {
+        for (const std::string& call : bass->calls()) {
+            if (call.rfind("encoderChanged ", 0) == 0 &&
+                std::abs(std::stod(call.substr(15)) - 0.75) < 0.005) {
+                return true;
+            }
+        }
+        return false;
+    }));
+
+    browser->picture("controller");
+
+    // A pad pressed and let go, and another bank chosen, with the mouse.
+    auto pad = app.assign(app.web(), 8, "Clap");
+    ASSERT_TRUE(
+        browser->waitFor("document.querySelectorAll('.pad .label')[0].textContent === 'Clap'"));
+    pad->clearCalls();
+    browser->mouse(".pad", true);
+    browser->mouse(".pad", false);
+    EXPECT_TRUE(spinUntil([&] {
+        const auto& calls = pad->calls();
+        return std::find(calls.begin(), calls.end(), "pushChanged true") != calls.end() &&
+               std::find(calls.begin(), calls.end(), "pushChanged false") != calls.end();
+    }));
+    browser->mouse("#banks button:nth-child(2)", true);
+    browser->mouse("#banks button:nth-child(2)", false);
+    EXPECT_TRUE(spinUntil([&] { return app.web().banks().shownBank() == 1; }));
+    EXPECT_TRUE(browser->waitFor(
+        "document.querySelectorAll('.fader .label')[2].textContent === 'Fader 3'"));
+
+    ASSERT_TRUE(browser->open("about:blank"));
+    EXPECT_TRUE(spinUntil([&] { return !app.web().isConnected(); }));
+}
+
+TEST_F(WebPagesInChromium, TheOverlayIsTransparentAndShowsTheLastActivity) {
+    auto kick = app.assign(app.twister(), 5, "Kick");
+    ASSERT_TRUE(browser->open(app.url("/overlay")));
+    EXPECT_EQ(browser->evaluate("getComputedStyle(document.body).backgroundColor").toString(),
+              "rgba(0, 0, 0, 0)");
+    EXPECT_EQ(
+        browser->evaluate("getComputedStyle(document.documentElement).backgroundColor").toString(),
+        "rgba(0, 0, 0, 0)");
+    // The stream is open once the server counts it.
+    ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 1; }));
+    app.twisterDriver().send(ControllerEvent{ControllerEvent::Turned{5, 100}});
+    EXPECT_TRUE(
+        browser->waitFor("document.getElementById('title').textContent === 'Kick' && "
+                         "document.getElementById('card').classList.contains('shown')"));
+    browser->picture("overlay", true);
+}
+
+TEST_F(WebPagesInChromium, TheMeterBridgeMovesWithTheScreenMeters) {
+    app.twister().modifyConfig([](AppConfig& config) {
+        EncoderMapping mapping = config.mapping(3);
+        mapping.kind = TargetKind::obs;
+        mapping.obsInput = "Mic";
+        mapping.name = "Mic";
+        config.setMapping(mapping);
+    });
+    ASSERT_TRUE(browser->open(app.url("/meters")));
+    ASSERT_TRUE(spinUntil([&] { return app.meterSources.subscriberCount() == 1; }));
+    app.meterSources.level("obs:Mic", 0.5);
+    ASSERT_TRUE(browser->waitFor("document.querySelector('.meter[data-slot=\"3\"]') !== null"));
+    const QString height = "document.querySelector('.meter[data-slot=\"3\"] .fill').style.height";
+    const QString first = browser->evaluate(height).toString();
+    app.meterSources.level("obs:Mic", 0.9);
+    EXPECT_TRUE(browser->waitFor(height + " !== '" + first + "'"));
+    browser->picture("meters");
+}
+
+// This computer's first address other devices could reach; empty when it has none.
+QString networkAddress() {
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            return address.toString();
+        }
+    }
+    return {};
+}
+
+TEST_F(WebPagesInChromium, AnotherDeviceOpensTheMirrorWithTheCodeInItsLink) {
+    const QString address = networkAddress();
+    if (address.isEmpty()) GTEST_SKIP() << "no network address here";
+    app.assign(app.twister(), 5, "Kick");
+    app.server->setAllowsNetwork(true);
+    ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
+    const QString base = QString("http://%1:%2").arg(address).arg(app.server->port());
+    const QString code = QString::fromStdString(app.server->code());
+
+    ASSERT_TRUE(browser->open(base + "/panel?code=" + code));
+    EXPECT_TRUE(browser->waitFor(
+        "document.querySelectorAll('.control').length === 16 && "
+        "document.querySelector('[data-slot=\"5\"] .label').textContent === 'Kick'"));
+    EXPECT_EQ(browser->evaluate("fetch('/panel').then((answer) => answer.status)").toInt(), 403);
+    browser->picture("panel-other-device");
+}
+
+TEST_F(WebPagesInChromium, TheIndexLinksEveryPageAndEachConnectedController) {
+    ASSERT_TRUE(browser->open(app.url("/")));
+    EXPECT_TRUE(browser->waitFor(
+        "[...document.querySelectorAll('#controllers a')].some((link) => "
+        "link.textContent === 'Midi Fighter Twister' && link.search === '?engine=Twister')"));
+    EXPECT_EQ(browser->evaluate("document.querySelectorAll('#pages a').length").toInt(), 4);
+    browser->picture("index");
+}
+
+}  // namespace
+}  // namespace veldrin::test::web_pages_chromium_tests
