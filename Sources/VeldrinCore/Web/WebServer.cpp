@@ -125,7 +125,8 @@ std::string WebServer::code() {
         return code_;
     }
     // 64 random bits of a version-4 identifier, reduced to 6 digits with leading zeros kept.
-    const auto& bytes = services_.random.uuid().bytes();
+    const auto uuid = services_.random.uuid();
+    const auto& bytes = uuid.bytes();
     std::uint64_t number = 0;
     for (std::size_t i = 8; i < 16; ++i) number = (number << 8) | bytes[i];
     char text[8];
@@ -167,7 +168,9 @@ void WebServer::restart() {
 std::string WebServer::newToken() {
     std::string token;
     for (int part = 0; part < 2; ++part) {
-        for (std::uint8_t byte : services_.random.uuid().bytes()) {
+        // The UUID is kept for the loop: its bytes are a view into it.
+        const auto uuid = services_.random.uuid();
+        for (std::uint8_t byte : uuid.bytes()) {
             static constexpr char kHex[] = "0123456789abcdef";
             token += kHex[byte >> 4];
             token += kHex[byte & 0x0F];
