@@ -27,17 +27,19 @@ SharedSetupImporter::SharedSetupImporter(ControlEngine& engine, const AutoMapSou
     : engine_(engine), sources_(sources) {}
 
 SharedSetupResolver::Result SharedSetupImporter::resolved(const SharedFile& file,
-                                                     const FindHue& findHue) const {
+                                                          const FindHue& findHue) const {
     const SharedSetupResolver resolver(engine_.layout(), sources_.uaChannels(),
                                        sources_.obsSceneNames());
     return resolver.resolve(file, findHue);
 }
 
-SharedImportReview SharedSetupImporter::review(const SharedFile& file, const FindHue& findHue) const {
+SharedImportReview SharedSetupImporter::review(const SharedFile& file,
+                                               const FindHue& findHue) const {
     return resolved(file, findHue).review;
 }
 
-std::optional<Uuid> SharedSetupImporter::importSetup(const SharedFile& file, const FindHue& findHue) {
+std::optional<Uuid> SharedSetupImporter::importSetup(const SharedFile& file,
+                                                     const FindHue& findHue) {
     if (file.kind != SharedFile::Kind::setup) return std::nullopt;
     const auto controls = resolved(file, findHue).controls;
 
