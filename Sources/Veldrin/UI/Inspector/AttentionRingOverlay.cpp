@@ -42,6 +42,13 @@ AttentionRingOverlay::AttentionRingOverlay(QWidget* field)
     follow();
 }
 
+std::function<void(bool)> AttentionRingOverlay::ringSwitch(QWidget* field) {
+    auto* ring = new AttentionRingOverlay(field);
+    return [ring = QPointer<AttentionRingOverlay>(ring)](bool on) {
+        if (ring) ring->setActive(on);
+    };
+}
+
 void AttentionRingOverlay::setActive(bool isActive) {
     if (isActive == isActive_) return;
     isActive_ = isActive;

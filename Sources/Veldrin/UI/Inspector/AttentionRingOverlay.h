@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace veldrin {
@@ -17,6 +18,8 @@ class AttentionRingOverlay : public QWidget {
     // Rings `field`, once it sits in its place in the inspector; owned by the host, and gone
     // with the field.
     explicit AttentionRingOverlay(QWidget* field);
+    // Rings `field` and gives the switch of its ring (which does nothing once the ring is gone).
+    static std::function<void(bool)> ringSwitch(QWidget* field);
 
     void setActive(bool isActive);
     bool isActive() const { return isActive_; }

@@ -22,18 +22,6 @@ namespace veldrin {
 
 using InspectorStyle::qs;
 
-namespace {
-
-// Rings `field` while its row asks for attention.
-std::function<void(bool)> knobRowRing(QWidget* field) {
-    auto* ring = new AttentionRingOverlay(field);
-    return [ring = QPointer<AttentionRingOverlay>(ring)](bool on) {
-        if (ring) ring->setActive(on);
-    };
-}
-
-}  // namespace
-
 KnobRowsView::KnobRowsView(ControlEngine& engine, Kind kind,
                            std::function<void(const SettingsPage&)> showSettingsPage,
                            QWidget* parent)
@@ -162,7 +150,7 @@ KeyedRows::Made KnobRowsView::makeMenu(const KnobRow& model) {
     });
     QLabel* label = nullptr;
     QWidget* line = InspectorRowParts::labelledRow(model.label, button, &label);
-    auto ring = knobRowRing(button);
+    auto ring = AttentionRingOverlay::ringSwitch(button);
     return {line, [this, button, line, label, ring](std::size_t at) {
                 const KnobRow& r = rows_[at];
                 button->setTitle(r.value);
@@ -232,7 +220,7 @@ KeyedRows::Made KnobRowsView::makeText(const KnobRow& model) {
     });
     QLabel* label = nullptr;
     QWidget* line = InspectorRowParts::labelledRow(model.label, field, &label);
-    auto ring = knobRowRing(field);
+    auto ring = AttentionRingOverlay::ringSwitch(field);
     return {line, [this, field, line, label, ring](std::size_t at) {
                 const KnobRow& r = rows_[at];
                 const QString text = qs(r.value);

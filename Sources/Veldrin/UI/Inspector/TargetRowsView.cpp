@@ -26,18 +26,6 @@ namespace veldrin {
 using InspectorStyle::qs;
 using Control = TargetRow::Control;
 
-namespace {
-
-// Rings `field` while its row asks for attention.
-std::function<void(bool)> ringOf(QWidget* field) {
-    auto* ring = new AttentionRingOverlay(field);
-    return [ring = QPointer<AttentionRingOverlay>(ring)](bool on) {
-        if (ring) ring->setActive(on);
-    };
-}
-
-}  // namespace
-
 TargetRowsView::TargetRowsView(ControlEngine& engine,
                                std::shared_ptr<const InspectorRowsSetup> setup, QWidget* parent)
     : InspectorSlot(parent),
@@ -132,7 +120,7 @@ KeyedRows::Made TargetRowsView::make(std::size_t place) {
         }
         case Control::addWheelItem: {
             auto* add = new AddWheelItemMenuView(engine_, setup_);
-            auto ring = ringOf(add->button());
+            auto ring = AttentionRingOverlay::ringSwitch(add->button());
             return {add, [this, add, ring](std::size_t at) {
                         add->display(id_);
                         ring(rows_[at].hasAttention);
@@ -222,7 +210,7 @@ KeyedRows::Made TargetRowsView::makeField(const TargetRow& model) {
     if (!chooser) return {new QWidget, {}};
     QWidget* line = InspectorRowParts::labelledRow(model.label, chooser);
     line->setToolTip(qs(model.help));
-    auto ring = ringOf(chooser);
+    auto ring = AttentionRingOverlay::ringSwitch(chooser);
     return {line, [this, chooser, ring](std::size_t at) {
                 chooser->refresh();
                 ring(rows_[at].hasAttention);
@@ -266,7 +254,7 @@ KeyedRows::Made TargetRowsView::makeCommand(const TargetRow& model) {
         TargetRows::setText(engine_, id_, field, text);
     };
     command->setToolTip(qs(model.help));
-    auto ring = ringOf(command->field());
+    auto ring = AttentionRingOverlay::ringSwitch(command->field());
     return {command, [this, command, field, ring](std::size_t at) {
                 command->setCommand(text(field));
                 ring(rows_[at].hasAttention);
