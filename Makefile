@@ -50,10 +50,11 @@ sanitize: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		bash scripts/run-test-shards.sh build-sanitize $(JOBS)
 
-# The benchmarks only, optimised and warning-free.
+# The benchmarks only, optimised and warning-free (the end-to-end ones with the Linux adapters
+# they drive; the app itself isn't built).
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRIN_BENCHMARKS=ON \
-		-DVELDRIN_CORE_ONLY=ON -DVELDRIN_WERROR=ON
+		-DVELDRIN_CORE_ONLY=OFF -DVELDRIN_WERROR=ON
 	cmake --build build-bench -j $(JOBS) --target \
 		$$(for b in Benchmarks/*_benchmark.cpp; do basename "$$b" .cpp; done)
 	@for b in build-bench/Benchmarks/*_benchmark; do [ -x "$$b" ] && "$$b"; done

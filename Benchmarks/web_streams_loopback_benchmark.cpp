@@ -38,6 +38,7 @@
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
+#include "Support/WebControllersRig.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
@@ -49,34 +50,13 @@ namespace {
 constexpr double kSeconds = 5.0;
 constexpr int kTickMilliseconds = 50;
 
-struct LoopbackApp {
-    QtScheduler scheduler;
-    test::InMemoryStore defaults;
-    test::InMemorySecretStore secrets;
-    test::RecordingTargetFactory targets;
-    test::FakeMeterSources meterSources;
-    test::FakeMidiSystem system;
-    test::FakeFileSystem files;
-    MidiEngine midi{system, scheduler, scheduler, files};
-    test::SequentialRandomSource random;
+struct LoopbackApp : test::WebControllersRig<QtScheduler> {
     MicroHttpdListener listener;
-    std::unique_ptr<DeviceManager> devices;
     std::unique_ptr<WebServer> server;
 
     LoopbackApp() {
         defaults.setBool(WebServer::kEnabledKey, true);
-        ControllerModels models{
-            {"Twister",
-             [] {
-                 ControllerLayout layout = ControllerLayout::twister();
-                 layout.shortName = "Twister";
-                 return std::make_unique<test::RecordingDriver>(layout);
-             }},
-            {"Web Controller", [] { return std::make_unique<WebControllerDriver>(); }}};
-        EngineServices services{scheduler, scheduler, defaults,
-                                secrets,   targets,   [] { return std::optional<std::string>(); }};
-        services.obsMeters = &meterSources.obs;
-        devices = DeviceManager::make(models, std::move(services), midi);
+        makeControllers();
         for (ControlEngine* engine : *devices->engines()) {
             engine->modifyConfig([](AppConfig& config) {
                 for (int slot = 0; slot < 16; ++slot) {

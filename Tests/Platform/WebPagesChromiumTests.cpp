@@ -42,6 +42,7 @@
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
+#include "Support/WebControllersRig.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -206,35 +207,14 @@ class Chromium {
 
 // The app's side: a Twister on a recording driver, the web controller, and the web server on
 // libmicrohttpd, all on the real event loop.
-struct App {
-    QtScheduler scheduler;
-    InMemoryStore defaults;
-    InMemorySecretStore secrets;
-    RecordingTargetFactory targets;
-    FakeMeterSources meterSources;
-    FakeMidiSystem system;
-    FakeFileSystem files;
-    MidiEngine midi{system, scheduler, scheduler, files};
-    SequentialRandomSource random;
+struct App : WebControllersRig<QtScheduler> {
     MicroHttpdListener listener;
-    std::unique_ptr<DeviceManager> devices;
     std::unique_ptr<WebServer> server;
     std::vector<std::pair<std::string, std::int64_t>> edits;
 
     App() {
         defaults.setBool(WebServer::kEnabledKey, true);
-        ControllerModels models{
-            {"Twister",
-             [] {
-                 ControllerLayout layout = ControllerLayout::twister();
-                 layout.shortName = "Twister";
-                 return std::make_unique<RecordingDriver>(layout);
-             }},
-            {"Web Controller", [] { return std::make_unique<WebControllerDriver>(); }}};
-        EngineServices services{scheduler, scheduler, defaults,
-                                secrets,   targets,   [] { return std::optional<std::string>(); }};
-        services.obsMeters = &meterSources.obs;
-        devices = DeviceManager::make(models, std::move(services), midi);
+        makeControllers();
         twisterDriver().send(
             ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
         WebServer::Services web{defaults, secrets, scheduler, scheduler, random, listener};
@@ -244,16 +224,6 @@ struct App {
             edits.emplace_back(engine.layout().shortName, slot);
         };
     }
-
-    ControlEngine& engine(const std::string& shortName) {
-        for (ControlEngine* e : *devices->engines()) {
-            if (e->layout().shortName == shortName) return *e;
-        }
-        throw std::runtime_error("no engine " + shortName);
-    }
-    ControlEngine& twister() { return engine("Twister"); }
-    ControlEngine& web() { return engine("Web Controller"); }
-    RecordingDriver& twisterDriver() { return static_cast<RecordingDriver&>(twister().driver()); }
 
     // Assigns a control and waits for its target to be built.
     std::shared_ptr<RecordingTarget> assign(ControlEngine& e, int id, const std::string& name) {

@@ -14,6 +14,7 @@
 #include "Support/RecordingDriver.h"
 #include "Support/RecordingTargetFactory.h"
 #include "Support/SequentialRandomSource.h"
+#include "Support/WebControllersRig.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Drivers/WebController/WebControllerDriver.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -25,37 +26,16 @@ namespace {
 
 // A Twister on a recording driver (the main controller) and the real web controller, a web
 // server over a fake listener, in virtual time.
-struct WebServerFixture {
-    ManualScheduler scheduler;
-    InMemoryStore defaults;
-    InMemorySecretStore secrets;
-    RecordingTargetFactory targets;
-    FakeMeterSources meterSources;
-    FakeMidiSystem system;
-    FakeFileSystem files;
-    MidiEngine midi{system, scheduler, scheduler, files};
-    SequentialRandomSource random;
+struct WebServerFixture : WebControllersRig<ManualScheduler> {
     FakeWebListener listener;
     std::string hostName = "studio";
-    std::unique_ptr<DeviceManager> devices;
     std::unique_ptr<WebServer> server;
     std::vector<std::pair<std::string, std::int64_t>> edits;
 
     explicit WebServerFixture(bool enabled = true, bool network = false) {
         if (enabled) defaults.setBool(WebServer::kEnabledKey, true);
         if (network) defaults.setBool(WebServer::kNetworkKey, true);
-        ControllerModels models{
-            {"Twister",
-             [] {
-                 ControllerLayout layout = ControllerLayout::twister();
-                 layout.shortName = "Twister";
-                 return std::make_unique<RecordingDriver>(layout);
-             }},
-            {"Web Controller", [] { return std::make_unique<WebControllerDriver>(); }}};
-        EngineServices services{scheduler, scheduler, defaults,
-                                secrets,   targets,   [] { return std::optional<std::string>(); }};
-        services.obsMeters = &meterSources.obs;
-        devices = DeviceManager::make(models, std::move(services), midi);
+        makeControllers();
         scheduler.runDue();
         server = std::make_unique<WebServer>(
             *devices, WebServer::Services{defaults, secrets, scheduler, scheduler, random, listener,
@@ -64,14 +44,6 @@ struct WebServerFixture {
             edits.emplace_back(engine.layout().shortName, slot);
         };
     }
-
-    ControlEngine& engine(const std::string& shortName) {
-        for (ControlEngine* e : *devices->engines()) {
-            if (e->layout().shortName == shortName) return *e;
-        }
-        throw std::runtime_error("no engine " + shortName);
-    }
-    ControlEngine& web() { return engine("Web Controller"); }
 
     void assign(ControlEngine& e, int id, TargetKind kind, const std::string& name = "") {
         e.modifyConfig([&](AppConfig& config) {
