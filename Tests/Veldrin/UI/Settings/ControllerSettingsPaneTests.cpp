@@ -22,6 +22,7 @@
 #include "Support/FakeFileSystem.h"
 #include "Support/FakeLPD8.h"
 #include "Support/FakeMidiSystem.h"
+#include "Support/NamedWidgets.h"
 #include "Veldrin/UI/Settings/BrightnessSlider.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
@@ -56,21 +57,8 @@ constexpr const char* kOwnNano = R"({
   "pairs": {"turns": "Knob", "presses": "S", "name": "Press each knob with its S button"}
 })";
 
-template <typename Widget>
-Widget* child(const QWidget& parent, const char* name) {
-    auto* found = parent.findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-// Whether the widget named `name` would be drawn while the page is shown.
-bool shown(const QWidget& page, const char* name) {
-    const auto* found = child<QWidget>(page, name);
-    return found && found->isVisibleTo(&page);
-}
-
 std::string text(const QWidget& page, const char* name) {
-    return child<QLabel>(page, name)->text().toStdString();
+    return namedChild<QLabel>(page, name)->text().toStdString();
 }
 
 class ControllerSettingsPaneTest : public ::testing::Test, protected EngineFixture {
@@ -159,32 +147,32 @@ TEST_F(ControllerSettingsPaneTest, ATwisterShowsItsSectionsSetupsSharingAndSpeed
     ControlEngine& twister = make();
     auto page = pane(twister);
     page->show();
-    EXPECT_TRUE(shown(*page, "twister"));
+    EXPECT_TRUE(shownIn(*page, "twister"));
     EXPECT_EQ(page->findChild<QWidget*>("controller"), nullptr);
-    EXPECT_TRUE(shown(*page, "setups"));
-    EXPECT_TRUE(shown(*page, "sharing"));
-    EXPECT_TRUE(shown(*page, "speed"));
-    EXPECT_FALSE(shown(*page, "exportController"));
-    EXPECT_FALSE(shown(*page, "pairing"));
-    EXPECT_FALSE(shown(*page, "knobSpeed"));
-    EXPECT_EQ(child<QPushButton>(*page, "wheelSpeed")->text(), "Normal");
+    EXPECT_TRUE(shownIn(*page, "setups"));
+    EXPECT_TRUE(shownIn(*page, "sharing"));
+    EXPECT_TRUE(shownIn(*page, "speed"));
+    EXPECT_FALSE(shownIn(*page, "exportController"));
+    EXPECT_FALSE(shownIn(*page, "pairing"));
+    EXPECT_FALSE(shownIn(*page, "knobSpeed"));
+    EXPECT_EQ(namedChild<QPushButton>(*page, "wheelSpeed")->text(), "Normal");
 
-    EXPECT_TRUE(shown(*page, "channels")) << "not read yet: the channels are set by hand";
-    EXPECT_FALSE(shown(*page, "readOnly"));
-    EXPECT_FALSE(child<QPushButton>(*page, "restoreFactory")->isEnabled());
-    auto* encoders = child<QComboBox>(*page, "channel1");
+    EXPECT_TRUE(shownIn(*page, "channels")) << "not read yet: the channels are set by hand";
+    EXPECT_FALSE(shownIn(*page, "readOnly"));
+    EXPECT_FALSE(namedChild<QPushButton>(*page, "restoreFactory")->isEnabled());
+    auto* encoders = namedChild<QComboBox>(*page, "channel1");
     EXPECT_EQ(encoders->count(), 16);
     EXPECT_EQ(encoders->itemText(15), "Channel 16");
     encoders->activated(6);
     EXPECT_EQ(twister.config().encoderChannel, 7);
-    EXPECT_TRUE(child<QPushButton>(*page, "restoreFactory")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(*page, "restoreFactory")->isEnabled());
 
     plugIn(twister);
-    EXPECT_EQ(child<StatusLine>(*page, "status")->text(), "Connected");
+    EXPECT_EQ(namedChild<StatusLine>(*page, "status")->text(), "Connected");
     twisterSettingsArrive({{21, "Set its switch to CC Hold."}});
-    EXPECT_TRUE(shown(*page, "readOnly"));
-    EXPECT_FALSE(shown(*page, "channels"));
-    EXPECT_TRUE(shown(*page, "problems"));
+    EXPECT_TRUE(shownIn(*page, "readOnly"));
+    EXPECT_FALSE(shownIn(*page, "channels"));
+    EXPECT_TRUE(shownIn(*page, "problems"));
 
     twister.lastMessage().text = std::optional<std::string>("Ch 1 \u00B7 CC 3 \u00B7 64");
     EXPECT_EQ(text(*page, "lastMessage"), "Ch 1 \u00B7 CC 3 \u00B7 64");
@@ -210,12 +198,13 @@ TEST_F(ControllerSettingsPaneTest, AnotherBuiltInDriverShowsOnlyItsStatus) {
     auto page = pane(keyboard);
     page->show();
     EXPECT_EQ(page->findChild<QWidget*>("twister"), nullptr);
-    EXPECT_EQ(child<SettingsSection>(*page, "controller")->header()->text(), "Komplete Kontrol");
-    EXPECT_EQ(child<StatusLine>(*page, "status")->text(), "Not connected");
-    EXPECT_FALSE(shown(*page, "ownDescription"));
-    EXPECT_FALSE(shown(*page, "editControls"));
-    EXPECT_FALSE(shown(*page, "exportController"));
-    EXPECT_FALSE(shown(*page, "pairing"));
+    EXPECT_EQ(namedChild<SettingsSection>(*page, "controller")->header()->text(),
+              "Komplete Kontrol");
+    EXPECT_EQ(namedChild<StatusLine>(*page, "status")->text(), "Not connected");
+    EXPECT_FALSE(shownIn(*page, "ownDescription"));
+    EXPECT_FALSE(shownIn(*page, "editControls"));
+    EXPECT_FALSE(shownIn(*page, "exportController"));
+    EXPECT_FALSE(shownIn(*page, "pairing"));
     EXPECT_EQ(page->findChild<QWidget*>("lpd8"), nullptr);
 }
 
@@ -224,28 +213,28 @@ TEST_F(ControllerSettingsPaneTest, AnOwnDescriptionSaysItMovedOnlyWhenItDid) {
         described(kOwnNano, std::string(kDevicesFolder) + "/nanokontrol2.json", true);
     auto page = pane(nano);
     page->show();
-    EXPECT_TRUE(shown(*page, "ownDescription"));
-    EXPECT_TRUE(shown(*page, "editControls"));
-    EXPECT_TRUE(shown(*page, "exportController"));
-    EXPECT_TRUE(shown(*page, "pairing"));
+    EXPECT_TRUE(shownIn(*page, "ownDescription"));
+    EXPECT_TRUE(shownIn(*page, "editControls"));
+    EXPECT_TRUE(shownIn(*page, "exportController"));
+    EXPECT_TRUE(shownIn(*page, "pairing"));
     EXPECT_EQ(text(*page, "pairingName"), "Press each knob with its S button");
 
     trashFailure = "The file is locked.";
-    child<QPushButton>(*page, "useBuiltIn")->click();
-    EXPECT_FALSE(shown(*page, "trashNote"));
+    namedChild<QPushButton>(*page, "useBuiltIn")->click();
+    EXPECT_FALSE(shownIn(*page, "trashNote"));
     EXPECT_EQ(text(*page, "trashFailure"), "Couldn't move it to the Trash: The file is locked.");
     trashFailure.reset();
-    child<QPushButton>(*page, "useBuiltIn")->click();
-    EXPECT_TRUE(shown(*page, "trashNote"));
-    EXPECT_FALSE(shown(*page, "trashFailure"));
+    namedChild<QPushButton>(*page, "useBuiltIn")->click();
+    EXPECT_TRUE(shownIn(*page, "trashNote"));
+    EXPECT_FALSE(shownIn(*page, "trashFailure"));
 
-    child<QPushButton>(*page, "editControls")->click();
+    namedChild<QPushButton>(*page, "editControls")->click();
     EXPECT_EQ(opened, std::vector<std::optional<SettingsPage>>{
                           SettingsPage::editController("nanoKONTROL2")});
 
-    child<QCheckBox>(*page, "paired")->click();
+    namedChild<QCheckBox>(*page, "paired")->click();
     EXPECT_TRUE(nano.controlMoves().isPaired());
-    EXPECT_TRUE(child<QCheckBox>(*page, "paired")->isChecked());
+    EXPECT_TRUE(namedChild<QCheckBox>(*page, "paired")->isChecked());
 }
 
 TEST_F(ControllerSettingsPaneTest, AnLPD8ShowsItsProgramsAndTheirToggles) {
@@ -255,15 +244,15 @@ TEST_F(ControllerSettingsPaneTest, AnLPD8ShowsItsProgramsAndTheirToggles) {
         {1, programData(1, 9)}, {2, programData(2, 9, {3, 7})}, {3, programData(3, 9, {3})}};
     auto page = pane(lpd8);
     page->show();
-    EXPECT_FALSE(child<QPushButton>(*page, "readAgain")->isEnabled()) << "read on showing";
+    EXPECT_FALSE(namedChild<QPushButton>(*page, "readAgain")->isEnabled()) << "read on showing";
     scheduler.advance(6.5);
     EXPECT_EQ(text(*page, "program1"), "Channel 10 \u00B7 pads momentary");
     EXPECT_EQ(text(*page, "program2"), "Channel 10 \u00B7 pads 3, 7 toggle");
     EXPECT_EQ(text(*page, "program3"), "Channel 10 \u00B7 pad 3 toggle");
     EXPECT_EQ(text(*page, "program4"), "\u2013");
     EXPECT_EQ(text(*page, "status"), "The LPD8 didn't answer (is it plugged in?)");
-    EXPECT_TRUE(child<QPushButton>(*page, "makeMomentary")->isEnabled());
-    EXPECT_EQ(child<QLabel>(*page, "program2")->palette().color(QPalette::WindowText),
+    EXPECT_TRUE(namedChild<QPushButton>(*page, "makeMomentary")->isEnabled());
+    EXPECT_EQ(namedChild<QLabel>(*page, "program2")->palette().color(QPalette::WindowText),
               SettingsForm::orange());
 }
 
@@ -303,7 +292,7 @@ TEST_F(ControllerSettingsPaneTest, ASetupsMenusAreFilledAsTheyOpenAndActOnTheirS
     auto* row = page->findChild<SetupRow*>();
     ASSERT_NE(row, nullptr);
     const auto choose = [&](const char* button, const QString& title) {
-        QMenu* menu = child<QToolButton>(*row, button)->menu();
+        QMenu* menu = namedChild<QToolButton>(*row, button)->menu();
         Q_EMIT menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             if (action->text() == title) return action->trigger();
@@ -311,7 +300,7 @@ TEST_F(ControllerSettingsPaneTest, ASetupsMenusAreFilledAsTheyOpenAndActOnTheirS
         ADD_FAILURE() << "no " << title.toStdString();
     };
     choose("banks", "Bank 2");
-    EXPECT_EQ(child<QToolButton>(*row, "banks")->text(), "Bank 2");
+    EXPECT_EQ(namedChild<QToolButton>(*row, "banks")->text(), "Bank 2");
     workspace.running = {{"firefox.desktop", "Firefox"}};
     choose("app", "While Firefox runs");
     EXPECT_EQ(twister.setups().setupList()->at(0).whileRunning, "firefox.desktop");
@@ -407,7 +396,9 @@ TEST_F(ControllerSettingsPictures, OwnDescription) {
         [this]() -> ControlEngine& {
             return described(kOwnNano, std::string(kDevicesFolder) + "/nanokontrol2.json", true);
         },
-        [](ControlEngine&, QWidget& page) { child<QPushButton>(page, "useBuiltIn")->click(); });
+        [](ControlEngine&, QWidget& page) {
+            namedChild<QPushButton>(page, "useBuiltIn")->click();
+        });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Support/EngineFixture.h"
 #include "Support/FakeFileSystem.h"
 #include "Support/FakeMidiSystem.h"
+#include "Support/NamedWidgets.h"
 #include "Veldrin/UI/Settings/AddControllerPane.h"
 #include "Veldrin/UI/Settings/ControlRows.h"
 #include "Veldrin/UI/Settings/ControlsEditorSections.h"
@@ -45,18 +46,6 @@ constexpr const char* kMixer = R"({
                {"type": "fader", "count": 3, "cc": 30},
                {"type": "button", "cc": 40, "label": "Rec"}]
 })";
-
-template <typename Widget>
-Widget* child(const QWidget& parent, const char* name) {
-    auto* found = parent.findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-bool shownIn(const QWidget& page, const char* name) {
-    const auto* found = child<QWidget>(page, name);
-    return found && found->isVisibleTo(&page);
-}
 
 MIDIMessage cc(int number, int value) {
     return {MIDIMessage::Kind::controlChange, 0, static_cast<std::uint8_t>(number),
@@ -129,17 +118,17 @@ TEST_F(ControllerSetupPanesTest, TheAddPageLearnsAChosenDeviceAndShowsItsTiles) 
 
     midiSystem.addDevice("Studio Pads", 501, true, true, "Studio Pads MIDI");
     scheduler.advance(2.0);
-    auto* picker = child<QComboBox>(page, "devicePicker");
+    auto* picker = namedChild<QComboBox>(page, "devicePicker");
     ASSERT_TRUE(shownIn(page, "devicePicker")) << "plugged in while the page shows";
     ASSERT_EQ(picker->count(), 2);
     EXPECT_EQ(picker->itemText(0).toStdString(), "Choose…");
     picker->setCurrentIndex(1);
     picker->activated(1);
-    EXPECT_EQ(child<QLineEdit>(page, "name")->text().toStdString(), "Studio Pads");
+    EXPECT_EQ(namedChild<QLineEdit>(page, "name")->text().toStdString(), "Studio Pads");
     EXPECT_TRUE(shownIn(page, "learning"));
     EXPECT_FALSE(shownIn(page, "import"));
     EXPECT_TRUE(shownIn(page, "hint"));
-    EXPECT_FALSE(child<QPushButton>(page, "save")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(page, "save")->isEnabled());
     picture(page, "add-first-touch");
 
     for (int knob = 0; knob < 10; ++knob) {
@@ -151,7 +140,7 @@ TEST_F(ControllerSetupPanesTest, TheAddPageLearnsAChosenDeviceAndShowsItsTiles) 
     EXPECT_EQ(page.editor()->rows()->tiles().size(), 13u);
     EXPECT_TRUE(page.editor()->rows()->tiles().back()->tile().isTouched);
     EXPECT_TRUE(shownIn(page, "selectedControl"));
-    EXPECT_TRUE(child<QPushButton>(page, "save")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(page, "save")->isEnabled());
     picture(page, "add-learning");
 }
 
@@ -160,7 +149,7 @@ TEST_F(ControllerSetupPanesTest, ATileDraggedOverAnotherTakesItsPlaceAndKeepsIts
     midiSystem.addDevice("Knobs", 502, true, true, "Knobs");
     midiSystem.notify();
     scheduler.runDue();
-    child<QComboBox>(page, "devicePicker")->activated(1);
+    namedChild<QComboBox>(page, "devicePicker")->activated(1);
     for (int knob = 0; knob < 4; ++knob) play("Knobs", cc(20 + knob, 30));
     ControlRows& rows = *page.editor()->rows();
     const auto before = rows.tiles();
@@ -189,22 +178,23 @@ TEST_F(ControllerSetupPanesTest, AnOfferedPortIsLearnedWhenThePageOpens) {
     auto* add = dynamic_cast<AddControllerPane*>(page.get());
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->model().learner().port.get(), "Keys 49 MIDI");
-    EXPECT_EQ(child<QComboBox>(*page, "devicePicker")->currentText().toStdString(), "Keys 49 MIDI");
+    EXPECT_EQ(namedChild<QComboBox>(*page, "devicePicker")->currentText().toStdString(),
+              "Keys 49 MIDI");
     EXPECT_EQ(requestedPort.get(), std::nullopt);
 }
 
 TEST_F(ControllerSetupPanesTest, TheEditPageSavesWithoutARestartAndCancelGoesBack) {
     context.engine = &mixer();
     EditControllerPane page(context);
-    auto* save = child<QPushButton>(page, "save");
+    auto* save = namedChild<QPushButton>(page, "save");
     EXPECT_EQ(save->text().toStdString(), "Save");
-    EXPECT_EQ(child<SettingsSection>(page, "controller")->header()->text().toStdString(),
+    EXPECT_EQ(namedChild<SettingsSection>(page, "controller")->header()->text().toStdString(),
               "Edit Mixer Eight");
     EXPECT_EQ(page.editor()->rows()->tiles().size(), 8u);
 
     auto& learner = page.model().learner();
     learner.selected = learner.controls->at(4).id;
-    auto* type = child<QComboBox>(page, "type");
+    auto* type = namedChild<QComboBox>(page, "type");
     EXPECT_EQ(type->currentText().toStdString(), "Fader");
     picture(page, "edit");
 
@@ -212,7 +202,7 @@ TEST_F(ControllerSetupPanesTest, TheEditPageSavesWithoutARestartAndCancelGoesBac
     EXPECT_TRUE(shownIn(page, "saved"));
     EXPECT_FALSE(shownIn(page, "showFile"));
     EXPECT_FALSE(shownIn(page, "restartNow"));
-    child<QPushButton>(page, "cancel")->click();
+    namedChild<QPushButton>(page, "cancel")->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], SettingsPage::controller("Mixer8"));
 }
@@ -223,7 +213,7 @@ TEST_F(ControllerSetupPanesTest, WithARestartTheEditPageSavesAndRestarts) {
     context.controllerSetup.restart = [&] { ++restarts; };
     context.engine = &mixer();
     EditControllerPane page(context);
-    auto* save = child<QPushButton>(page, "save");
+    auto* save = namedChild<QPushButton>(page, "save");
     EXPECT_EQ(save->text().toStdString(), "Save and Restart");
     save->click();
     EXPECT_EQ(restarts, 1);

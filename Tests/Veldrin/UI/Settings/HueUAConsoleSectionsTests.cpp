@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Support/HueSettingsFixture.h"
+#include "Support/NamedWidgets.h"
 #include "Support/UAConsoleFixture.h"
 #include "Veldrin/UI/Models/Settings/UAImportModel.h"
 #include "Veldrin/UI/Settings/HueSettingsSections.h"
@@ -26,19 +27,12 @@
 namespace veldrin::test::hue_u_a_console_sections_tests {
 namespace {
 
-template <typename Widget>
-Widget* named(const QWidget& parent, const char* name) {
-    auto* found = parent.findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 std::string textOf(const QWidget& parent, const char* name) {
-    return named<QLabel>(parent, name)->text().toStdString();
+    return namedChild<QLabel>(parent, name)->text().toStdString();
 }
 
 bool shows(const QWidget& parent, const char* name) {
-    return named<QWidget>(parent, name)->isVisible();
+    return namedChild<QWidget>(parent, name)->isVisible();
 }
 
 // Shows `sections` in a window as a page holds them, lets `play` act, and saves the window
@@ -75,14 +69,14 @@ TEST_F(HueSections, UnpairedThePageSearchesOnceAndConnectsAFoundBridge) {
     sections.show();
     EXPECT_EQ(browser.browsedTypes.size(), 1u);
     EXPECT_TRUE(shows(sections, "notConnected"));
-    EXPECT_FALSE(named<QPushButton>(sections, "searchAgain")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(sections, "searchAgain")->isEnabled());
     EXPECT_EQ(textOf(sections, "noBridges"), "Searching your network…");
     EXPECT_TRUE(shows(sections, "searching"));
 
     finishDiscovery(bridge.host);
     EXPECT_FALSE(shows(sections, "noBridges"));
-    EXPECT_TRUE(named<QPushButton>(sections, "searchAgain")->isEnabled());
-    named<QPushButton>(sections, "connectBridge")->click();
+    EXPECT_TRUE(namedChild<QPushButton>(sections, "searchAgain")->isEnabled());
+    namedChild<QPushButton>(sections, "connectBridge")->click();
 
     EXPECT_TRUE(shows(sections, "waitingTitle"));
     EXPECT_EQ(textOf(sections, "waitingTitle"), "Press the link button on “Living Room”");
@@ -93,7 +87,7 @@ TEST_F(HueSections, UnpairedThePageSearchesOnceAndConnectsAFoundBridge) {
     ASSERT_NE(pulse, nullptr);
     EXPECT_EQ(pulse->state(), QAbstractAnimation::Running) << "the symbol pulses";
 
-    named<QPushButton>(sections, "cancelPairing")->click();
+    namedChild<QPushButton>(sections, "cancelPairing")->click();
     EXPECT_TRUE(shows(sections, "notConnected"));
     EXPECT_FALSE(shows(sections, "pairingFailure"));
     EXPECT_NE(pulse->state(), QAbstractAnimation::Running);
@@ -105,8 +99,8 @@ TEST_F(HueSections, UnpairedThePageSearchesOnceAndConnectsAFoundBridge) {
 TEST_F(HueSections, TheAddressFieldKeepsWhatIsTypedAndReturnSkipsTheBlankCheck) {
     HueSettingsSections sections(services());
     sections.show();
-    auto* field = named<QLineEdit>(sections, "manualHost");
-    auto* connect = named<QPushButton>(sections, "connectAddress");
+    auto* field = namedChild<QLineEdit>(sections, "manualHost");
+    auto* connect = namedChild<QPushButton>(sections, "connectAddress");
     EXPECT_EQ(field->placeholderText(), "Bridge IP address");
     EXPECT_FALSE(connect->isEnabled());
 
@@ -136,12 +130,12 @@ TEST_F(HueSections, PairedItCountsTheLightsAndDisconnectReturnsToTheSearch) {
     EXPECT_FALSE(shows(sections, "manualHost"));
     EXPECT_TRUE(browser.browsedTypes.empty()) << "no discovery while paired";
 
-    named<QPushButton>(sections, "reload")->click();
+    namedChild<QPushButton>(sections, "reload")->click();
     EXPECT_TRUE(shows(sections, "loadingResources"));
     answerLoad();
     EXPECT_FALSE(shows(sections, "loadingResources"));
 
-    named<QPushButton>(sections, "disconnect")->click();
+    namedChild<QPushButton>(sections, "disconnect")->click();
     EXPECT_TRUE(shows(sections, "notConnected"));
     EXPECT_FALSE(shows(sections, "roomsAndZones"));
     EXPECT_TRUE(shows(sections, "manualHost"));
@@ -229,14 +223,14 @@ TEST_F(UAConsoleSections, TheImportRowsButtonAndQuitOffer) {
     UAConsoleSettingsSections sections(services());
     sections.show();
     ua.settle();
-    EXPECT_EQ(named<StatusLine>(sections, "status")->dot(), StatusDot::green);
-    EXPECT_TRUE(named<QPushButton>(sections, "reloadChannels")->isEnabled());
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->dot(), StatusDot::green);
+    EXPECT_TRUE(namedChild<QPushButton>(sections, "reloadChannels")->isEnabled());
 
     const auto labels = sections.findChildren<QLabel*>("importLabel");
     ASSERT_EQ(labels.size(), 5);
     EXPECT_EQ(labels[0]->text(), "Bank 1 · Knob 1 · Vox");
     EXPECT_EQ(labels[4]->text(), "MIDI 40 (no knob uses it)");
-    auto* button = named<QPushButton>(sections, "importKnobs");
+    auto* button = namedChild<QPushButton>(sections, "importKnobs");
     EXPECT_EQ(button->text(), "Import 5 Knobs");
     EXPECT_FALSE(shows(sections, "imported"));
     EXPECT_FALSE(shows(sections, "quitUAMidiControl")) << "nothing imported yet";
@@ -244,7 +238,7 @@ TEST_F(UAConsoleSections, TheImportRowsButtonAndQuitOffer) {
     button->click();
     EXPECT_EQ(textOf(sections, "imported"), "Imported 4 knobs");
     EXPECT_EQ(sections.findChildren<QLabel*>("importLabel").size(), 5);
-    named<QPushButton>(sections, "quitUAMidiControl")->click();
+    namedChild<QPushButton>(sections, "quitUAMidiControl")->click();
     EXPECT_EQ(workspace.actions, std::vector<std::string>{"quit ua-midi-control"});
 }
 
@@ -258,7 +252,7 @@ TEST_F(UAConsoleSections, Pictures) {
     UAConsoleSettingsSections sections(services());
     picture(sections, "ua-import", [&] {
         ua.settle();
-        named<QPushButton>(sections, "importKnobs")->click();
+        namedChild<QPushButton>(sections, "importKnobs")->click();
     });
     files.write(kPreset, "{ not json");
     UAConsoleSettingsSections unreadable(services());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Support/CapturingLogSink.h"
+#include "Support/NamedWidgets.h"
 #include "Support/SettingsSectionsFixture.h"
 #include "Veldrin/UI/Settings/DAWSettingsSections.h"
 #include "Veldrin/UI/Settings/LiveSettingsSections.h"
@@ -22,20 +23,13 @@
 namespace veldrin::test {
 namespace {
 
-template <typename Widget>
-Widget* child(const QWidget& parent, const char* name) {
-    auto* found = parent.findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 std::string labelText(const QWidget& parent, const char* name) {
-    return child<QLabel>(parent, name)->text().toStdString();
+    return namedChild<QLabel>(parent, name)->text().toStdString();
 }
 
 // Whether the row holding `name` is shown in the (shown) section.
 bool rowShown(const QWidget& parent, const char* name) {
-    return child<QWidget>(parent, name)->isVisible();
+    return namedChild<QWidget>(parent, name)->isVisible();
 }
 
 class TargetSettingsSections : public ::testing::Test, protected SettingsSectionsFixture {
@@ -64,44 +58,44 @@ TEST_F(TargetSettingsSections, TheLogicPageStartsTheEmulationAndShowsItsRowsOnly
     DAWSettingsSections sections(mackie);
     sections.show();
     EXPECT_TRUE(mackie.isStarted());
-    EXPECT_EQ(child<StatusLine>(sections, "status")->text(), "Waiting for Logic Pro");
-    EXPECT_FALSE(child<QToolButton>(sections, "track chevron.left.2")->isEnabled());
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "Waiting for Logic Pro");
+    EXPECT_FALSE(namedChild<QToolButton>(sections, "track chevron.left.2")->isEnabled());
     EXPECT_FALSE(rowShown(sections, "vpots"));
     EXPECT_FALSE(rowShown(sections, "trackNames"));
-    EXPECT_TRUE(child<QLabel>(sections, "extenderStep")->isHidden());
-    EXPECT_FALSE(child<QToolButton>(sections, "fewerExtenders")->isEnabled());
+    EXPECT_TRUE(namedChild<QLabel>(sections, "extenderStep")->isHidden());
+    EXPECT_FALSE(namedChild<QToolButton>(sections, "fewerExtenders")->isEnabled());
 
-    child<QToolButton>(sections, "moreExtenders")->click();
+    namedChild<QToolButton>(sections, "moreExtenders")->click();
     EXPECT_EQ(*mackie.extenderCount(), 1);
     EXPECT_EQ(labelText(sections, "extenders"), "1 (16 tracks)");
     EXPECT_NE(labelText(sections, "extenderStep").find("Veldrin MCU XT 1,"), std::string::npos);
 
     logicNames(0, {"Kick"});
-    EXPECT_EQ(child<StatusLine>(sections, "status")->dot(), StatusDot::orange);
-    EXPECT_TRUE(child<QToolButton>(sections, "track chevron.left.2")->isEnabled());
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->dot(), StatusDot::orange);
+    EXPECT_TRUE(namedChild<QToolButton>(sections, "track chevron.left.2")->isEnabled());
     EXPECT_TRUE(rowShown(sections, "vpots"));
-    EXPECT_EQ(child<QComboBox>(sections, "vpots")->currentText(), "Pan");
+    EXPECT_EQ(namedChild<QComboBox>(sections, "vpots")->currentText(), "Pan");
     EXPECT_TRUE(labelText(sections, "trackNames").starts_with("1 Kick   2 —   3 —"));
 }
 
 TEST_F(TargetSettingsSections, SmartControlsAreSetUpFromTheChosenKnob) {
     SmartControlsSection section(*devices, virtualPort);
     section.show();
-    auto* start = child<QComboBox>(section, "startingAt");
+    auto* start = namedChild<QComboBox>(section, "startingAt");
     start->setCurrentIndex(11);
     start->activated(11);
-    EXPECT_EQ(child<QPushButton>(section, "setUp")->text(), "Set Up 5 Knobs");
+    EXPECT_EQ(namedChild<QPushButton>(section, "setUp")->text(), "Set Up 5 Knobs");
     EXPECT_FALSE(rowShown(section, "done"));
-    child<QPushButton>(section, "setUp")->click();
+    namedChild<QPushButton>(section, "setUp")->click();
     EXPECT_TRUE(rowShown(section, "done"));
     EXPECT_EQ(labelText(section, "done"),
               "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let Logic learn them "
               "(below).");
 
-    auto* controller = child<QComboBox>(section, "controller");
+    auto* controller = namedChild<QComboBox>(section, "controller");
     controller->activated(1);
     EXPECT_FALSE(rowShown(section, "done"));
-    EXPECT_EQ(child<QComboBox>(section, "bank")->count(), 2);
+    EXPECT_EQ(namedChild<QComboBox>(section, "bank")->count(), 2);
     controller->activated(2);
     EXPECT_FALSE(rowShown(section, "bank")) << "a single bank";
 }
@@ -118,12 +112,12 @@ TEST_F(TargetSettingsSections, TheLivePageUsesTheLinkWhileShown) {
     sections->show();
     EXPECT_EQ(labelText(*sections, "script"), "Not installed");
 
-    child<QPushButton>(*sections, "scriptButton")->click();
+    namedChild<QPushButton>(*sections, "scriptButton")->click();
     EXPECT_TRUE(rowShown(*sections, "error"));
     bundleScript();
-    child<QPushButton>(*sections, "scriptButton")->click();
+    namedChild<QPushButton>(*sections, "scriptButton")->click();
     EXPECT_FALSE(rowShown(*sections, "error"));
-    EXPECT_EQ(child<QPushButton>(*sections, "scriptButton")->text(), "Show");
+    EXPECT_EQ(namedChild<QPushButton>(*sections, "scriptButton")->text(), "Show");
 
     liveReports({{"type", "device"},
                  {"trackName", "Drums"},
@@ -132,7 +126,7 @@ TEST_F(TargetSettingsSections, TheLivePageUsesTheLinkWhileShown) {
     EXPECT_EQ(labelText(*sections, "selected"), "Drums · Simpler");
     EXPECT_EQ(labelText(*sections, "parameters"), "1 Cutoff   2 Res");
 
-    child<QPushButton>(*sections, "map")->click();
+    namedChild<QPushButton>(*sections, "map")->click();
     EXPECT_EQ(live.users(), 2);
     sections.reset();  // going away while shown
     EXPECT_EQ(live.users(), 1) << "the mapping's user stays";
@@ -143,7 +137,7 @@ TEST_F(TargetSettingsSections, OBSFieldsWriteAsTypedAndAPortOutOfRangeIsNotTaken
     OBSSettingsSections sections({twister, obs, &workspace});
     sections.show();
     EXPECT_EQ(obs.users(), 1);
-    auto* port = child<QLineEdit>(sections, "port");
+    auto* port = namedChild<QLineEdit>(sections, "port");
     EXPECT_EQ(port->placeholderText(), "4455");
 
     QTest::keyClicks(port, "70000");
@@ -154,7 +148,7 @@ TEST_F(TargetSettingsSections, OBSFieldsWriteAsTypedAndAPortOutOfRangeIsNotTaken
     EXPECT_EQ(twister.config().network.obsPort, 0);
     EXPECT_EQ(port->text(), "");
 
-    QTest::keyClicks(child<QLineEdit>(sections, "host"), "studio ");
+    QTest::keyClicks(namedChild<QLineEdit>(sections, "host"), "studio ");
     EXPECT_EQ(twister.config().network.obsHost, "studio ");
 
     sections.hide();
@@ -169,8 +163,8 @@ TEST_F(TargetSettingsSections, TypedPasswordsReachOnlyTheSecretStore) {
     RadioRA2SettingsSections ra2Sections({twister, radioRA2});
     obsSections.show();
     ra2Sections.show();
-    QTest::keyClicks(child<QLineEdit>(obsSections, "password"), "obs-s3cret");
-    QTest::keyClicks(child<QLineEdit>(ra2Sections, "password"), "ra2-s3cret");
+    QTest::keyClicks(namedChild<QLineEdit>(obsSections, "password"), "obs-s3cret");
+    QTest::keyClicks(namedChild<QLineEdit>(ra2Sections, "password"), "ra2-s3cret");
     scheduler.advance(5);  // the engine's save
 
     EXPECT_EQ(twister.config().network.obsPassword, "obs-s3cret");
@@ -192,12 +186,12 @@ TEST_F(TargetSettingsSections, RadioRA2ReconnectWaitsForAnAddress) {
     RadioRA2SettingsSections sections({twister, radioRA2});
     sections.show();
     EXPECT_EQ(radioRA2.users(), 1);
-    EXPECT_EQ(child<StatusLine>(sections, "status")->text(), "No repeater address");
-    EXPECT_FALSE(child<QPushButton>(sections, "reconnect")->isEnabled());
-    EXPECT_EQ(child<QLineEdit>(sections, "user")->placeholderText(), "lutron");
-    QTest::keyClicks(child<QLineEdit>(sections, "host"), "10.0.0.5");
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "No repeater address");
+    EXPECT_FALSE(namedChild<QPushButton>(sections, "reconnect")->isEnabled());
+    EXPECT_EQ(namedChild<QLineEdit>(sections, "user")->placeholderText(), "lutron");
+    QTest::keyClicks(namedChild<QLineEdit>(sections, "host"), "10.0.0.5");
     EXPECT_EQ(twister.config().network.radioRA2Host, "10.0.0.5");
-    EXPECT_TRUE(child<QPushButton>(sections, "reconnect")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(sections, "reconnect")->isEnabled());
     EXPECT_FALSE(rowShown(sections, "devices"));
     sections.hide();
     EXPECT_EQ(radioRA2.users(), 0);
