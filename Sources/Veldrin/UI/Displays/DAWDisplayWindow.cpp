@@ -17,15 +17,7 @@ constexpr double kRadius = 10;
 
 }  // namespace
 
-DAWDisplayWindow::DAWDisplayWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
-    setObjectName("dawDisplay");
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-}
+DAWDisplayWindow::DAWDisplayWindow() : OnScreenWindow("dawDisplay") {}
 
 QFont DAWDisplayWindow::lineFont() const {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -46,8 +38,7 @@ void DAWDisplayWindow::present(const DAWDisplay::Lines& lines) {
     lines_ = lines;
     if (grew || !isVisible()) {
         resize(sizeHint());
-        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen) screen = QGuiApplication::primaryScreen();
+        QScreen* screen = pointerScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
             move(area.x() + (area.width() - width()) / 2,
@@ -69,12 +60,7 @@ void DAWDisplayWindow::dismiss() {
 
 void DAWDisplayWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(panel, QColor(12, 18, 16, 235));
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.drawPath(panel);
+    paintPanel(painter, kRadius, QColor(12, 18, 16, 235));
     const QFont font = lineFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Veldrin/UI/Displays/OnScreenWindow.h"
 
 #include "Veldrin/UI/Models/Displays/DAWDisplay.h"
 
@@ -9,7 +9,7 @@ namespace veldrin {
 // The Mackie display window: each unit's two display lines in a fixed-width font on a dark
 // strip, one unit under the other, at the bottom centre of the pointer's screen. It floats
 // above other windows without a frame, never takes the focus and lets clicks through.
-class DAWDisplayWindow : public QWidget {
+class DAWDisplayWindow : public OnScreenWindow {
   public:
     static constexpr int kMargin = 20;
 

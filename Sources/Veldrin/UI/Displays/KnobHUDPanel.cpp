@@ -15,22 +15,10 @@ namespace {
 constexpr double kRadius = 14;
 constexpr int kPadding = 16;
 
-QScreen* pointerScreen() {
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
 }  // namespace
 
 KnobHUDPanel::KnobHUDPanel()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
-      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
-    setObjectName("knobHUD");
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
+    : OnScreenWindow("knobHUD"), fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
     setFixedSize(HUDPlacement::kWidth, HUDPlacement::kHeight);
 }
 
@@ -66,12 +54,7 @@ void KnobHUDPanel::dismiss() {
 
 void KnobHUDPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(panel, QColor(28, 28, 30, 225));
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.drawPath(panel);
+    paintPanel(painter, kRadius, QColor(28, 28, 30, 225));
 
     const QRect inner = rect().adjusted(kPadding, 8, -kPadding, -8);
     QFont titleFont = font();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Veldrin/UI/Displays/OnScreenWindow.h"
 
 #include "Veldrin/UI/Models/Displays/HUDPosition.h"
 #include "Veldrin/UI/Models/Displays/KnobHUDMessage.h"
@@ -12,7 +12,7 @@ namespace veldrin {
 // The floating knob HUD: a small rounded panel, 280 × 64, without a frame, above other
 // windows, never focused and never taking clicks (they reach what is below it). It shows what
 // the control does over its new value.
-class KnobHUDPanel : public QWidget {
+class KnobHUDPanel : public OnScreenWindow {
   public:
     KnobHUDPanel();
     ~KnobHUDPanel() override;

@@ -9,14 +9,7 @@
 
 namespace veldrin {
 
-WheelOverlayWindow::WheelOverlayWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
-    setObjectName("wheelOverlay");
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
+WheelOverlayWindow::WheelOverlayWindow() : OnScreenWindow("wheelOverlay") {
     const int side = static_cast<int>(WheelDrawing::kSide);
     setFixedSize(side, side);
 }
@@ -24,8 +17,7 @@ WheelOverlayWindow::WheelOverlayWindow()
 void WheelOverlayWindow::present(const WheelDrawing& drawing) {
     drawing_ = drawing;
     if (!isVisible()) {
-        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen) screen = QGuiApplication::primaryScreen();
+        QScreen* screen = pointerScreen();
         if (screen) {
             QRect frame = rect();
             frame.moveCenter(screen->availableGeometry().center());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Veldrin/UI/Displays/OnScreenWindow.h"
 
 #include "Veldrin/UI/Models/Displays/WheelDrawing.h"
 
@@ -9,7 +9,7 @@ namespace veldrin {
 // The on-screen wheel: a round window of 320 × 320, centred in the available area of the
 // pointer's screen, without a frame, above other windows, never focused and never taking
 // clicks; the wheel is chosen on the controller.
-class WheelOverlayWindow : public QWidget {
+class WheelOverlayWindow : public OnScreenWindow {
   public:
     WheelOverlayWindow();
 
