@@ -86,6 +86,10 @@ void SetupsSection::placeRows(const std::vector<SetupsModel::Row>& rows) {
         }
     }
     section_->setRowVisible(listRow_, !rows.empty());
+    // The rows' sizes change as they are filled; the section and the page above it size
+    // themselves again, or they would keep the list at the height it had while empty.
+    list_->updateGeometry();
+    listRow_->updateGeometry();
 }
 
 }  // namespace veldrin

@@ -284,6 +284,23 @@ TEST_F(ControllerSettingsPaneTest, ANameBeingEditedStaysWithItsSetupWhenTheListC
     EXPECT_EQ(field->text(), "A12");
 }
 
+// Each setup's row keeps the height its two lines need once the page is laid out: the rows
+// are filled after they are made, and the page's sizes must follow.
+TEST_F(ControllerSettingsPaneTest, SetupRowsAreNeverSqueezedBelowTheirLines) {
+    ControlEngine& twister = make();
+    twister.setups().saveSetup("Standard Setup");
+    twister.setups().saveSetup("Live");
+    auto page = pane(twister);
+    page->resize(640, page->sizeHint().height());
+    page->show();
+    QApplication::processEvents();
+    const auto rows = page->findChildren<SetupRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    for (const SetupRow* row : rows) {
+        EXPECT_GE(row->height(), row->minimumSizeHint().height());
+    }
+}
+
 TEST_F(ControllerSettingsPaneTest, ASetupsMenusAreFilledAsTheyOpenAndActOnTheirSetup) {
     ControlEngine& twister = make();
     twister.setups().saveSetup("Standard Setup");
