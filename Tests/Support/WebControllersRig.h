@@ -54,9 +54,7 @@ struct WebControllersRig {
     }
 
     ControlEngine& engine(const std::string& shortName) {
-        for (ControlEngine* e : *devices->engines()) {
-            if (e->layout().shortName == shortName) return *e;
-        }
+        if (ControlEngine* e = devices->engineNamed(shortName)) return *e;
         throw std::runtime_error("no engine " + shortName);
     }
     ControlEngine& twister() { return engine("Twister"); }

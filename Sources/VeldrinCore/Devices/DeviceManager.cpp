@@ -202,6 +202,13 @@ void DeviceManager::select(ControlEngine& engine) {
     setCurrent(engine);
 }
 
+ControlEngine* DeviceManager::engineNamed(std::string_view shortName) const {
+    for (ControlEngine* engine : *engines_) {
+        if (engine->layout().shortName == shortName) return engine;
+    }
+    return nullptr;
+}
+
 std::vector<ControlEngine*> DeviceManager::available() const {
     std::vector<ControlEngine*> offered;
     for (ControlEngine* engine : *engines_) {

@@ -41,6 +41,8 @@ class DeviceManager {
     ControlEngine& main() const { return *main_; }
     // Every engine in creation order; announced after it grows.
     const Published<std::vector<ControlEngine*>>& engines() const { return engines_; }
+    // The first engine with this short name; none when no engine has it.
+    ControlEngine* engineNamed(std::string_view shortName) const;
 
     // The engine the user is looking at; always one of `engines`.
     ControlEngine& current() const { return **current_; }

@@ -275,7 +275,7 @@ WebResponse WebServer::openStream(const WebRequest& request) {
         return refusal(400, "Unknown page.");
     }
     stream.engine = request.parameter("engine").value_or("");
-    if (!stream.engine.empty() && !engineNamed(stream.engine)) {
+    if (!stream.engine.empty() && !devices_.engineNamed(stream.engine)) {
         return refusal(400, "No such controller.");
     }
     WebResponse response;
@@ -440,17 +440,10 @@ void WebServer::activityReported(ControlEngine& engine, const KnobActivity& acti
     }
 }
 
-ControlEngine* WebServer::engineNamed(const std::string& shortName) const {
-    for (ControlEngine* engine : *devices_.engines()) {
-        if (engine->layout().shortName == shortName) return engine;
-    }
-    return nullptr;
-}
-
 ControlEngine* WebServer::streamEngine(const Stream& stream) const {
     if (stream.page == StreamPage::controller) return webControllerEngine();
     if (stream.engine.empty()) return &devices_.current();
-    return engineNamed(stream.engine);
+    return devices_.engineNamed(stream.engine);
 }
 
 ControlEngine* WebServer::webControllerEngine() const {
@@ -461,7 +454,7 @@ ControlEngine* WebServer::webControllerEngine() const {
 }
 
 WebResponse WebServer::controlDetails(const WebRequest& request) {
-    ControlEngine* engine = engineNamed(request.parameter("engine").value_or(""));
+    ControlEngine* engine = devices_.engineNamed(request.parameter("engine").value_or(""));
     const std::optional<int> slot = wholeNumber(request.parameter("slot"));
     if (!engine || !slot || *slot >= 2 * AppConfig::slotCount) {
         return refusal(400, "Name a controller and a control 0–511.");
@@ -474,7 +467,7 @@ WebResponse WebServer::controlDetails(const WebRequest& request) {
 WebResponse WebServer::act(const WebRequest& request) {
     const std::string command = request.parameter("cmd").value_or("");
     if (command == "edit") {
-        ControlEngine* engine = engineNamed(request.parameter("engine").value_or(""));
+        ControlEngine* engine = devices_.engineNamed(request.parameter("engine").value_or(""));
         const std::optional<int> slot = wholeNumber(request.parameter("slot"));
         if (!engine || !slot || *slot >= 2 * AppConfig::slotCount) {
             return refusal(400, "Name a controller and a control 0–511.");

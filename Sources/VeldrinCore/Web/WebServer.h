@@ -118,7 +118,6 @@ class WebServer {
     void sendTo(Stream& stream, const std::string& chunk);
     void watchEngines();
     void activityReported(ControlEngine& engine, const KnobActivity& activity);
-    ControlEngine* engineNamed(const std::string& shortName) const;
     ControlEngine* streamEngine(const Stream& stream) const;
     ControlEngine* webControllerEngine() const;
     void controllerPagesChanged(std::size_t before);

@@ -1,4 +1,5 @@
 #include "Veldrin/UI/Settings/AddControllerPane.h"
+#include "Veldrin/UI/Settings/AppRestartAction.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -96,8 +97,8 @@ AddControllerPane::AddControllerPane(const SettingsContext& context, QWidget* pa
     buttons->addWidget(save_);
     blockColumn->addLayout(buttons);
     blockColumn->addWidget(new SaveStatus({model_->learner(),
-                                           context.controllerSetup.canRestart,
-                                           context.controllerSetup.restart,
+                                           AppRestartAction::available(context.restart),
+                                           AppRestartAction::make(context.restart),
                                            {}}));
     saving->addWideRow(block);
     learningColumn->addWidget(saving);

@@ -1,4 +1,5 @@
 #include "Veldrin/UI/Settings/EditControllerPane.h"
+#include "Veldrin/UI/Settings/AppRestartAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +23,8 @@ using Model = EditControllerModel;
 std::unique_ptr<Model> makeEditModel(const SettingsContext& context) {
     Model::Services services{*context.engine, context.controllerSetup.makeLearner()};
     services.show = context.show;
-    services.canRestart = context.controllerSetup.canRestart;
-    services.restart = context.controllerSetup.restart;
+    services.canRestart = AppRestartAction::available(context.restart);
+    services.restart = AppRestartAction::make(context.restart);
     return std::make_unique<Model>(std::move(services));
 }
 
@@ -66,7 +67,7 @@ EditControllerPane::EditControllerPane(const SettingsContext& context, QWidget* 
     buttons->addWidget(save_);
     column->addLayout(buttons);
     column->addWidget(new SaveStatus(
-        {model_->learner(), model_->canRestart(), context.controllerSetup.restart, {}}));
+        {model_->learner(), model_->canRestart(), AppRestartAction::make(context.restart), {}}));
     saving->addWideRow(block);
 
     // The page's default button: Return saves while it can.

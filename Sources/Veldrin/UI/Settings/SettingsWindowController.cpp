@@ -176,11 +176,7 @@ bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 ControlEngine* SettingsWindowController::engine(const std::string& shortName) const {
-    if (!context_.devices) return nullptr;
-    for (ControlEngine* candidate : *context_.devices->engines()) {
-        if (candidate->layout().shortName == shortName) return candidate;
-    }
-    return nullptr;
+    return context_.devices ? context_.devices->engineNamed(shortName) : nullptr;
 }
 
 QWidget* SettingsWindowController::pane(const SettingsPage& page) const {

@@ -23,7 +23,6 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
-#include "Veldrin/UI/Models/Shell/AppRestart.h"
 #include "Veldrin/UI/Models/Shell/HuePairingWriter.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/LabelRefresher.h"
@@ -628,14 +627,6 @@ void StatusItemController::makeSettingsWindow() {
     context.restart = services_.restart;
     context.controllerSetup.makeLearner = services_.makeLearner;
     if (newControllers_) context.controllerSetup.requestedPort = &newControllers_->requestedPort;
-    if (AppRestart* restart = services_.restart; restart && restart->canRestart()) {
-        context.controllerSetup.canRestart = true;
-        context.controllerSetup.restart = [restart] {
-            if (auto failure = restart->relaunch())
-                QMessageBox::warning(nullptr, QStringLiteral("Couldn't restart Veldrin"),
-                                     QString::fromStdString(*failure));
-        };
-    }
     settingsWindow_ =
         std::make_unique<SettingsWindowController>(std::move(context), builtInSettingsPanes());
 }
@@ -771,11 +762,8 @@ void StatusItemController::restoreAtLaunch() {
             },
             [this](const std::string& key) {
                 if (!services_.devices) return;
-                for (ControlEngine* engine : *services_.devices->engines()) {
-                    if (engine->layout().shortName == key) {
-                        toggleWindow(*engine);
-                        return;
-                    }
+                if (ControlEngine* engine = services_.devices->engineNamed(key)) {
+                    toggleWindow(*engine);
                 }
             }});
 }

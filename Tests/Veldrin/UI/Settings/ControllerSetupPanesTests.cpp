@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Support/EngineFixture.h"
+#include "Support/FakeAppRestart.h"
 #include "Support/FakeFileSystem.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/NamedWidgets.h"
@@ -208,15 +209,14 @@ TEST_F(ControllerSetupPanesTest, TheEditPageSavesWithoutARestartAndCancelGoesBac
 }
 
 TEST_F(ControllerSetupPanesTest, WithARestartTheEditPageSavesAndRestarts) {
-    int restarts = 0;
-    context.controllerSetup.canRestart = true;
-    context.controllerSetup.restart = [&] { ++restarts; };
+    FakeAppRestart restart;
+    context.restart = &restart;
     context.engine = &mixer();
     EditControllerPane page(context);
     auto* save = namedChild<QPushButton>(page, "save");
     EXPECT_EQ(save->text().toStdString(), "Save and Restart");
     save->click();
-    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(restart.relaunches, 1);
 }
 
 }  // namespace

@@ -14,14 +14,6 @@ bool isDisconnected(const ControlEngine& engine) {
     return !engine.connection()->isConnected();
 }
 
-// The first engine with this short name: the menu keeps names, never engines.
-ControlEngine* engineNamed(const DeviceManager& devices, const std::string& shortName) {
-    for (ControlEngine* engine : *devices.engines()) {
-        if (engine->layout().shortName == shortName) return engine;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 DeviceMenu DeviceMenu::make(ControlEngine& engine, DeviceManager& devices, DeviceWindows& windows,
@@ -65,10 +57,10 @@ DeviceMenu DeviceMenu::make(ControlEngine& engine, DeviceManager& devices, Devic
     DeviceWindows* windowList = &windows;
     ControlEngine* shownEngine = &engine;
     menu.actions.select = [manager](const std::string& name) {
-        if (ControlEngine* chosen = engineNamed(*manager, name)) manager->select(*chosen);
+        if (ControlEngine* chosen = manager->engineNamed(name)) manager->select(*chosen);
     };
     menu.actions.toggleWindow = [manager, windowList](const std::string& name) {
-        ControlEngine* chosen = engineNamed(*manager, name);
+        ControlEngine* chosen = manager->engineNamed(name);
         if (chosen && windowList->toggle) windowList->toggle(*chosen);
     };
     menu.actions.switchSetup = [shownEngine](const Uuid& id) {

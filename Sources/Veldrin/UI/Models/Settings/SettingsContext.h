@@ -60,15 +60,12 @@ struct SettingsContext {
     // Restarts the app once a controller description was installed or saved; none: the pages
     // say that a restart is needed.
     AppRestart* restart = nullptr;
-    // What the pages that add and edit a learned controller need: a learner of their own
-    // (none: the pages are not available), the port the new-controller offer asks them to
-    // learn, and the app's restart (from `restart`), which a new description needs before it is
-    // used. Without `canRestart` they only say that a restart is needed.
+    // What the pages that add and edit a learned controller need besides `restart`: a learner
+    // of their own (none: the pages are not available) and the port the new-controller offer
+    // asks them to learn.
     struct ControllerSetup {
         std::function<std::unique_ptr<ControllerLearner>()> makeLearner;
         Published<std::optional<std::string>>* requestedPort = nullptr;
-        bool canRestart = false;
-        std::function<void()> restart;
     };
     ControllerSetup controllerSetup = {};
     // Opens the settings window on a page (none: the page it shows); pages use it to move on

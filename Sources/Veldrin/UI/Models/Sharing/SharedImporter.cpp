@@ -107,13 +107,6 @@ void SharedImporter::importPending() {
     deps_.files.removeFile(path);
 }
 
-ControlEngine* SharedImporter::engineFor(const std::string& controller) const {
-    for (ControlEngine* engine : *deps_.devices.engines()) {
-        if (engine->layout().shortName == controller) return engine;
-    }
-    return nullptr;
-}
-
 std::optional<std::string> SharedImporter::install(const DeviceProfile& description) {
     try {
         deps_.descriptions.install(description);
@@ -154,7 +147,7 @@ void SharedImporter::importSetup(const SharedFile& file, const std::string& path
 SharedImporter::Outcome SharedImporter::importSetup(const SharedFile& file, const std::string& path,
                                                     bool isPending) {
     const std::string& name = file.controllerName;
-    ControlEngine* engine = engineFor(file.controller);
+    ControlEngine* engine = deps_.devices.engineNamed(file.controller);
     if (!engine && !file.device) {
         ok("This is for a " + name,
            "Veldrin doesn't know that controller, and the file doesn't describe it.");

@@ -116,7 +116,6 @@ class SharedImporter : public SharedFileImporting {
 
     Outcome openFile(const std::string& path, bool isPending);
     Outcome importSetup(const SharedFile& file, const std::string& path, bool isPending);
-    ControlEngine* engineFor(const std::string& controller) const;
     void offerToAddController(const SharedFile& file, const std::string& path);
     void addToEngine(ControlEngine& engine, const SharedFile& file);
     void ok(const std::string& title, const std::string& text);
