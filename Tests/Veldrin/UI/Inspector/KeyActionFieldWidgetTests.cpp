@@ -172,6 +172,11 @@ TEST(KeyActionFieldOnX, RealKeyPressesAreRecordedBeforeShift) {
                                   CapturedMapping(engine, 3), &EncoderMapping::keyPush));
     test::InspectorRowHost host("Keys", field);
     host.show();
+    // Keys from the X server go to the window holding the input focus, and a window takes it
+    // only once it is mapped: asked for earlier (as on a busy machine), the keys are lost.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window.get()));
+    host.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.window.get()));
     test::settleWidgets();
 
     const auto record = [&](const KeyAction& typed) {
