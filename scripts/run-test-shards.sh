@@ -7,8 +7,10 @@
 # `scripts/run-test-shards.sh BUILD_DIR [SHARDS]`; exits non-zero when any shard fails, after
 # printing that shard's output.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-build=${1:?build folder}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+# The tests run in the build folder, as under ctest: the pictures they write go there.
+cd "$build"
 shards=${2:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -56,7 +58,7 @@ extra() {
 platform="$build/Tests/VeldrinPlatformTests"
 if [ -x "$platform" ] && command -v dbus-run-session >/dev/null &&
     command -v gnome-keyring-daemon >/dev/null; then
-    extra KeychainSecretStoreOnATestKeyring bash scripts/test-keyring.sh "$platform"
+    extra KeychainSecretStoreOnATestKeyring bash "$root/scripts/test-keyring.sh" "$platform"
 fi
 if [ -x "$build/Tests/VeldrinUITests" ] && command -v xvfb-run >/dev/null; then
     extra ShellWindowsUnderXvfb xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
