@@ -377,7 +377,7 @@ TEST(KnobInspectorView, SnapshotsOfAFreeALockedAShiftAndAClashingKnobInLightAndD
             dark ? AppearanceApplier::darkPalette() : AppearanceApplier::lightPalette();
         const QString look = dark ? "dark" : "light";
         Inspected x(config);
-        x.target(2)->fireExternalChange(0.62);
+        x.target(2)->fireExternalChange(100 / 127.0);  // reads 78%: cut, not rounded
         x.target(2)->fireIndicator(true);
         x.target(3)->fireStatus(TargetStatus::error("UAD Console isn't running"));
         x.select(0, 0);

@@ -5,7 +5,6 @@
 
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Dashboard/KnobCard.h"
-#include "Veldrin/UI/Models/Dashboard/KnobCardModel.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
 #include "Veldrin/UI/Models/Inspector/MappingEdit.h"
@@ -29,6 +28,12 @@ constexpr const char* kShiftHelpAdd =
 std::optional<DrawColor> twisterColor(const std::optional<std::int64_t>& value) {
     if (!value) return std::nullopt;
     return DrawColor::twister(static_cast<int>(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)));
+}
+
+// The header reads a value 0…127 as a whole percentage cut toward zero (1 reads 0%), unlike the
+// knob card, which rounds.
+std::string truncatedPercent(std::uint8_t value) {
+    return std::to_string(value * 100 / 127) + "%";
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -121,7 +126,7 @@ std::string InspectorHeader::subtitle() const {
     if (const auto& text = feedback.valueText(id)) {
         parts.push_back(*text);
     } else if (feedback.isValueKnown(id) && readsLevel) {
-        parts.push_back(std::to_string(KnobCardModel::percent(feedback.value(id))) + "%");
+        parts.push_back(truncatedPercent(feedback.value(id)));
     }
     if (mapping.kind != TargetKind::none) {
         if (const auto& isOn = feedback.indicator(id)) parts.emplace_back(*isOn ? "on" : "off");

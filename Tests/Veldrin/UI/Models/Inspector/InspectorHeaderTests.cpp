@@ -81,7 +81,9 @@ TEST(InspectorHeader, TheSubtitleSaysWhereTheControlIsAndWhatItReads) {
     } levels[] = {
         {"half", 64 / 127.0, "Bank 1 · Knob 1 · 50%"},
         {"full", 1.0, "Bank 1 · Knob 1 · 100%"},
-        {"one step rounds up", 1 / 127.0, "Bank 1 · Knob 1 · 1%"},
+        {"one step is cut to nothing", 1 / 127.0, "Bank 1 · Knob 1 · 0%"},
+        {"100 is cut down, not rounded up", 100 / 127.0, "Bank 1 · Knob 1 · 78%"},
+        {"one below full", 126 / 127.0, "Bank 1 · Knob 1 · 99%"},
         {"nothing", 0.0, "Bank 1 · Knob 1 · 0%"},
     };
     for (const auto& c : levels) {
