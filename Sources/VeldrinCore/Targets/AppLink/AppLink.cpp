@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "VeldrinCore/Foundation/Text.h"
+
 namespace veldrin {
 
 namespace {
@@ -111,6 +113,15 @@ void AppLink::start() {
 const AppLink::App* AppLink::app(const std::string& id) const {
     const auto found = apps_->find(id);
     return found == apps_->end() ? nullptr : &found->second;
+}
+
+std::vector<const AppLink::App*> AppLink::byName(const std::map<std::string, App>& apps) {
+    std::vector<const App*> order;
+    for (const auto& [id, app] : apps) order.push_back(&app);
+    std::stable_sort(order.begin(), order.end(), [](const App* a, const App* b) {
+        return text::localizedCaseInsensitiveCompare(a->name, b->name) < 0;
+    });
+    return order;
 }
 
 void AppLink::changed(const conduo::ConduoConsumer::Provider& provider) {

@@ -79,6 +79,11 @@ class AppLink : public AppLinkMeters {
     const App* app(const std::string& id) const;
     conduo::ConduoConsumer& consumer() { return consumer_; }
 
+    // The apps in the order every list of them shows: by name, ignoring case as the user's
+    // language does and reading digits one by one ("App 10" before "App 9"); apps with equal
+    // names keep the order of `apps`.
+    static std::vector<const App*> byName(const std::map<std::string, App>& apps);
+
     // Removes a remembered app (a connected one comes back with its next change).
     void forget(const std::string& id);
 

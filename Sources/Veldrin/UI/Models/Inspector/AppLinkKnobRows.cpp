@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "VeldrinCore/Foundation/Text.h"
-
 namespace veldrin {
 
 AppLinkKnobRows::AppLinkKnobRows(KnobRowsContext context, std::map<std::string, AppLink::App> apps)
@@ -16,16 +14,6 @@ std::vector<KnobRow> AppLinkKnobRows::rows() const {
     const auto app = apps_.find(context_.mapping.linkApp);
     if (app != apps_.end()) rows.push_back(controlRow(app->second));
     return rows;
-}
-
-std::vector<const AppLink::App*> AppLinkKnobRows::sorted(
-    const std::map<std::string, AppLink::App>& apps) {
-    std::vector<const AppLink::App*> order;
-    for (const auto& [id, app] : apps) order.push_back(&app);
-    std::stable_sort(order.begin(), order.end(), [](const AppLink::App* a, const AppLink::App* b) {
-        return text::localizedCaseInsensitiveCompare(a->name, b->name) < 0;
-    });
-    return order;
 }
 
 std::string AppLinkKnobRows::title(const AppLink::Control& control) {
@@ -55,7 +43,7 @@ KnobRow AppLinkKnobRows::appRow() const {
     };
     std::vector<MenuEntry> entries;
     if (stored.empty()) entries.push_back(entry(kChoose, {}));
-    for (const AppLink::App* app : sorted(apps_)) {
+    for (const AppLink::App* app : AppLink::byName(apps_)) {
         entries.push_back(
             entry(menuLiteral(app->name) + (app->isConnected ? "" : " (not running)"), app->id));
     }

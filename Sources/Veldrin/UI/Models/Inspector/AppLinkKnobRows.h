@@ -23,9 +23,6 @@ class AppLinkKnobRows {
 
     std::vector<KnobRow> rows() const;
 
-    // The apps by name, ignoring case as the user's language does; apps with equal names keep
-    // the order they came in.
-    static std::vector<const AppLink::App*> sorted(const std::map<std::string, AppLink::App>& apps);
     // A control's name with its kind's mark.
     static std::string title(const AppLink::Control& control);
 

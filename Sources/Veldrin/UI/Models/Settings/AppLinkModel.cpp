@@ -1,20 +1,12 @@
 #include "Veldrin/UI/Models/Settings/AppLinkModel.h"
 
-#include <algorithm>
-
-#include "VeldrinCore/Foundation/Text.h"
 #include "VeldrinCore/Targets/AppLink/AppLink.h"
 
 namespace veldrin {
 
 std::vector<AppLinkModel::Row> AppLinkModel::rows() const {
-    std::vector<const AppLink::App*> apps;
-    for (const auto& [id, app] : *link_.apps()) apps.push_back(&app);
-    std::stable_sort(apps.begin(), apps.end(), [](const AppLink::App* a, const AppLink::App* b) {
-        return text::localizedStandardCompare(a->name, b->name) < 0;
-    });
     std::vector<Row> rows;
-    for (const AppLink::App* app : apps) {
+    for (const AppLink::App* app : AppLink::byName(*link_.apps())) {
         const std::size_t count = app->controls.size();
         rows.push_back(
             {app->id, app->name,

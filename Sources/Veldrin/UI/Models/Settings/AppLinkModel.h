@@ -37,7 +37,7 @@ class AppLinkModel {
 
     explicit AppLinkModel(AppLink& link) : link_(link) {}
 
-    // Sorted by name, ignoring case, in the user's locale.
+    // In the order of `AppLink::byName`, as a knob's App menu lists them.
     std::vector<Row> rows() const;
     // Every change of the apps; the handler redraws.
     [[nodiscard]] Connection observe(std::function<void()> handler);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Inspector/AppLinkKnobRows.h"
+#include "Veldrin/UI/Models/Inspector/KnobRowsTesting.h"
 #include "VeldrinCore/Targets/AppLink/AppLinkFixture.h"
 
 namespace veldrin::test::app_link_model_tests {
@@ -40,6 +42,30 @@ TEST_F(AppLinkModelTests, AppsAreListedByNameWhateverTheCaseWithTheirControlsAnd
     };
     EXPECT_EQ(model->rows(), expected);
     EXPECT_GE(redraws, 4) << "every connection and disconnection redraws";
+}
+
+TEST_F(AppLinkModelTests, ThePageAndAKnobsAppMenuListTheAppsInOneOrder) {
+    // Names ignore case and read digits one by one; equal names keep the order of their ids.
+    const struct {
+        const char* id;
+        const char* name;
+    } apps[] = {
+        {"org.example.a", "App 9"}, {"org.example.b", "App 10"}, {"org.example.c", "app 10"},
+        {"org.example.d", "APP 1"}, {"org.example.e", "beta"},   {"org.example.f", "Beta 2"},
+        {"org.example.g", "App 1"},
+    };
+    for (const auto& app : apps) ASSERT_NE(connectApp(app.id, app.name, {}), nullptr) << app.id;
+
+    const Texts expected{"APP 1", "App 1", "App 10", "app 10", "App 9", "beta", "Beta 2"};
+    Texts page;
+    for (const AppLinkModel::Row& row : model->rows()) page.push_back(row.name);
+    EXPECT_EQ(page, expected);
+
+    const std::vector<KnobRow> knob = AppLinkKnobRows(KnobRowsContext{}, *link->apps()).rows();
+    Texts menu = entriesOf(rowOf(knob, "app"));
+    ASSERT_FALSE(menu.empty());
+    menu.erase(menu.begin());  // "Choose…", while the knob names no app
+    EXPECT_EQ(menu, expected);
 }
 
 TEST_F(AppLinkModelTests, ForgetRemovesARememberedAppButNeverOneThatHasConnectedSince) {
