@@ -129,6 +129,8 @@ class SharedSetupResolver::Pass {
         if (auto id = findHue ? findHue(*control_.names) : std::nullopt) {
             mapping_.parameter = std::move(*id);
         } else {
+            // The stored id is the other bridge's: here it would drive an unrelated light.
+            mapping_.parameter.clear();
             add(review_.unmatched, "Hue " + inQuotes(*name));
         }
     }

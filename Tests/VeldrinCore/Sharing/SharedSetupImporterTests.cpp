@@ -112,8 +112,11 @@ TEST_F(SharedSetupImporterTest, AsksForEachHueControlsLightAndListsTheOnesNotFou
     });
     EXPECT_EQ(asked, (std::vector<Names>{room, lamp}));
     EXPECT_EQ(resolution.controls[0].mapping.parameter, "group:3");
-    EXPECT_EQ(resolution.controls[1].mapping.parameter, "7");
+    // Not found: without a light, never on the other computer's id.
+    EXPECT_EQ(resolution.controls[1].mapping.parameter, "");
     EXPECT_EQ(resolution.review.unmatched, Texts{"Mix \u00B7 Knob 2: Hue \u201CLight 1\u201D"});
+    // Controls without a Hue name never reach the finder and keep what they hold.
+    EXPECT_EQ(resolution.controls[2].mapping.parameter, "7");
 }
 
 TEST_F(SharedSetupImporterTest, MapsGenericOBSSceneNamesOntoThisComputersScenes) {

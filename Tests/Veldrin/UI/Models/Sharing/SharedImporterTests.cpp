@@ -228,6 +228,49 @@ TEST_F(SharedImporterTest, HueLightsAreMatchedInTheirWindowBeforeTheReview) {
     EXPECT_EQ(twister().config().mapping(0).parameter, "7");
 }
 
+// Whatever finds no light here loses the other computer's id, which could name an unrelated
+// light of this bridge.
+TEST_F(SharedImporterTest, HueControlsLeftNotMatchedAreImportedWithoutALight) {
+    using Kind = HueResource::Kind;
+    hueResources = {HueResource{Kind::light, "7", "Lamp", std::nullopt, std::nullopt},
+                    HueResource{Kind::room, "2", "Den", Texts{"7"}, std::nullopt}};
+    const auto hue = [](const std::string& id) {
+        EncoderMapping mapping = mappingOf(TargetKind::hueLight);
+        mapping.parameter = id;
+        return mapping;
+    };
+    const std::string path = received(setupFile({
+        control(0, hue("9"), Names{{"hue", "Lamp"}}),
+        control(1, hue("7"), Names{{"hue", "Desk"}}),  // no Desk here
+        control(2, hue("group:2"), Names{{"hue", "Kitchen"}, {"hueKind", "room"}}),
+        control(3, hue("7"), Names{{"hue", "Spot"}, {"hueKind", "light"}, {"hueRoom", "Den"}}),
+    }));
+    // Den is matched by its name and its light Spot with it; the user unmatches the room.
+    dialogs.inHueWindow = [](HueMatchModel& model) {
+        for (const auto& room : model.rooms()) {
+            if (room.name == "Den") model.choose(room, "");
+        }
+    };
+    dialogs.alertAnswers = {0, 0};
+    importer->open(path);
+
+    ASSERT_EQ(titles(), (Texts{"Add \u201CEvening\u201D?", "Added \u201CEvening\u201D"}));
+    EXPECT_NE(dialogs.alerts.at(0).text.find("Not found here (set these up after):\n"
+                                             "\u2022 Mix \u00B7 Knob 2: Hue \u201CDesk\u201D\n"
+                                             "\u2022 Mix \u00B7 Knob 3: Hue \u201CKitchen\u201D\n"
+                                             "\u2022 Mix \u00B7 Knob 4: Hue \u201CSpot\u201D"),
+              std::string::npos)
+        << dialogs.alerts.at(0).text;
+    const AppConfig& config = twister().config();
+    EXPECT_EQ(config.mapping(0).parameter, "7");
+    EXPECT_EQ(config.mapping(1).parameter, "");
+    EXPECT_EQ(config.mapping(2).parameter, "");
+    EXPECT_EQ(config.mapping(3).parameter, "");
+    for (const std::int64_t id : {0, 1, 2, 3}) {
+        EXPECT_EQ(config.mapping(id).kind, TargetKind::hueLight) << id;
+    }
+}
+
 TEST_F(SharedImporterTest, ASetupForAControllerNobodyDescribedIsRefused) {
     importer->open(received(setupFile({}, "Evening", "Mystery")));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
