@@ -218,6 +218,23 @@ TEST(WebServer, PadTouchesAndBanksGoToTheWebController) {
     EXPECT_EQ(f.web().banks().shownBank(), 2);
 }
 
+// The pages name a bank as the rest of the app does: the user's name, else "Bank n".
+TEST(WebServer, TheMirrorAndTheMeterBridgeShowTheUsersBankNames) {
+    WebServerFixture f;
+    f.web().modifyConfig([](AppConfig& config) { config.bankNames = {"One", "Two", " ", ""}; });
+    auto mirror = f.get("/events", {{"page", "panel"}, {"engine", "Web Controller"}});
+    auto meters = f.get("/events", {{"page", "meters"}, {"engine", "Web Controller"}});
+    ASSERT_TRUE(mirror.stream && meters.stream);
+    for (const auto& [bank, name] : std::vector<std::pair<int, std::string>>{
+             {1, "Two"}, {0, "One"}, {2, "Bank 3"}, {3, "Bank 4"}}) {
+        ASSERT_EQ(f.get("/act", {{"cmd", "bank"}, {"bank", std::to_string(bank)}}).response.status,
+                  204);
+        f.scheduler.advance(0.05);
+        EXPECT_EQ(lastState(mirror.stream->received)["bankName"], name) << bank;
+        EXPECT_EQ(lastState(meters.stream->received)["bankName"], name) << bank;
+    }
+}
+
 TEST(WebServer, TheControllerPageConnectsTheWebControllerWhileItIsOpen) {
     WebServerFixture f;
     EXPECT_FALSE(f.web().isConnected());
