@@ -9,8 +9,12 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <variant>
+
+#include "VeldrinCore/Web/WebAccess.h"
 
 namespace veldrin {
 
@@ -21,6 +25,7 @@ struct MicroHttpdListener::Exchange {
     bool suspended = false;
     std::optional<WebResponse> answer;
     std::shared_ptr<Stream> stream;
+    bool closesConnection = false;  // refused for a limit: the connection ends after it
 };
 
 // An event stream: the main thread appends, the library's thread takes what the peer can
@@ -65,13 +70,32 @@ struct MicroHttpdListener::Stream final : WebEventSink {
     }
 };
 
+using SteadyClock = std::chrono::steady_clock;
+
+// One open connection, from the library's start notice to its close notice.
+struct MicroHttpdListener::Peer {
+    int socket = -1;  // the library's; valid while the peer is in `Shared::peers`
+    std::string address;
+    bool isLoopback = false;
+    // While a request is awaited: when its sender is cut.
+    std::optional<SteadyClock::time_point> deadline;
+};
+
 // What the library's thread and the main thread share, under one lock.
 struct MicroHttpdListener::Shared {
     std::mutex mutex;
     QObject* receiver = nullptr;
+    MicroHttpdLimits limits;
     Handler handler;  // main thread only
     std::set<std::shared_ptr<Exchange>> waiting;
     std::vector<std::weak_ptr<Stream>> streams;
+    std::set<Peer*> peers;
+    std::map<std::string, unsigned> connectionsByAddress;
+
+    SteadyClock::time_point requestDeadline() const {
+        return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                        std::chrono::duration<double>(limits.requestSeconds));
+    }
 };
 
 namespace {
@@ -79,6 +103,7 @@ namespace {
 using Exchange = MicroHttpdListener::Exchange;
 using Stream = MicroHttpdListener::Stream;
 using Shared = MicroHttpdListener::Shared;
+using Peer = MicroHttpdListener::Peer;
 
 // What the library keeps per connection: the request under way.
 struct ConnectionContext {
@@ -103,17 +128,15 @@ MHD_Result addArgument(void* cls, MHD_ValueKind, const char* key, const char* va
     return MHD_YES;
 }
 
-// The peer's numeric address; an IPv4 peer on an IPv6 socket as plain IPv4.
-std::string peerAddress(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr) return {};
+// A peer's numeric address; an IPv4 peer on an IPv6 socket as plain IPv4.
+std::string addressText(const sockaddr* address) {
+    if (!address) return {};
     char text[INET6_ADDRSTRLEN] = {};
-    if (info->client_addr->sa_family == AF_INET) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(info->client_addr);
+    if (address->sa_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
         inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-    } else if (info->client_addr->sa_family == AF_INET6) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(info->client_addr);
+    } else if (address->sa_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
         if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr)) {
             inet_ntop(AF_INET, &v6->sin6_addr.s6_addr[12], text, sizeof text);
         } else {
@@ -121,6 +144,80 @@ std::string peerAddress(MHD_Connection* connection) {
         }
     }
     return text;
+}
+
+std::string peerAddress(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info ? addressText(info->client_addr) : std::string();
+}
+
+Peer* connectionPeer(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Peer*>(info->socket_context) : nullptr;
+}
+
+// Before a connection is taken: past the hard limits it is closed at once, unanswered.
+MHD_Result acceptConnection(void* cls, const sockaddr* address, socklen_t) {
+    Shared& shared = **static_cast<std::shared_ptr<Shared>*>(cls);
+    const std::string text = addressText(address);
+    const std::lock_guard lock(shared.mutex);
+    if (shared.peers.size() >= shared.limits.hardConnections) return MHD_NO;
+    if (!WebAccess::isLoopback(text)) {
+        const auto found = shared.connectionsByAddress.find(text);
+        if (found != shared.connectionsByAddress.end() &&
+            found->second >= shared.limits.hardPerDevice) {
+            return MHD_NO;
+        }
+    }
+    return MHD_YES;
+}
+
+// Counts connections per address and starts the clock on their first request.
+void connectionChanged(void* cls, MHD_Connection* connection, void** socketContext,
+                       MHD_ConnectionNotificationCode code) {
+    Shared& shared = **static_cast<std::shared_ptr<Shared>*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        auto* peer = new Peer;
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        peer->socket = info ? info->connect_fd : -1;
+        peer->address = peerAddress(connection);
+        peer->isLoopback = WebAccess::isLoopback(peer->address);
+        *socketContext = peer;
+        const std::lock_guard lock(shared.mutex);
+        peer->deadline = shared.requestDeadline();
+        shared.peers.insert(peer);
+        ++shared.connectionsByAddress[peer->address];
+        return;
+    }
+    auto* peer = static_cast<Peer*>(*socketContext);
+    if (!peer) return;
+    *socketContext = nullptr;
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.peers.erase(peer);
+        if (const auto found = shared.connectionsByAddress.find(peer->address);
+            found != shared.connectionsByAddress.end() && --found->second == 0) {
+            shared.connectionsByAddress.erase(found);
+        }
+    }
+    delete peer;
+}
+
+// Why a request on this connection is refused, when a limit says so. With the lock held.
+std::optional<std::string> overLimit(const Shared& shared, const Peer* peer) {
+    if (shared.peers.size() > shared.limits.connections) {
+        return "Too many connections are open; try again in a moment.";
+    }
+    if (peer && !peer->isLoopback) {
+        const auto found = shared.connectionsByAddress.find(peer->address);
+        if (found != shared.connectionsByAddress.end() && found->second > shared.limits.perDevice) {
+            return "Too many connections from this device; close some of its pages.";
+        }
+    }
+    return std::nullopt;
 }
 
 ssize_t readStream(void* cls, std::uint64_t, char* buffer, std::size_t max) {
@@ -164,6 +261,9 @@ MHD_Result queueAnswer(MHD_Connection* connection, Exchange& exchange) {
     for (const auto& [name, value] : answer.headers) {
         MHD_add_response_header(response, name.c_str(), value.c_str());
     }
+    if (exchange.closesConnection) {
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     const MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
     MHD_destroy_response(response);
@@ -195,8 +295,11 @@ void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
             std::erase_if(shared->streams, [](const auto& weak) { return weak.expired(); });
             shared->streams.push_back(stream);
         }
-        exchange->suspended = false;
-        MHD_resume_connection(exchange->connection);
+        // The connection waits suspended only once its request is in whole.
+        if (exchange->suspended) {
+            exchange->suspended = false;
+            MHD_resume_connection(exchange->connection);
+        }
     }
     if (stream) answer.stream(stream);
 }
@@ -218,9 +321,16 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
         MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &addArgument,
                                   &exchange.request.query);
         const std::lock_guard lock((*shared)->mutex);
+        // Over a limit: refused here, with the reason, without troubling the main thread.
+        if (auto reason = overLimit(**shared, connectionPeer(connection))) {
+            exchange.answer = WebResponse::text(503, *reason + "\n");
+            exchange.answer->headers.emplace_back("Retry-After", "5");
+            exchange.closesConnection = true;
+            return MHD_YES;
+        }
+        // The main thread answers meanwhile; the connection reads on to the request's end, as
+        // an answer queued before that would make the library close the connection after it.
         (*shared)->waiting.insert(held->exchange);
-        exchange.suspended = true;
-        MHD_suspend_connection(connection);
         std::weak_ptr<Shared> weak = *shared;
         std::shared_ptr<Exchange> waiting = held->exchange;
         QMetaObject::invokeMethod((*shared)->receiver,
@@ -240,14 +350,22 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
         MHD_suspend_connection(connection);
         return MHD_YES;
     }
+    // The request is in whole: its sender is no longer on the clock.
+    if (Peer* peer = connectionPeer(connection)) peer->deadline.reset();
     return queueAnswer(connection, exchange);
 }
 
-void onCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+void onCompleted(void* cls, MHD_Connection* connection, void** context,
+                 MHD_RequestTerminationCode) {
     auto* held = static_cast<ConnectionContext*>(*context);
     *context = nullptr;
-    if (!held) return;
     auto* shared = static_cast<std::shared_ptr<Shared>*>(cls);
+    // A kept-alive connection has the same time for its next request as a new one.
+    if (Peer* peer = connectionPeer(connection)) {
+        const std::lock_guard lock((*shared)->mutex);
+        peer->deadline = (*shared)->requestDeadline();
+    }
+    if (!held) return;
     std::shared_ptr<Stream> stream;
     {
         const std::lock_guard lock((*shared)->mutex);
@@ -272,6 +390,9 @@ void onCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminat
     }
 }
 
+// Room for a burst of connections while the library's thread takes them.
+constexpr int kListenBacklog = 128;
+
 // A listening socket on `address`; the system's reason when it can't be made.
 std::variant<int, std::string> listeningSocket(int family, const void* address, int port,
                                                bool v6Only) {
@@ -295,7 +416,7 @@ std::variant<int, std::string> listeningSocket(int family, const void* address, 
         std::memcpy(&bound.sin_addr, address, sizeof bound.sin_addr);
         result = ::bind(socket, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
     }
-    if (result == 0) result = ::listen(socket, 16);
+    if (result == 0) result = ::listen(socket, kListenBacklog);
     if (result != 0) {
         const std::string reason = std::strerror(errno);
         ::close(socket);
@@ -316,8 +437,14 @@ int socketPort(int socket) {
 
 }  // namespace
 
-MicroHttpdListener::MicroHttpdListener() : shared_(std::make_shared<Shared>()) {
+MicroHttpdListener::MicroHttpdListener(MicroHttpdLimits limits)
+    : shared_(std::make_shared<Shared>()) {
     shared_->receiver = this;
+    shared_->limits = limits;
+    // Deadlines are checked a few times within the allowed time, at most once a second.
+    const double interval = std::min(1.0, limits.requestSeconds / 4);
+    slowSenderCheck_.setInterval(std::max(1, static_cast<int>(interval * 1000)));
+    QObject::connect(&slowSenderCheck_, &QTimer::timeout, this, [this] { cutSlowSenders(); });
 }
 
 MicroHttpdListener::~MicroHttpdListener() {
@@ -354,29 +481,35 @@ std::optional<std::string> MicroHttpdListener::listen(int port, bool allInterfac
     }
     const int bound = socketPort(sockets[0]);
     for (std::size_t i = 0; i < sockets.size(); ++i) {
-        if (auto failure = startDaemon(sockets[i], kConnectionLimit)) {
+        if (auto failure = startDaemon(sockets[i])) {
             for (std::size_t j = i + 1; j < sockets.size(); ++j) ::close(sockets[j]);
             stop();
             return failure;
         }
     }
     boundPort_ = bound;
+    slowSenderCheck_.start();
     return std::nullopt;
 }
 
-std::optional<std::string> MicroHttpdListener::startDaemon(int socket, unsigned limit) {
+std::optional<std::string> MicroHttpdListener::startDaemon(int socket) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_ALLOW_SUSPEND_RESUME;
+    // epoll: hundreds of connections, and descriptors past select()'s 1024.
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
     // The library keeps this pointer for its callbacks until the daemon stops.
     auto* cls = &shared_;
+    const MicroHttpdLimits& limits = shared_->limits;
+    // The library's own limits stay above this side's, which count both daemons together and
+    // spare loopback; its per-address limit is off for that reason.
     MHD_Daemon* daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &onRequest, cls, MHD_OPTION_LISTEN_SOCKET, socket,
-        MHD_OPTION_CONNECTION_LIMIT, limit, MHD_OPTION_PER_IP_CONNECTION_LIMIT, kPerAddressLimit,
-        MHD_OPTION_CONNECTION_TIMEOUT, kTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        kConnectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, cls, MHD_OPTION_END);
+        flags, 0, &acceptConnection, cls, &onRequest, cls, MHD_OPTION_LISTEN_SOCKET, socket,
+        MHD_OPTION_CONNECTION_LIMIT, limits.hardConnections + 1, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        0u, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        kConnectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, cls,
+        MHD_OPTION_NOTIFY_CONNECTION, &connectionChanged, cls, MHD_OPTION_END);
     if (!daemon) {
         ::close(socket);
         return std::string("The HTTP server could not start.");
@@ -389,6 +522,7 @@ std::optional<std::string> MicroHttpdListener::startDaemon(int socket, unsigned 
 // suspended; then the daemons stop and close their connections.
 void MicroHttpdListener::stop() {
     boundPort_ = 0;
+    slowSenderCheck_.stop();
     if (daemons_.empty()) return;
     {
         const std::lock_guard lock(shared_->mutex);
@@ -413,6 +547,18 @@ void MicroHttpdListener::stop() {
     }
     for (MHD_Daemon* daemon : daemons_) MHD_stop_daemon(daemon);
     daemons_.clear();
+}
+
+// A peer still sending its request past the deadline is cut: the socket is shut down (the
+// library, which owns it, then closes the connection). The lock keeps the socket open meanwhile.
+void MicroHttpdListener::cutSlowSenders() {
+    const auto now = SteadyClock::now();
+    const std::lock_guard lock(shared_->mutex);
+    for (Peer* peer : shared_->peers) {
+        if (!peer->deadline || *peer->deadline > now || peer->socket < 0) continue;
+        peer->deadline.reset();
+        ::shutdown(peer->socket, SHUT_RDWR);
+    }
 }
 
 }  // namespace veldrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,20 +15,38 @@ struct MHD_Daemon;
 
 namespace veldrin {
 
-// The web server's HTTP on GNU libmicrohttpd. Its thread parses requests within the library's
-// limits (32 connections, a per-address limit, idle connections closed after 10 s, a small
-// memory pool per connection); each request is handed to the main thread, where the handler
-// answers, and the answer is handed back, the connection suspended meanwhile. Event streams
-// are fed from the main thread the same way. Listens on 127.0.0.1 and ::1 (where present), or
-// on every interface.
+// How many connections the listener takes and how long it waits for a request. Every request
+// that arrives gets an answer: over a limit, a 503 that says why; only past the hard limits,
+// which keep the process's file descriptors safe, is a connection closed unanswered. Loopback
+// peers (this computer) have no limit of their own, so one local program can't lock the
+// user's own pages out.
+struct MicroHttpdLimits {
+    // Open connections, all peers together: beyond `connections` a request is answered 503,
+    // beyond `hardConnections` a connection is not taken.
+    unsigned connections = 400;
+    unsigned hardConnections = 480;
+    // Connections of one other device: beyond `perDevice` its requests are answered 503,
+    // beyond `hardPerDevice` its connections are not taken.
+    unsigned perDevice = 16;
+    unsigned hardPerDevice = 64;
+    // A request must arrive whole this long after its connection opened or the previous
+    // answer ended; a slower sender (one byte now and then) is cut.
+    double requestSeconds = 10;
+    // A connection with no traffic at all this long is closed.
+    unsigned idleSeconds = 10;
+};
+
+// The web server's HTTP on GNU libmicrohttpd, with epoll on its own thread. The thread parses
+// requests within the limits above and a small memory pool per connection; each request is
+// handed to the main thread, where the handler answers, and the answer is handed back, the
+// connection suspended meanwhile. Event streams are fed from the main thread the same way.
+// Connections are kept alive between answers. Listens on 127.0.0.1 and ::1 (where present),
+// or on every interface.
 class MicroHttpdListener final : public QObject, public WebListener {
   public:
-    static constexpr unsigned kConnectionLimit = 32;
-    static constexpr unsigned kPerAddressLimit = 16;
-    static constexpr unsigned kTimeoutSeconds = 10;
     static constexpr std::size_t kConnectionMemory = 32 * 1024;
 
-    MicroHttpdListener();
+    explicit MicroHttpdListener(MicroHttpdLimits limits = MicroHttpdLimits());
     ~MicroHttpdListener() override;
 
     std::optional<std::string> listen(int port, bool allInterfaces, Handler handler) override;
@@ -37,13 +56,16 @@ class MicroHttpdListener final : public QObject, public WebListener {
     // Shared with the library's thread; defined in the source file.
     struct Exchange;
     struct Stream;
+    struct Peer;
     struct Shared;
 
   private:
-    std::optional<std::string> startDaemon(int socket, unsigned limit);
+    std::optional<std::string> startDaemon(int socket);
+    void cutSlowSenders();
 
     std::shared_ptr<Shared> shared_;
     std::vector<MHD_Daemon*> daemons_;
+    QTimer slowSenderCheck_;
     int boundPort_ = 0;
 };
 

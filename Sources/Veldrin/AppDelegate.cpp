@@ -17,6 +17,7 @@
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/OutsideKnobRows.h"
+#include "Veldrin/UI/Shell/AppIconRenderer.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Devices/ControllerLearner.h"
 #include "VeldrinCore/Model/AppIdentifiers.h"
@@ -322,11 +323,15 @@ void AppDelegate::makeEngines() {
     devices_ = DeviceManager::make(models_, std::move(engineServices), midi_);
     if (devices_) {
         startHueClient();
-        web_ = std::make_unique<WebServer>(
-            *devices_, WebServer::Services{services_.defaults(), secrets_, services_.scheduler(),
-                                           services_.clock(), random_, webListener_, [] {
-                                               return QSysInfo::machineHostName().toStdString();
-                                           }});
+        WebServer::Services webServices{services_.defaults(),
+                                        secrets_,
+                                        services_.scheduler(),
+                                        services_.clock(),
+                                        random_,
+                                        webListener_,
+                                        [] { return QSysInfo::machineHostName().toStdString(); }};
+        webServices.iconPNG = [] { return AppIconRenderer::png(32); };
+        web_ = std::make_unique<WebServer>(*devices_, std::move(webServices));
         if (web_->error()->has_value()) {
             services_.logger().notice("The web pages aren't served: {}",
                                       publicText(**web_->error()));

@@ -1,11 +1,20 @@
 #include "Platform/MicroHttpdListener.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,53 @@ struct Client {
         return spinUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
     }
 };
+
+// A bare loopback peer on a plain socket, for holding many connections cheaply and sending
+// partial requests.
+struct RawPeer {
+    int socket = -1;
+    std::string received;
+
+    RawPeer() = default;
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+    ~RawPeer() {
+        if (socket >= 0) ::close(socket);
+    }
+
+    bool connectTo(const std::string& address, int port) {
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_port = htons(static_cast<std::uint16_t>(port));
+        if (inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return false;
+        socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) return false;
+        return fcntl(socket, F_SETFL, O_NONBLOCK) == 0;
+    }
+    void send(const std::string& text) { ::send(socket, text.data(), text.size(), MSG_NOSIGNAL); }
+    // Whether the server has closed or cut the connection; keeps what it sent before.
+    bool ended() {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+            if (count > 0) {
+                received.append(buffer, static_cast<std::size_t>(count));
+                continue;
+            }
+            return count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+};
+
+// This computer's first IPv4 address that is not loopback, if it has one.
+std::optional<std::string> nonLoopbackAddress() {
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            return address.toString().toStdString();
+        }
+    }
+    return std::nullopt;
+}
 
 TEST(MicroHttpdListener, HandsEachRequestToTheMainThreadAndSendsTheAnswerBack) {
     MicroHttpdListener listener;
@@ -135,19 +191,167 @@ TEST(MicroHttpdListener, ABodyIsNotReadAndTheAnswerStillComes) {
     EXPECT_EQ(client.received.rfind("HTTP/1.1 405", 0), 0u) << client.received;
 }
 
-TEST(MicroHttpdListener, OneAddressGetsNoMoreThanItsShareOfConnections) {
+// A handler that answers "/events" with a stream and anything else with "ok".
+WebListener::Handler streamsAndOk(std::vector<std::shared_ptr<WebEventSink>>& sinks) {
+    return [&sinks](const WebRequest& request) {
+        if (request.path != "/events") return WebResponse::text(200, "ok");
+        WebResponse answer;
+        answer.contentType = "text/event-stream";
+        answer.stream = [&sinks](std::shared_ptr<WebEventSink> opened) {
+            opened->send("retry: 1000\n\n");
+            sinks.push_back(std::move(opened));
+        };
+        return answer;
+    };
+}
+
+// How long a fresh loopback connection waits for the answer to one request, in ms; -1 when
+// none comes or the connection ends first.
+double answerMilliseconds(int port, std::string* received = nullptr) {
+    Client client(port);
+    QElapsedTimer timer;
+    timer.start();
+    client.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    const bool answered = spinUntil([&] {
+        return client.received.find("\r\n\r\n") != std::string::npos ||
+               client.socket.state() == QAbstractSocket::UnconnectedState;
+    });
+    if (received) *received = client.received;
+    if (!answered || client.received.rfind("HTTP/1.1 ", 0) != 0) return -1;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+TEST(MicroHttpdListener, LoopbackKeepsAnsweringWhileHundredsOfSlowConnectionsAndStreamsAreHeld) {
     MicroHttpdListener listener;
-    ASSERT_FALSE(listener.listen(0, false, [](const WebRequest&) { return WebResponse(); }));
-    std::vector<std::unique_ptr<Client>> clients;
-    for (unsigned i = 0; i <= MicroHttpdListener::kPerAddressLimit; ++i) {
-        clients.push_back(std::make_unique<Client>(listener.boundPort()));
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<std::unique_ptr<Client>> streams;
+    for (int i = 0; i < 20; ++i) {
+        streams.push_back(std::make_unique<Client>(port));
+        streams.back()->send("GET /events HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
     }
-    // The library closes what is over the limit as soon as it takes it.
-    EXPECT_TRUE(spinUntil([&] {
-        return std::count_if(clients.begin(), clients.end(), [](const auto& client) {
-                   return client->socket.state() == QAbstractSocket::UnconnectedState;
-               }) == 1;
+    ASSERT_TRUE(spinUntil([&] { return sinks.size() == streams.size(); }));
+    std::vector<RawPeer> slow(200);
+    for (RawPeer& peer : slow) {
+        ASSERT_TRUE(peer.connectTo("127.0.0.1", port));
+        peer.send("GET /status HTTP/1.1\r\nHo");
+    }
+    for (RawPeer& peer : slow) peer.send("s");  // a trickle: never the whole request
+
+    std::vector<double> waits;
+    for (int i = 0; i < 5; ++i) {
+        std::string received;
+        waits.push_back(answerMilliseconds(port, &received));
+        ASSERT_GE(waits.back(), 0) << received;
+        EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+    }
+    std::sort(waits.begin(), waits.end());
+    EXPECT_LT(waits[waits.size() / 2], 100.0);
+    EXPECT_TRUE(std::none_of(slow.begin(), slow.end(), [](RawPeer& peer) { return peer.ended(); }));
+}
+
+TEST(MicroHttpdListener, ARequestOverTheConnectionLimitIsAnsweredWithTheReason) {
+    MicroHttpdLimits limits;
+    limits.connections = 4;
+    limits.hardConnections = 8;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<RawPeer> held(4);
+    for (RawPeer& peer : held) {
+        ASSERT_TRUE(peer.connectTo("127.0.0.1", port));
+        peer.send("GET /status HTTP/1.1\r\n");
+    }
+    Client over(port);
+    over.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    ASSERT_TRUE(over.waitUntilClosed());
+    EXPECT_EQ(over.received.rfind("HTTP/1.1 503", 0), 0u) << over.received;
+    EXPECT_NE(over.received.find("Too many connections are open"), std::string::npos);
+
+    held.clear();  // their connections go: requests are served again
+    ASSERT_TRUE(spinUntil([&] {
+        std::string received;
+        return answerMilliseconds(port, &received) >= 0 && received.rfind("HTTP/1.1 200", 0) == 0;
     }));
+}
+
+// Another device is played by this computer's own non-loopback address.
+TEST(MicroHttpdListener, AnotherDeviceOverItsShareIsAnsweredWithTheReasonAndLoopbackIsNot) {
+    const std::optional<std::string> ownAddress = nonLoopbackAddress();
+    if (!ownAddress) GTEST_SKIP() << "no network address other than loopback";
+    MicroHttpdLimits limits;
+    limits.perDevice = 2;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, true, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<RawPeer> device(3);
+    for (RawPeer& peer : device) {
+        ASSERT_TRUE(peer.connectTo(*ownAddress, port));
+    }
+    device[2].send("GET /status HTTP/1.1\r\nHost: studio.local:9033\r\n\r\n");
+    ASSERT_TRUE(spinUntil([&] { return device[2].ended(); }));
+    EXPECT_EQ(device[2].received.rfind("HTTP/1.1 503", 0), 0u) << device[2].received;
+    EXPECT_NE(device[2].received.find("Too many connections from this device"), std::string::npos);
+
+    std::vector<RawPeer> local(4);
+    for (RawPeer& peer : local) ASSERT_TRUE(peer.connectTo("127.0.0.1", port));
+    std::string received;
+    EXPECT_GE(answerMilliseconds(port, &received), 0);
+    EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+}
+
+TEST(MicroHttpdListener, ASenderThatTricklesItsRequestIsCutAfterTheTimeOut) {
+    MicroHttpdLimits limits;
+    limits.requestSeconds = 0.3;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    // An open stream has its request in: the time-out is not for it.
+    Client stream(port);
+    stream.send("GET /events HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    ASSERT_TRUE(spinUntil([&] { return sinks.size() == 1; }));
+
+    RawPeer trickler;
+    ASSERT_TRUE(trickler.connectTo("127.0.0.1", port));
+    const std::string request = "GET /status HTTP/1.1\r\nHost: localhost:9033\r\nX-Pad: ";
+    std::size_t sent = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QElapsedTimer sinceByte;
+    sinceByte.start();
+    // A byte every 20 ms keeps the connection busy, far longer than the time-out.
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            if (sinceByte.elapsed() >= 20) {
+                trickler.send(std::string(1, sent < request.size() ? request[sent] : 'x'));
+                ++sent;
+                sinceByte.restart();
+            }
+            return trickler.ended();
+        },
+        5000));
+    EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_TRUE(trickler.received.empty()) << trickler.received;
+    EXPECT_NE(stream.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST(MicroHttpdListener, AnswersKeepTheConnectionForTheNextRequest) {
+    MicroHttpdListener listener;
+    int served = 0;
+    ASSERT_FALSE(listener.listen(0, false, [&](const WebRequest&) {
+        return WebResponse::text(200, "answer " + std::to_string(++served) + "\n");
+    }));
+    Client client(listener.boundPort());
+    client.send("GET /act?cmd=value HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    ASSERT_TRUE(client.waitFor("answer 1"));
+    client.send("GET /act?cmd=value HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    ASSERT_TRUE(client.waitFor("answer 2")) << client.received;
+    EXPECT_EQ(client.received.find("Connection: close"), std::string::npos) << client.received;
+    EXPECT_NE(client.socket.state(), QAbstractSocket::UnconnectedState);
 }
 
 }  // namespace

@@ -17,13 +17,6 @@ std::string webLabel(const ControlEngine& engine, int slot, const ControlDisplay
     return display.name.empty() ? engine.layout().controlName(slot) : display.name;
 }
 
-std::string webBankName(const ControllerLayout& layout, int bank) {
-    if (layout.bankNames && bank >= 0 && bank < static_cast<int>(layout.bankNames->size())) {
-        return (*layout.bankNames)[static_cast<std::size_t>(bank)];
-    }
-    return "Bank " + std::to_string(bank + 1);
-}
-
 }  // namespace
 
 nlohmann::json WebEngineView::engines(const std::vector<ControlEngine*>& engines) {
@@ -75,7 +68,7 @@ nlohmann::json WebEngineView::state(const ControlEngine& engine) {
     }
     return {{"engine", layout.shortName},        {"device", layout.deviceName},
             {"connected", engine.isConnected()}, {"bank", bank},
-            {"bankCount", layout.bankCount},     {"bankName", webBankName(layout, bank)},
+            {"bankCount", layout.bankCount},     {"bankName", engine.config().bankName(bank)},
             {"columns", layout.gridColumns()},   {"shift", engine.banks().isShifted()},
             {"controls", std::move(controls)},   {"meters", std::move(meters)}};
 }
@@ -88,7 +81,7 @@ nlohmann::json WebEngineView::activity(const ControlEngine& engine, const KnobAc
     if (activity.event) {
         if (const auto* bank = std::get_if<KnobActivity::Bank>(&*activity.event)) {
             json["title"] =
-                bank->name.empty() ? webBankName(engine.layout(), bank->number) : bank->name;
+                bank->name.empty() ? engine.config().bankName(bank->number) : bank->name;
             json["event"] = "bank";
         } else if (const auto* shift = std::get_if<KnobActivity::Shift>(&*activity.event)) {
             json["title"] = shift->isOn ? "Shift on" : "Shift off";

@@ -58,12 +58,14 @@ bool isSixDigits(const std::string& code) {
     return code.size() == 6 && code.find_first_not_of(kCodeDigits) == std::string::npos;
 }
 
-// Headers every answer carries: nothing cached, no referrer (page addresses hold the code),
-// no type guessing.
+// Headers every answer carries: no referrer (page addresses hold the code), no type guessing,
+// and nothing cached unless the answer says otherwise.
 void addSafetyHeaders(WebResponse& response) {
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    response.headers.emplace_back("Cache-Control", "no-store");
+    if (response.header("Cache-Control").empty()) {
+        response.headers.emplace_back("Cache-Control", "no-store");
+    }
 }
 
 WebResponse refusal(int status, std::string_view reason) {
@@ -196,7 +198,9 @@ WebResponse WebServer::handle(const WebRequest& request) {
         if (!*isEnabled_) return refusal(503, "The web pages are switched off.");
         if (request.method != "GET") return refusal(405, "Only GET is answered.");
         const std::optional<WebRouteEntry> entry = WebRoutes::find(request.path);
-        const bool isPageFile = entry && entry->route == WebRoute::file;
+        // The pages' files and the icon hold nothing private.
+        const bool isPageFile =
+            entry && (entry->route == WebRoute::file || entry->route == WebRoute::icon);
         const WebAccess::Verdict verdict = access_.check(request, accessSettings(), !isPageFile);
         if (verdict != WebAccess::Verdict::allowed) {
             return refusal(WebAccess::status(verdict), WebAccess::reason(verdict));
@@ -222,6 +226,8 @@ WebResponse WebServer::route(const WebRequest& request, const WebRouteEntry& ent
             return page(entry);
         case WebRoute::file:
             return file(entry);
+        case WebRoute::icon:
+            return icon();
         case WebRoute::events:
             return openStream(request);
         case WebRoute::control:
@@ -254,6 +260,16 @@ WebResponse WebServer::file(const WebRouteEntry& entry) {
     if (!content) return refusal(404, "Not found.");
     WebResponse response = WebResponse::text(200, std::string(*content));
     response.contentType = fileType(entry.page);
+    return response;
+}
+
+// The app's icon, which browsers ask for on their own; kept by them for a day.
+WebResponse WebServer::icon() {
+    if (!iconPNG_) iconPNG_ = services_.iconPNG ? services_.iconPNG() : std::string();
+    if (iconPNG_->empty()) return refusal(404, "Not found.");
+    WebResponse response = WebResponse::text(200, *iconPNG_);
+    response.contentType = "image/png";
+    response.headers.emplace_back("Cache-Control", "max-age=86400");
     return response;
 }
 

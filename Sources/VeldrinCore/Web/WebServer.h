@@ -56,6 +56,9 @@ class WebServer {
         // This computer's host name as the system gives it now.
         std::function<std::string()> hostName = [] { return std::string("localhost"); };
         int port = kPort;
+        // The app's icon as PNG bytes, for the browsers' tab ("/favicon.ico"); asked for once,
+        // when a browser first wants it. None: the icon is not found.
+        std::function<std::string()> iconPNG{};
     };
 
     // Reads its settings and starts listening when serving is on.
@@ -108,6 +111,7 @@ class WebServer {
     WebResponse route(const WebRequest& request, const WebRouteEntry& entry);
     WebResponse page(const WebRouteEntry& entry);
     WebResponse file(const WebRouteEntry& entry);
+    WebResponse icon();
     WebResponse openStream(const WebRequest& request);
     WebResponse controlDetails(const WebRequest& request);
     WebResponse act(const WebRequest& request);
@@ -133,6 +137,7 @@ class WebServer {
     Published<std::optional<std::string>> error_;
     std::string code_;
     std::string token_;
+    std::optional<std::string> iconPNG_;
     int port_ = kPort;
     std::vector<Stream> streams_;
     int nextStreamID_ = 1;

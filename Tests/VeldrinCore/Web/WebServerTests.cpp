@@ -31,15 +31,21 @@ struct WebServerFixture : WebControllersRig<ManualScheduler> {
     std::string hostName = "studio";
     std::unique_ptr<WebServer> server;
     std::vector<std::pair<std::string, std::int64_t>> edits;
+    std::string iconPNG = "\x89PNG\r\n\x1a\n the app's icon";
+    int iconsMade = 0;
 
     explicit WebServerFixture(bool enabled = true, bool network = false) {
         if (enabled) defaults.setBool(WebServer::kEnabledKey, true);
         if (network) defaults.setBool(WebServer::kNetworkKey, true);
         makeControllers();
         scheduler.runDue();
-        server = std::make_unique<WebServer>(
-            *devices, WebServer::Services{defaults, secrets, scheduler, scheduler, random, listener,
-                                          [this] { return hostName; }});
+        WebServer::Services services{
+            defaults, secrets, scheduler, scheduler, random, listener, [this] { return hostName; }};
+        services.iconPNG = [this] {
+            ++iconsMade;
+            return iconPNG;
+        };
+        server = std::make_unique<WebServer>(*devices, services);
         server->onEditOnMac = [this](ControlEngine& engine, std::int64_t slot) {
             edits.emplace_back(engine.layout().shortName, slot);
         };
@@ -113,6 +119,28 @@ TEST(WebServer, ServesEachPageWithThisRunsTokenAndNoReferrer) {
     post.method = "POST";
     EXPECT_EQ(f.listener.get(post).response.status, 405);
     EXPECT_TRUE(f.edits.empty());
+}
+
+TEST(WebServer, TheAppsIconIsServedAsTheFaviconToWhoeverMayLoadThePages) {
+    WebServerFixture f(true, true);
+    const auto local = f.listener.get(f.request("/favicon.ico", {}, false));
+    EXPECT_EQ(local.response.status, 200);
+    EXPECT_EQ(local.response.contentType, "image/png");
+    EXPECT_EQ(local.response.body, f.iconPNG);
+    EXPECT_EQ(local.response.header("Cache-Control"), "max-age=86400");
+    EXPECT_EQ(std::count_if(local.response.headers.begin(), local.response.headers.end(),
+                            [](const auto& header) { return header.first == "Cache-Control"; }),
+              1);
+
+    // Another device needs no code for it, as for the pages' scripts; a foreign name is refused.
+    WebRequest device = f.request("/favicon.ico", {}, false);
+    device.peerAddress = "192.168.1.20";
+    device.headers["host"] = "studio.local:9033";
+    EXPECT_EQ(f.listener.get(device).response.status, 200);
+    WebRequest foreign = f.request("/favicon.ico", {}, false);
+    foreign.headers["host"] = "evil.example:9033";
+    EXPECT_EQ(f.listener.get(foreign).response.status, 403);
+    EXPECT_EQ(f.iconsMade, 1);
 }
 
 TEST(WebServer, CommandsNeedThePageTokenAndThisServersHost) {
@@ -216,6 +244,23 @@ TEST(WebServer, PadTouchesAndBanksGoToTheWebController) {
     EXPECT_EQ(f.web().banks().shownBank(), 2);
     EXPECT_EQ(f.get("/act", {{"cmd", "bank"}, {"bank", "4"}}).response.status, 400);
     EXPECT_EQ(f.web().banks().shownBank(), 2);
+}
+
+// The pages name a bank as the rest of the app does: the user's name, else "Bank n".
+TEST(WebServer, TheMirrorAndTheMeterBridgeShowTheUsersBankNames) {
+    WebServerFixture f;
+    f.web().modifyConfig([](AppConfig& config) { config.bankNames = {"One", "Two", " ", ""}; });
+    auto mirror = f.get("/events", {{"page", "panel"}, {"engine", "Web Controller"}});
+    auto meters = f.get("/events", {{"page", "meters"}, {"engine", "Web Controller"}});
+    ASSERT_TRUE(mirror.stream && meters.stream);
+    for (const auto& [bank, name] : std::vector<std::pair<int, std::string>>{
+             {1, "Two"}, {0, "One"}, {2, "Bank 3"}, {3, "Bank 4"}}) {
+        ASSERT_EQ(f.get("/act", {{"cmd", "bank"}, {"bank", std::to_string(bank)}}).response.status,
+                  204);
+        f.scheduler.advance(0.05);
+        EXPECT_EQ(lastState(mirror.stream->received)["bankName"], name) << bank;
+        EXPECT_EQ(lastState(meters.stream->received)["bankName"], name) << bank;
+    }
 }
 
 TEST(WebServer, TheControllerPageConnectsTheWebControllerWhileItIsOpen) {

@@ -1,5 +1,6 @@
 #include "Veldrin/UI/Shell/AppIconRenderer.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,6 +43,14 @@ QIcon icon() {
         result.addPixmap(QPixmap::fromImage(render(pixels)));
     }
     return result;
+}
+
+std::string png(int pixels) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!render(pixels).save(&buffer, "PNG")) return {};
+    return bytes.toStdString();
 }
 
 }  // namespace veldrin::AppIconRenderer

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <string>
 
 namespace veldrin::AppIconRenderer {
 
@@ -12,5 +13,8 @@ QImage render(int pixels);
 // The icon at the usual sizes, 16 to 256 pixels: the windows' icon, and the one the welcome
 // window and About show at 64 × 64.
 QIcon icon();
+
+// The icon `pixels` wide as PNG bytes (the web pages' favicon).
+std::string png(int pixels);
 
 }  // namespace veldrin::AppIconRenderer
