@@ -4,6 +4,7 @@
 #include "Veldrin/AppShell.h"
 #include "Veldrin/PlatformServices.h"
 #include "Veldrin/SingleInstance.h"
+#include "Veldrin/UI/Common/DesktopIconTheme.h"
 #include "Veldrin/UI/Shell/AppIconRenderer.h"
 #include "Veldrin/UI/Shell/AppQuitter.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(veldrin::AppIconRenderer::icon());
+    veldrin::DesktopIconTheme::ensure();
 
     // One Veldrin per user: a later start hands its files to the running one and ends.
     const QStringList files = veldrin::SingleInstance::openableFiles(app.arguments().mid(1));

@@ -3,9 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
+#include "Veldrin/UI/Common/KnobIcon.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Models/Common/KnobIconMenu.h"
-#include "Veldrin/UI/Models/Common/KnobIcons.h"
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 
 namespace veldrin {
 namespace {
@@ -13,17 +14,12 @@ namespace {
 constexpr int kItemIconSize = 16;
 
 QAction* addItem(QMenu& menu, const KnobIconMenu::Item& item,
-                 const std::function<void(std::optional<std::string>)>& choose,
-                 const QColor& color) {
-    QAction* action = menu.addAction(QString::fromStdString(item.title));
+                 const std::function<void(std::optional<std::string>)>& choose, const QColor& color,
+                 const Workspace* workspace) {
+    QAction* action = menu.addAction(QString::fromStdString(menuLiteral(item.title)));
     action->setCheckable(true);
     action->setChecked(item.isChecked);
-    if (item.icon) {
-        // An application's own icon is not known here: its entry shows a note.
-        const std::string symbol =
-            KnobIcons::appID(*item.icon) ? std::string("music.note") : *item.icon;
-        action->setIcon(SymbolPainter::icon(symbol, color, kItemIconSize));
-    }
+    if (item.icon) action->setIcon(KnobIcon::text(workspace, *item.icon, kItemIconSize, color));
     QObject::connect(action, &QAction::triggered, &menu,
                      [choose, icon = item.icon] { choose(icon); });
     return action;
@@ -33,19 +29,19 @@ QAction* addItem(QMenu& menu, const KnobIconMenu::Item& item,
 
 void fillKnobIconMenu(QMenu& menu, const KnobIconMenu& model,
                       const std::function<void(std::optional<std::string>)>& choose,
-                      const QColor& color) {
+                      const QColor& color, const Workspace* workspace) {
     menu.clear();
     for (QMenu* old : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->deleteLater();
     }
-    addItem(menu, model.none, choose, color);
+    addItem(menu, model.none, choose, color, workspace);
     menu.addSeparator();
     for (const auto& group : model.groups) {
-        QMenu* submenu = menu.addMenu(QString::fromStdString(group.title));
+        QMenu* submenu = menu.addMenu(QString::fromStdString(menuLiteral(group.title)));
         if (group.holdsCurrent) {
             submenu->setIcon(SymbolPainter::icon(KnobIconMenu::kCheckSymbol, color, kItemIconSize));
         }
-        for (const auto& item : group.items) addItem(*submenu, item, choose, color);
+        for (const auto& item : group.items) addItem(*submenu, item, choose, color, workspace);
     }
 }
 

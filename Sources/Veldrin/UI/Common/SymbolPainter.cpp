@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Veldrin/UI/Common/DesktopIconTheme.h"
 #include "Veldrin/UI/Models/Common/SymbolIcons.h"
 
 namespace veldrin::SymbolPainter {
@@ -239,6 +240,7 @@ QIcon icon(std::string_view symbol, const QColor& color, int size) {
     }
     const auto name = SymbolIcons::themeIconName(symbol);
     if (!name) return {};
+    DesktopIconTheme::ensure();
     return QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
 }
 

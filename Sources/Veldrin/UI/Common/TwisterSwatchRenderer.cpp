@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Common/TwisterSwatch.h"
 
 namespace veldrin::TwisterSwatchRenderer {
@@ -47,8 +48,8 @@ void addColorItems(QMenu& menu, std::optional<int> current,
     auto* group = new QActionGroup(&menu);
     group->setExclusive(true);
     for (const auto& entry : TwisterSwatch::menu(current)) {
-        QAction* action =
-            menu.addAction(icon(entry.value, 12, outline), QString::fromStdString(entry.title));
+        QAction* action = menu.addAction(icon(entry.value, 12, outline),
+                                         QString::fromStdString(menuLiteral(entry.title)));
         action->setCheckable(true);
         action->setChecked(entry.checked);
         action->setActionGroup(group);

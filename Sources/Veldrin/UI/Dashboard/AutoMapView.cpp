@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Common/TextColors.h"
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 
@@ -26,7 +27,7 @@ QString qs(const std::string& text) {
 
 // A button's text with its ampersands shown as they are, not taken as shortcut marks.
 QString buttonText(const std::string& text) {
-    return qs(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return qs(menuLiteral(text));
 }
 
 // Texts that may hold names from the outside never turn into markup.

@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "Veldrin/UI/Common/ControlPainter.h"
+#include "Veldrin/UI/Common/KnobIcon.h"
 #include "Veldrin/UI/Common/KnobIconMenuFiller.h"
+#include "Veldrin/UI/Common/MutedIconImage.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/ThemeIconAvailability.h"
 #include "Veldrin/UI/Common/TwisterSwatchRenderer.h"
@@ -21,8 +23,8 @@
 #include "Veldrin/UI/Models/Common/IconAvailability.h"
 #include "Veldrin/UI/Models/Common/KnobIconMenu.h"
 #include "Veldrin/UI/Models/Common/KnobIcons.h"
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Common/MutedIcon.h"
-#include "Veldrin/UI/Models/Common/SymbolIcons.h"
 #include "Veldrin/UI/Models/Dashboard/FaceOutline.h"
 #include "Veldrin/UI/Models/Dashboard/KnobCard.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
@@ -42,6 +44,8 @@ constexpr double kInfoBarMargin = 10;
 constexpr double kMenuHeight = 18;
 constexpr double kLabelMaxWidth = 100;
 constexpr double kIconSize = 13;
+// The muted variant of a label's symbol, regular weight.
+constexpr double kMutedPointSize = 10.5;
 
 // The system's orange: the touch border.
 const DrawColor kOrange = DrawColor::sRGB(1.0, 0.584, 0.0);
@@ -89,23 +93,20 @@ QColor withAlpha(QColor color, double factor) {
     return color;
 }
 
-// The theme's icon for a knob icon string; a null icon when the desktop has none.
-QIcon themeIcon(const std::string& icon) {
-    const auto name = SymbolIcons::themeIconName(icon);
-    if (!name) return {};
-    return QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
-}
-
 }  // namespace
 
 struct KnobGridWidget::Icons {
+    explicit Icons(const Workspace* desktop) : workspace(desktop), availability(desktop) {}
+    const Workspace* workspace;
     ThemeIconAvailability availability;
     MutedIcon muted{availability};
     KnobIcons catalog{availability};
 };
 
 KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
-    : QWidget(parent), s_(std::move(services)), icons_(std::make_unique<Icons>()) {
+    : QWidget(parent),
+      s_(std::move(services)),
+      icons_(std::make_unique<Icons>(s_.engine.services().workspace)) {
     installKnobGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -510,10 +511,18 @@ void KnobGridWidget::paintCard(QPainter& painter, const Placed& placed) const {
 void KnobGridWidget::paintLabelRow(QPainter& painter, const KnobCardModel& card, const QRectF& rect,
                                    double maxWidth) const {
     const DrawingPalette palette = DrawingPalette::from(this->palette());
-    const auto row = card.labelRow(&icons_->muted);
+    const auto row = card.labelRow();
     const QFont font = caption(this->font(), row.isEmphasized ? QFont::Medium : QFont::Normal);
     const QFontMetricsF metrics(font);
-    const QIcon icon = row.icon ? themeIcon(*row.icon) : QIcon();
+    const QColor textColor =
+        palette.resolve(row.isEmphasized ? DrawColor::primary() : DrawColor::secondary());
+    QIcon icon;
+    if (row.icon && row.isMuted) {
+        icon = MutedIconImage::image(icons_->muted, *row.icon, kMutedPointSize, textColor);
+    }
+    if (row.icon && icon.isNull()) {
+        icon = KnobIcon::text(icons_->workspace, *row.icon, static_cast<int>(kIconSize), textColor);
+    }
     const double iconWidth =
         icon.isNull() ? 0 : kIconSize + metrics.horizontalAdvance(QStringLiteral(" "));
     const double chevronWidth = row.showsChevron ? 3 + 8 : 0;
@@ -825,7 +834,7 @@ void KnobGridWidget::showTargetMenu(int knob, QPoint globalPos) {
         const TargetMenu entries =
             now.targetMenu(s_.defaults, s_.defaults.stringValue(TargetVisibility::kHiddenKey));
         for (const auto& row : entries.rows) {
-            QAction* action = menu->addAction(qs(row.title));
+            QAction* action = menu->addAction(qs(menuLiteral(row.title)));
             action->setCheckable(true);
             action->setChecked(row.isChecked);
             connect(action, &QAction::triggered, this,
@@ -848,15 +857,15 @@ QMenu* KnobGridWidget::contextMenuFor(int knob) {
             if (entry.type == Type::separator) {
                 menu->addSeparator();
             } else if (entry.type == Type::iconSubmenu) {
-                QMenu* icons = menu->addMenu(qs(entry.title));
+                QMenu* icons = menu->addMenu(qs(menuLiteral(entry.title)));
                 fillKnobIconMenu(
                     *icons, KnobIconMenu::make(icons_->catalog, card.mapping().icon),
                     [this, id](std::optional<std::string> icon) {
                         KnobCardModel::setIcon(s_.engine, id, std::move(icon));
                     },
-                    palette().color(QPalette::WindowText));
+                    palette().color(QPalette::WindowText), icons_->workspace);
             } else if (entry.type == Type::colorSubmenu) {
-                QMenu* colors = menu->addMenu(qs(entry.title));
+                QMenu* colors = menu->addMenu(qs(menuLiteral(entry.title)));
                 const auto current = card.mapping().offColor;
                 TwisterSwatchRenderer::addColorItems(
                     *colors,
@@ -867,7 +876,7 @@ QMenu* KnobGridWidget::contextMenuFor(int knob) {
                             value ? std::optional<std::int64_t>(*value) : std::nullopt);
                     });
             } else {
-                QAction* action = menu->addAction(qs(entry.title));
+                QAction* action = menu->addAction(qs(menuLiteral(entry.title)));
                 action->setEnabled(entry.isEnabled);
                 connect(action, &QAction::triggered, this,
                         [this, id, knob, command = *entry.command] {

@@ -1,17 +1,20 @@
 #include "Veldrin/UI/Displays/KnobHUDController.h"
 
 #include "Veldrin/UI/Displays/KnobHUDPanel.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin {
 
 KnobHUDController::KnobHUDController(ControlEngine& engine, const KeyValueStore& defaults,
                                      Scheduler& scheduler, TitleSink showTitle)
-    : showTitle_(std::move(showTitle)), hud_(engine, defaults, scheduler, *this) {}
+    : showTitle_(std::move(showTitle)),
+      workspace_(engine.services().workspace),
+      hud_(engine, defaults, scheduler, *this) {}
 
 KnobHUDController::~KnobHUDController() = default;
 
 void KnobHUDController::showPanel(const KnobHUDMessage& message, HUDPosition position) {
-    if (!panel_) panel_ = std::make_unique<KnobHUDPanel>();
+    if (!panel_) panel_ = std::make_unique<KnobHUDPanel>(workspace_);
     panel_->present(message, position);
 }
 

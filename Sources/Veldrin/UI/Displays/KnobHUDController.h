@@ -10,6 +10,7 @@
 namespace veldrin {
 
 class KnobHUDPanel;
+class Workspace;
 
 // The knob HUD of one engine on screen: the floating panel, or the tray icon's tooltip through
 // `showTitle` (the panel window's title where there is no tray). It follows the engine's
@@ -34,6 +35,7 @@ class KnobHUDController : private KnobHUD::Presenter {
     void showTitle(const std::optional<std::string>& title) override;
 
     TitleSink showTitle_;
+    const Workspace* workspace_;
     std::unique_ptr<KnobHUDPanel> panel_;
     KnobHUD hud_;
 };

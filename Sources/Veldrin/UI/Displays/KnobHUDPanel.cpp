@@ -7,6 +7,10 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
+#include "Veldrin/UI/Common/KnobIcon.h"
+#include "Veldrin/UI/Common/MutedIconImage.h"
+#include "Veldrin/UI/Common/ThemeIconAvailability.h"
+#include "Veldrin/UI/Models/Common/MutedIcon.h"
 #include "Veldrin/UI/Models/Displays/HUDPlacement.h"
 
 namespace veldrin {
@@ -14,12 +18,34 @@ namespace {
 
 constexpr double kRadius = 14;
 constexpr int kPadding = 16;
+constexpr int kIconGap = 10;
+const QColor kText = Qt::white;
 
 }  // namespace
 
-KnobHUDPanel::KnobHUDPanel()
-    : OnScreenWindow("knobHUD"), fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+struct KnobHUDPanel::Icons {
+    explicit Icons(const Workspace* desktop) : workspace(desktop), availability(desktop) {}
+    const Workspace* workspace;
+    ThemeIconAvailability availability;
+    MutedIcon muted{availability};
+};
+
+KnobHUDPanel::KnobHUDPanel(const Workspace* workspace)
+    : OnScreenWindow("knobHUD"),
+      icons_(std::make_unique<Icons>(workspace)),
+      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
     setFixedSize(HUDPlacement::kWidth, HUDPlacement::kHeight);
+}
+
+QIcon KnobHUDPanel::icon() const {
+    if (!message_.icon) return {};
+    if (message_.isMuted) {
+        const QIcon muted =
+            MutedIconImage::image(icons_->muted, *message_.icon, kIconPointSize, kText);
+        if (!muted.isNull()) return muted;
+    }
+    return KnobIcon::text(icons_->workspace, *message_.icon, MutedIconImage::side(kIconPointSize),
+                          kText);
 }
 
 KnobHUDPanel::~KnobHUDPanel() = default;
@@ -56,7 +82,12 @@ void KnobHUDPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintPanel(painter, kRadius, QColor(28, 28, 30, 225));
 
-    const QRect inner = rect().adjusted(kPadding, 8, -kPadding, -8);
+    QRect inner = rect().adjusted(kPadding, 8, -kPadding, -8);
+    if (const QIcon image = icon(); !image.isNull()) {
+        const int side = MutedIconImage::side(kIconPointSize);
+        image.paint(&painter, QRect(inner.x(), inner.center().y() - side / 2 + 1, side, side));
+        inner.setLeft(inner.x() + side + kIconGap);
+    }
     QFont titleFont = font();
     titleFont.setPointSizeF(message_.value.empty() ? 15 : 11);
     titleFont.setBold(message_.value.empty());

@@ -5,13 +5,14 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "Veldrin/UI/Common/KnobIcon.h"
 #include "Veldrin/UI/Common/KnobIconMenuFiller.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TwisterSwatchRenderer.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
-#include "Veldrin/UI/Models/Common/KnobIcons.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
+#include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin {
 
@@ -58,10 +59,7 @@ void AppearanceStripView::display(const KnobInspector& inspector) {
     const int iconSize = static_cast<int>(AppearanceStrip::kAppIconSize);
 
     const auto label = strip.iconLabel();
-    // Applications' own icons are not known on this desktop: they show a note, as a missing one.
-    const std::string symbol =
-        KnobIcons::appID(label.icon) ? AppearanceStrip::kMissingAppSymbol : label.icon;
-    QIcon image = SymbolPainter::icon(symbol, secondary, iconSize);
+    QIcon image = KnobIcon::text(o_.engine.services().workspace, label.icon, iconSize, secondary);
     if (image.isNull())
         image = SymbolPainter::icon(AppearanceStrip::kNoIconSymbol, secondary, iconSize);
     icon_->setIcon(image);
@@ -92,7 +90,7 @@ void AppearanceStripView::fillIconMenu() {
         [this, id = id_](std::optional<std::string> icon) {
             AppearanceStrip::setIcon(o_.engine, id, std::move(icon));
         },
-        InspectorStyle::primary(this));
+        InspectorStyle::primary(this), o_.engine.services().workspace);
 }
 
 void AppearanceStripView::fillColorMenu(Color which) {

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 
 namespace veldrin::InspectorRowParts {
 
@@ -33,7 +34,7 @@ QLabel* caption(const std::string& text) {
 }
 
 QString menuText(const std::string& text) {
-    return InspectorStyle::qs(text).replace("&", "&&");
+    return InspectorStyle::qs(menuLiteral(text));
 }
 
 void showChoices(QComboBox* box, const std::vector<std::string>& titles, int current) {

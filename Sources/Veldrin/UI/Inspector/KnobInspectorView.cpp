@@ -53,7 +53,7 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
     : QWidget(parent), s_(std::move(setup)) {
     setObjectName("knobInspector");
     if (!s_.icons) {
-        ownIcons_ = std::make_unique<ThemeIconAvailability>();
+        ownIcons_ = std::make_unique<ThemeIconAvailability>(s_.engine.services().workspace);
         s_.icons = ownIcons_.get();
     }
     catalog_ = std::make_unique<KnobIcons>(*s_.icons);

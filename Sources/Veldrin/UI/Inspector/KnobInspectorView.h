@@ -39,7 +39,8 @@ class KnobInspectorView : public QWidget {
         KeyValueStore& defaults;
         // The target rows and the press section, made by the screens that fill them.
         InspectorSlots slots = {};
-        // Which icons the desktop draws; none: the icon theme's symbols, no applications.
+        // Which icons the desktop draws; none: the icon theme's symbols and the applications
+        // of the engine's workspace.
         const IconAvailability* icons = nullptr;
     };
 

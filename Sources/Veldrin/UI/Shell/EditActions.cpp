@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 
 namespace veldrin {
@@ -112,7 +113,8 @@ void EditActions::refresh() {
     for (const auto direction : {UndoMenuItem::Direction::undo, UndoMenuItem::Direction::redo}) {
         const auto state = UndoMenuItem::state(direction, textFieldTitle(direction), engine);
         QAction* action = direction == UndoMenuItem::Direction::undo ? undo_ : redo_;
-        action->setText(QString::fromStdString(state.title));
+        // The change's name may hold a control's name: shown as written, "&" included.
+        action->setText(QString::fromStdString(menuLiteral(state.title)));
         action->setEnabled(state.enabled);
     }
 }

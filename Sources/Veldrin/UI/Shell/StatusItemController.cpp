@@ -15,6 +15,7 @@
 #include "Veldrin/UI/Inspector/KeyEventMonitor.h"
 #include "Veldrin/UI/Models/Common/AutomaticLabel.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
+#include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Dashboard/AutoMapKind.h"
 #include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
 #include "Veldrin/UI/Models/Dashboard/DeviceWindows.h"
@@ -544,7 +545,8 @@ void StatusItemController::addEntries(QMenu& menu, const std::vector<AppMenu::En
             menu.addSeparator();
             continue;
         }
-        const QString title = QString::fromStdString(entry.title);
+        // Controllers' names show as they are written, "&" included.
+        const QString title = QString::fromStdString(menuLiteral(entry.title));
         if (!entry.submenu.empty()) {
             addEntries(*menu.addMenu(title), entry.submenu);
             continue;

@@ -70,8 +70,24 @@ TEST_F(KnobHUDControllerTests, TheTrayStyleShowsTheChangeAsATitleForAWhile) {
     EXPECT_EQ(hud->panel(), nullptr);
 }
 
+TEST_F(KnobHUDControllerTests, AMutedVolumeShowsItsSymbolMuted) {
+    scheduler.advance(1.0);  // past the targets' start
+    press(true);
+    ASSERT_NE(hud->panel(), nullptr);
+    const QImage plain = hud->panel()->icon().pixmap(QSize(28, 28), 1.0).toImage();
+    EXPECT_FALSE(plain.isNull());
+    targets.last<RecordingTarget>(3)->fireIndicator(true);
+    press(true);
+    EXPECT_TRUE(hud->panel()->message().isMuted);
+    const QImage muted = hud->panel()->icon().pixmap(QSize(28, 28), 1.0).toImage();
+    EXPECT_FALSE(muted.isNull());
+    EXPECT_NE(muted, plain);
+}
+
 // For a person to look at; never compared.
 TEST_F(KnobHUDControllerTests, Picture) {
+    scheduler.advance(1.0);
+    targets.last<RecordingTarget>(3)->fireIndicator(true);
     press(true);
     engine->activityReporter().reportActivity(3, KnobActivity::Kind::turn, {},
                                               "Move up to take over");

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "Support/EngineFixture.h"
@@ -328,6 +332,89 @@ TEST(KnobInspectorView, TheColorMenusWriteTheirOneField) {
     AppearanceStrip::setIcon(x.engine, 2, "dial.medium.fill");
     QApplication::processEvents();
     EXPECT_EQ(x.header().strip()->iconButton()->toolTip(), "Icon: Dial");
+}
+
+// The submenus of an icon menu, by their titles as written in the menu.
+std::map<QString, QMenu*> submenus(QMenu& menu) {
+    std::map<QString, QMenu*> found;
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) found[action->text()] = action->menu();
+    }
+    return found;
+}
+
+QImage grabbedMenu(QMenu& menu) {
+    menu.popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    menu.hide();
+    return image;
+}
+
+TEST(KnobInspectorView, TheIconMenuOffersInstalledAppsFirstWithTheirIconsAndNamesAsWritten) {
+    QTemporaryDir folder;
+    const QColor spotifyGreen(30, 215, 96);
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(spotifyGreen);
+    ASSERT_TRUE(picture.save(folder.filePath("spotify.png")));
+    Inspected x(withMapping({}, 2, [](EncoderMapping& m) { m.kind = TargetKind::spotifyVolume; }));
+    x.f.workspace.names["spotify.desktop"] = "Spotify";
+    x.f.workspace.icons["spotify.desktop"] = folder.filePath("spotify.png").toStdString();
+    x.select(0, 2);
+    x.view->refresh();
+    QApplication::processEvents();
+
+    // The strip shows the kind's default icon: Spotify's own.
+    QToolButton* button = x.header().strip()->iconButton();
+    EXPECT_EQ(button->icon().pixmap(QSize(14, 14), 1.0).toImage().pixelColor(7, 7), spotifyGreen);
+
+    AppearanceStrip::setIcon(x.engine, 2, "app:com.spotify.client");
+    QApplication::processEvents();
+    QMenu& menu = *button->menu();
+    Q_EMIT menu.aboutToShow();
+    const QList<QAction*> entries = menu.actions();
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), "None");
+    EXPECT_FALSE(entries[0]->isChecked());
+    ASSERT_NE(entries[2]->menu(), nullptr);
+    QMenu& apps = *entries[2]->menu();
+    EXPECT_EQ(apps.title(), "Apps");
+    EXPECT_FALSE(apps.icon().isNull()) << "the title of the group holding the icon is checked";
+    ASSERT_EQ(apps.actions().size(), 1);
+    EXPECT_EQ(apps.actions()[0]->text(), "Spotify");
+    EXPECT_TRUE(apps.actions()[0]->isChecked());
+    EXPECT_EQ(apps.actions()[0]->icon().pixmap(QSize(16, 16), 1.0).toImage().pixelColor(8, 8),
+              spotifyGreen);
+
+    // Group names show their "&" as written, not as a keyboard mark.
+    const auto groups = submenus(menu);
+    for (const char* name :
+         {"Speakers & listening", "Sources & instruments", "Lights & home", "Media & apps"}) {
+        const QString title = QString::fromUtf8(name).replace("&", "&&");
+        ASSERT_TRUE(groups.contains(title)) << name;
+        EXPECT_EQ(groups.at(title)->menuAction()->iconText(), QString::fromUtf8(name));
+    }
+
+    // For a person to look at: the strip, the menu and its Apps and Speakers groups.
+    const QImage parts[] = {x.view->grab().toImage(), grabbedMenu(menu), grabbedMenu(apps),
+                            grabbedMenu(*groups.at("Speakers && listening"))};
+    int width = 0;
+    int height = 0;
+    for (const QImage& part : parts) {
+        width += part.width() / static_cast<int>(part.devicePixelRatio()) + 8;
+        height = std::max(height, part.height() / static_cast<int>(part.devicePixelRatio()));
+    }
+    QImage sheet(width, height, QImage::Format_ARGB32);
+    sheet.fill(x.view->palette().color(QPalette::Window));
+    QPainter painter(&sheet);
+    int left = 0;
+    for (const QImage& part : parts) {
+        painter.drawImage(QPoint(left, 0), part);
+        left += part.width() / static_cast<int>(part.devicePixelRatio()) + 8;
+    }
+    painter.end();
+    QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
+    sheet.save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/icon-menu-with-apps.png"));
 }
 
 TEST(KnobInspectorView, AControllerWithoutControlsShowsAnEmptyPanel) {

@@ -654,6 +654,19 @@ TEST(StatusItemController, WithoutATrayThePanelIsAPinnedWindowWithTheAppsMenuBar
     snapshot(panel->grab().toImage(), QStringLiteral("panel-without-tray"));
 }
 
+// A change's title names a bank as the user wrote it, "&" included, not as a keyboard mark.
+TEST(EditActions, TheUndoTitleShowsABanksNameAsWritten) {
+    test::DeviceManagerFixture devices;
+    DeviceManager& manager = devices.make();
+    ControlEngine& engine = manager.current();
+    EditActions edit([&] { return &engine; });
+    engine.modifyConfig([](AppConfig& config) { config.bankNames[0] = "Mix & Master"; });
+    devices.assign(engine.layout().shortName, 3, TargetKind::obs);
+    edit.refresh();
+    EXPECT_EQ(edit.undoAction()->text().toStdString(), "Undo Change to Mix && Master · Knob 4");
+    EXPECT_EQ(edit.undoAction()->iconText().toStdString(), "Undo Change to Mix & Master · Knob 4");
+}
+
 // Undo and Redo: a text field that can undo goes first, then the focused controller.
 TEST(EditActions, UndoGoesToATextFieldThatCanUndoThenToTheControllerWithItsTitle) {
     test::DeviceManagerFixture devices;

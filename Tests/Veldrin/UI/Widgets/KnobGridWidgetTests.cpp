@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <limits>
 
 #include "Support/EngineFixture.h"
@@ -497,6 +499,60 @@ TEST(KnobGridWidget, PicturesOfATwisterBankAndAFace) {
     EXPECT_EQ(face.model.infoBar().infoBar().valueText, "50%");
     face.selection.setKnob(3);
     EXPECT_EQ(face.model.infoBar().infoBar().valueText, "79%");
+}
+
+// Does the label row of the card show a pixel of this colour?
+bool labelRowHolds(const QImage& image, const QRectF& card, const std::function<bool(QColor)>& is) {
+    for (int y = static_cast<int>(card.bottom()) - 24; y < static_cast<int>(card.bottom()); ++y) {
+        for (int x = static_cast<int>(card.left()); x < static_cast<int>(card.right()); ++x) {
+            if (is(image.pixelColor(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+QImage labelRowOf(const QImage& image, const QRectF& card) {
+    return image.copy(QRectF(card.left(), card.bottom() - 24, card.width(), 24).toRect());
+}
+
+TEST(KnobGridWidget, CardsShowTheirAppsIconsAndMutedSymbols) {
+    QTemporaryDir folder;
+    // Knob 0 drives Spotify, 1 OBS and 2 the music player, whose app isn't installed; knob 3
+    // is the system volume and knob 4 a UA Console mute with a note of its own (no slashed form).
+    EncoderMapping mute = mappingOf(4, TargetKind::uaConsole);
+    mute.uaPush = "Mute";
+    mute.icon = "music.note";
+    Shown x(configOf({mappingOf(0, TargetKind::spotifyVolume), mappingOf(1, TargetKind::obs),
+                      mappingOf(2, TargetKind::appleMusicVolume),
+                      mappingOf(3, TargetKind::systemVolume), mute}));
+    const auto install = [&](const char* entry, const QColor& color) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(color);
+        const QString path = folder.filePath(QString::fromLatin1(entry) + ".png");
+        ASSERT_TRUE(picture.save(path));
+        x.f.workspace.names[entry] = entry;
+        x.f.workspace.icons[entry] = path.toStdString();
+    };
+    install("spotify.desktop", QColor(30, 215, 96));
+    install("com.obsproject.Studio.desktop", QColor(40, 40, 220));
+    x.f.scheduler.advance(1.0);
+    QApplication::processEvents();
+    const QImage unmuted = picture(x.widget, "knob-cards-app-icons.png");
+    const auto spotifyGreen = [](QColor c) { return c == QColor(30, 215, 96); };
+    const auto obsBlue = [](QColor c) { return c == QColor(40, 40, 220); };
+    EXPECT_TRUE(labelRowHolds(unmuted, *x.widget.cardRect(0), spotifyGreen));
+    EXPECT_TRUE(labelRowHolds(unmuted, *x.widget.cardRect(1), obsBlue));
+    EXPECT_FALSE(labelRowHolds(unmuted, *x.widget.cardRect(2), spotifyGreen));
+
+    for (const int knob : {3, 4})
+        x.f.targets.last<test::RecordingTarget>(knob)->fireIndicator(true);
+    QApplication::processEvents();
+    const QImage muted = picture(x.widget, "knob-cards-muted-icons.png");
+    EXPECT_NE(labelRowOf(muted, *x.widget.cardRect(4)), labelRowOf(unmuted, *x.widget.cardRect(4)))
+        << "the note is struck through";
+    EXPECT_NE(labelRowOf(muted, *x.widget.cardRect(3)), labelRowOf(unmuted, *x.widget.cardRect(3)))
+        << "the speaker is slashed";
+    EXPECT_EQ(labelRowOf(muted, *x.widget.cardRect(0)), labelRowOf(unmuted, *x.widget.cardRect(0)));
 }
 
 }  // namespace

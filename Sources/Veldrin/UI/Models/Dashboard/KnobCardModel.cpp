@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Veldrin/UI/Models/Common/KnobIcons.h"
 #include "Veldrin/UI/Models/Common/MutedIcon.h"
 #include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
@@ -126,7 +127,7 @@ bool KnobCardModel::isEmphasized() const {
     return in_.mapping.isAssigned() || !in_.mapping.name.empty();
 }
 
-KnobCardModel::LabelRow KnobCardModel::labelRow(MutedIcon* muted) const {
+KnobCardModel::LabelRow KnobCardModel::labelRow() const {
     const EncoderMapping& m = in_.mapping;
     LabelRow row;
     row.text = in_.displayedLabel;
@@ -137,9 +138,7 @@ KnobCardModel::LabelRow KnobCardModel::labelRow(MutedIcon* muted) const {
         if (const auto symbol = TargetKindDisplay::defaultSymbol(m.kind))
             icon = std::string(*symbol);
     }
-    if (icon && muted && !icon->starts_with("app:") && MutedIcon::isMuted(m, in_.indicator)) {
-        if (const auto slashed = muted->slashedName(*icon)) icon = slashed;
-    }
+    row.isMuted = icon && !KnobIcons::appID(*icon) && MutedIcon::isMuted(m, in_.indicator);
     row.icon = std::move(icon);
     return row;
 }

@@ -16,7 +16,6 @@ namespace veldrin {
 class ControlEngine;
 class KeyValueStore;
 class KnobClipboard;
-class MutedIcon;
 
 // The frame, texts, marks and commands of one control's card on one layer (a grid card, a
 // face control or the info bar under a face). Built from the card's inputs; the edits it makes
@@ -75,13 +74,15 @@ class KnobCardModel {
 
     bool isEmphasized() const;
     struct LabelRow {
-        std::optional<std::string> icon;  // a knob icon string, or the muted variant's symbol
+        std::optional<std::string> icon;  // a knob icon string: the control's own or its kind's
+        // The icon stands in its muted variant: a symbol (not an application's icon) of a
+        // control that counts as muted now.
+        bool isMuted = false;
         std::string text;
         bool showsChevron = false;
         bool isEmphasized = false;  // caption medium in the primary colour, else secondary
     };
-    // `muted` finds the struck-through symbol; none: no muted variant.
-    LabelRow labelRow(MutedIcon* muted = nullptr) const;
+    LabelRow labelRow() const;
 
     // --- Controls menu ---
 

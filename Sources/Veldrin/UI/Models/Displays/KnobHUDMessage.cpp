@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "Veldrin/UI/Models/Common/KnobIcons.h"
+#include "Veldrin/UI/Models/Common/MutedIcon.h"
+#include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/KnobActivity.h"
+#include "VeldrinCore/Engine/LayerFeedback.h"
 #include "VeldrinCore/Foundation/Overloaded.h"
 
 namespace veldrin {
@@ -47,6 +51,13 @@ std::optional<KnobHUDMessage> KnobHUDMessage::of(const ControlEngine& engine,
     if (!mapping.isAssigned() && !mapping.isLocked) return std::nullopt;
     KnobHUDMessage message;
     message.title = controlTitle(engine, mapping);
+    message.icon = mapping.icon;
+    if (!message.icon && mapping.isAssigned()) {
+        if (const auto symbol = TargetKindDisplay::defaultSymbol(mapping.kind))
+            message.icon = std::string(*symbol);
+    }
+    message.isMuted = message.icon && !KnobIcons::appID(*message.icon) &&
+                      MutedIcon::isMuted(mapping, engine.layerFeedback().indicator(activity.slot));
     if (activity.gestureText) {
         message.value = *activity.gestureText;
     } else if (activity.kind == KnobActivity::Kind::push && activity.switchOn) {

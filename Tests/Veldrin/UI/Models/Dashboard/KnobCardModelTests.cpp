@@ -142,6 +142,25 @@ TEST(KnobCardModel, TheLabelRowNamesTheControl) {
     }
 }
 
+TEST(KnobCardModel, TheLabelIconIsMutedWhileAMuteControlIsOnButNeverAnAppsIcon) {
+    const auto card = [](TargetKind kind, std::optional<bool> indicator,
+                         std::optional<std::string> icon = std::nullopt) {
+        KnobCardInputs in;
+        in.mapping = mappingOf(3, kind);
+        in.mapping.uaPush = "Mute";
+        in.mapping.icon = std::move(icon);
+        in.indicator = indicator;
+        return cardOf(std::move(in)).labelRow();
+    };
+    EXPECT_TRUE(card(TargetKind::systemVolume, true).isMuted);
+    EXPECT_EQ(card(TargetKind::systemVolume, true).icon, "speaker.wave.2.fill");
+    EXPECT_FALSE(card(TargetKind::systemVolume, false).isMuted);
+    EXPECT_FALSE(card(TargetKind::systemVolume, std::nullopt).isMuted);
+    EXPECT_TRUE(card(TargetKind::uaConsole, true, "music.note").isMuted);
+    EXPECT_FALSE(card(TargetKind::systemVolume, true, "app:com.spotify.client").isMuted);
+    EXPECT_FALSE(card(TargetKind::spotifyVolume, true).isMuted);
+}
+
 TEST(KnobCardModel, TheCornerOffersLocksAndProblems) {
     const std::string clash =
         "Shares a MIDI number with Bank 2 · Knob 5: both drive the same mapping and LEDs";

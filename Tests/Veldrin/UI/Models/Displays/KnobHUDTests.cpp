@@ -30,6 +30,7 @@ AppConfig hudConfig() {
 struct RecordingPresenter : KnobHUD::Presenter {
     explicit RecordingPresenter(ManualScheduler& clock) : clock_(clock) {}
     void showPanel(const KnobHUDMessage& message, HUDPosition position) override {
+        last = message;
         log.push_back(at() + "panel " + message.line() + " @" + std::string(rawValue(position)));
     }
     void fadePanel(double seconds) override {
@@ -43,6 +44,7 @@ struct RecordingPresenter : KnobHUD::Presenter {
         return std::to_string(static_cast<int>(std::lround(clock_.now() * 10))) + ": ";
     }
     std::vector<std::string> log;
+    std::optional<KnobHUDMessage> last;
 
   private:
     ManualScheduler& clock_;
@@ -111,6 +113,27 @@ TEST_F(KnobHUDTests, TitlesValuesAndEvents) {
         EXPECT_EQ(presenter.log.back(), presenter.at() + "panel " + *c.shown + " @topRight")
             << c.name;
     }
+}
+
+TEST_F(KnobHUDTests, TheIconIsTheControlsOrItsKindsAndMutedWhileAVolumeIsMuted) {
+    scheduler.advance(1.0);  // past the targets' start
+    const auto shown = [&](int id) {
+        presenter.last.reset();
+        report(id, Kind::push, true);
+        return presenter.last.value_or(KnobHUDMessage{});
+    };
+    targets.last<RecordingTarget>(3)->fireIndicator(true);
+    EXPECT_EQ(shown(3).icon, "speaker.wave.2.fill");
+    EXPECT_TRUE(shown(3).isMuted);
+    targets.last<RecordingTarget>(3)->fireIndicator(false);
+    EXPECT_FALSE(shown(3).isMuted);
+    EXPECT_EQ(shown(4).icon, "app:com.obsproject.obs-studio");
+    EXPECT_FALSE(shown(4).isMuted);
+    engine->modifyConfig([](AppConfig& config) { config.mappings[5].icon = "star.fill"; });
+    EXPECT_EQ(shown(5).icon, "star.fill");
+    EXPECT_EQ(shown(6).icon, std::nullopt);
+    engine->banks().toggleShift();
+    EXPECT_EQ(presenter.last->icon, std::nullopt);
 }
 
 // Both keys are read at each display, with the exact-match rule.
