@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "VeldrinCore/Engine/KnobActivity.h"
@@ -31,6 +33,11 @@ class SecretStore;
 // web controller ("/controller"), the OBS overlay ("/overlay") and the meter bridge
 // ("/meters"), pushes their updates as server-sent events ("/events", at most 20 a second per
 // stream), answers one control's details ("/control") and carries the pages' commands ("/act").
+// A stream serves one page ("page", "engine"), or several pages of one browser at once
+// ("page0", "engine0", "page1", …), so that a browser's pages hold one connection between them.
+// A page's first update of a controller carries the shown bank whole ("state"); later ones
+// carry only what changed ("changes": the bank's fields that changed, and for each control
+// that changed its slot and changed fields), until the bank or the controller shown changes.
 // It listens on loopback, or on every interface while other devices are allowed, through a
 // `WebListener`; every request passes the access rules first. Main thread only.
 class WebServer {
@@ -40,10 +47,13 @@ class WebServer {
     static constexpr const char* kNetworkKey = "web.network";
     static constexpr const char* kCodeAccount = "web.code";
     static constexpr std::size_t kMaxStreams = 16;
+    // Pages one stream can serve.
+    static constexpr std::size_t kMaxStreamPages = 16;
     // A stream whose peer leaves this much unread is dropped.
     static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
     static constexpr double kEventInterval = 0.05;
-    // A stream that had nothing to say this long gets a keep-alive line.
+    // A stream that had nothing to say this long gets a keep-alive event (pages take a long
+    // silence for a lost connection).
     static constexpr double kKeepAliveInterval = 1.0;
 
     struct Services {
@@ -91,14 +101,21 @@ class WebServer {
 
   private:
     enum class StreamPage { index, panel, controller, overlay, meters };
+    // One page a stream serves.
+    struct StreamView {
+        StreamPage page = StreamPage::panel;
+        std::string engine;  // short name; empty: the current engine
+        // The state the page was last told; null until its first full state.
+        nlohmann::json sentState;
+        std::optional<std::string> pendingActivity;
+    };
     struct Stream {
         int id = 0;
         std::shared_ptr<WebEventSink> sink;
-        StreamPage page = StreamPage::panel;
-        std::string engine;  // short name; empty: the current engine
-        std::string sentState;
+        std::vector<StreamView> views;
+        // Several pages: each update names the pages it is for ("views").
+        bool isShared = false;
         std::string sentEngines;
-        std::optional<std::string> pendingActivity;
         int quietTicks = 0;
     };
 
@@ -109,16 +126,20 @@ class WebServer {
     WebResponse page(const WebRouteEntry& entry);
     WebResponse file(const WebRouteEntry& entry);
     WebResponse openStream(const WebRequest& request);
+    std::optional<StreamView> streamView(const WebRequest& request, const std::string& page,
+                                         const std::string& engine) const;
     WebResponse controlDetails(const WebRequest& request);
     WebResponse act(const WebRequest& request);
     WebResponse actOnWebController(const WebRequest& request, const std::string& command);
     void addStream(Stream stream);
     void removeStream(int id);
     void tick();
+    std::string viewUpdate(StreamView& view,
+                           std::unordered_map<const ControlEngine*, nlohmann::json>& states);
     void sendTo(Stream& stream, const std::string& chunk);
     void watchEngines();
     void activityReported(ControlEngine& engine, const KnobActivity& activity);
-    ControlEngine* streamEngine(const Stream& stream) const;
+    ControlEngine* viewEngine(const StreamView& view) const;
     ControlEngine* webControllerEngine() const;
     void controllerPagesChanged(std::size_t before);
     void updateWantedLevels();
