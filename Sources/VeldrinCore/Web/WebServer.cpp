@@ -393,7 +393,7 @@ void WebServer::controllerPagesChanged(std::size_t before) {
 void WebServer::tick() {
     // A stream following the current controller follows a new choice too.
     updateWantedLevels();
-    std::unordered_map<const ControlEngine*, nlohmann::json> states;
+    ++tickNumber_;
     const std::string engines = WebEngineView::engines(*devices_.engines()).dump();
     std::vector<int> overfull;
     for (Stream& stream : streams_) {
@@ -412,12 +412,12 @@ void WebServer::tick() {
         if (stream.isShared) {
             std::string views;
             for (std::size_t index = 0; index < stream.views.size(); ++index) {
-                const std::string part = viewUpdate(stream.views[index], states);
+                const std::string part = viewUpdate(stream.views[index]);
                 if (!part.empty()) add(views, std::to_string(index), part);
             }
             if (!views.empty()) add(update, "views", views + "}");
         } else {
-            const std::string part = viewUpdate(stream.views.front(), states);
+            const std::string part = viewUpdate(stream.views.front());
             // One page's parts go beside the controller list, without braces of their own.
             if (!part.empty())
                 update += update.empty() ? part.substr(0, part.size() - 1)
@@ -430,6 +430,9 @@ void WebServer::tick() {
         }
         if (stream.sink->queuedBytes() > kMaxQueuedBytes) overfull.push_back(stream.id);
     }
+    // Engines no page showed this tick are forgotten (a page that comes back gets them whole).
+    std::erase_if(engineNews_,
+                  [this](const auto& entry) { return entry.second.tick != tickNumber_; });
     for (int id : overfull) {
         const auto found = std::find_if(streams_.begin(), streams_.end(),
                                         [id](const Stream& stream) { return stream.id == id; });
@@ -439,34 +442,53 @@ void WebServer::tick() {
     }
 }
 
+// An engine's shown bank as this tick finds it: a new generation when it changed, with what
+// changed from the one before (computed once for every page that shows the engine).
+const WebServer::EngineNews& WebServer::engineNews(const ControlEngine& engine) {
+    auto [found, isNew] = engineNews_.try_emplace(&engine);
+    EngineNews& news = found->second;
+    if (news.tick == tickNumber_) return news;
+    news.tick = tickNumber_;
+    nlohmann::json state = WebEngineView::state(engine);
+    if (!isNew && state == news.state) return news;
+    news.changes = isNew || WebStateChanges::needsWholeState(news.state, state)
+                       ? std::string()
+                       : WebStateChanges::changes(news.state, state).dump();
+    news.state = std::move(state);
+    news.whole = news.state.dump();
+    news.previous = isNew ? 0 : news.generation;
+    news.generation = ++lastGeneration_;
+    return news;
+}
+
 // One page's news as a JSON object ("state" or "changes", "activity"); empty when none.
-std::string WebServer::viewUpdate(
-    StreamView& view, std::unordered_map<const ControlEngine*, nlohmann::json>& states) {
-    nlohmann::json update = nlohmann::json::object();
+std::string WebServer::viewUpdate(StreamView& view) {
+    std::string text;
+    auto add = [&text](std::string_view key, const std::string& json) {
+        text += text.empty() ? "{\"" : ",\"";
+        text += key;
+        text += "\":";
+        text += json;
+    };
     if (view.page != StreamPage::overlay && view.page != StreamPage::index) {
         if (const ControlEngine* engine = viewEngine(view)) {
-            auto found = states.find(engine);
-            if (found == states.end()) {
-                found = states.emplace(engine, WebEngineView::state(*engine)).first;
-            }
-            const nlohmann::json& state = found->second;
-            if (WebStateChanges::needsWholeState(view.sentState, state)) {
-                update["state"] = state;
-                view.sentState = state;
-            } else if (nlohmann::json changes = WebStateChanges::changes(view.sentState, state);
-                       !changes.empty()) {
-                update["changes"] = std::move(changes);
-                view.sentState = state;
+            const EngineNews& news = engineNews(*engine);
+            const bool isCurrent = view.sentEngine == engine;
+            if (!isCurrent || view.sentGeneration != news.generation) {
+                // Only a page that has the generation before gets just the changes.
+                const bool wantsWhole =
+                    !isCurrent || news.changes.empty() || view.sentGeneration != news.previous;
+                add(wantsWhole ? "state" : "changes", wantsWhole ? news.whole : news.changes);
+                view.sentEngine = engine;
+                view.sentGeneration = news.generation;
             }
         }
     }
-    std::string text = update.empty() ? std::string() : update.dump();
     if (view.pendingActivity) {
-        text = text.empty() ? "{\"activity\":" + *view.pendingActivity + "}"
-                            : text.substr(0, text.size() - 1) +
-                                  ",\"activity\":" + *view.pendingActivity + "}";
+        add("activity", *view.pendingActivity);
         view.pendingActivity.reset();
     }
+    if (!text.empty()) text += '}';
     return text;
 }
 

@@ -105,8 +105,9 @@ class WebServer {
     struct StreamView {
         StreamPage page = StreamPage::panel;
         std::string engine;  // short name; empty: the current engine
-        // The state the page was last told; null until its first full state.
-        nlohmann::json sentState;
+        // The engine and the generation of its state the page was last told.
+        const ControlEngine* sentEngine = nullptr;
+        std::uint64_t sentGeneration = 0;
         std::optional<std::string> pendingActivity;
     };
     struct Stream {
@@ -134,8 +135,17 @@ class WebServer {
     void addStream(Stream stream);
     void removeStream(int id);
     void tick();
-    std::string viewUpdate(StreamView& view,
-                           std::unordered_map<const ControlEngine*, nlohmann::json>& states);
+    // One engine's shown bank at the latest tick.
+    struct EngineNews {
+        nlohmann::json state;
+        std::string whole;    // `state` as JSON text
+        std::string changes;  // what changed from generation `previous`; empty: none to give
+        std::uint64_t generation = 0;
+        std::uint64_t previous = 0;
+        std::uint64_t tick = 0;  // the tick that last looked
+    };
+    const EngineNews& engineNews(const ControlEngine& engine);
+    std::string viewUpdate(StreamView& view);
     void sendTo(Stream& stream, const std::string& chunk);
     void watchEngines();
     void activityReported(ControlEngine& engine, const KnobActivity& activity);
@@ -156,6 +166,9 @@ class WebServer {
     std::string token_;
     int port_ = kPort;
     std::vector<Stream> streams_;
+    std::unordered_map<const ControlEngine*, EngineNews> engineNews_;
+    std::uint64_t tickNumber_ = 0;
+    std::uint64_t lastGeneration_ = 0;
     int nextStreamID_ = 1;
     Task tick_;
     std::vector<Connection> engineWatches_;
