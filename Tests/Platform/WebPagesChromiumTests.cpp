@@ -469,35 +469,54 @@ TEST_F(WebPagesInChromium, TheMeterBridgeMovesWithTheScreenMeters) {
     browser->picture("meters");
 }
 
+// The page, with the browser's shared worker (the pages' shared stream) or, as in a browser
+// without one, with a stream of its own.
 TEST_F(WebPagesInChromium, AnOpenControllerPageSaysItIsCutOffAndComesBackAfterTheAppRestarts) {
     auto bass = app.assign(app.web(), 2, "Bass");
-    ASSERT_TRUE(browser->open(app.url("/controller")));
-    ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
-    ASSERT_TRUE(
-        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
-    const QString firstToken = browser->evaluate(kPageToken).toString();
+    for (const bool sharedWorker : {true, false}) {
+        SCOPED_TRACE(sharedWorker ? "shared stream" : "a stream of its own");
+        QString hidden;
+        if (!sharedWorker) {
+            browser->call("Page.enable");
+            hidden = browser
+                         ->call("Page.addScriptToEvaluateOnNewDocument",
+                                {{"source", "delete window.SharedWorker;"}})["identifier"]
+                         .toString();
+        }
+        ASSERT_TRUE(browser->open(app.url("/controller")));
+        EXPECT_EQ(browser->evaluate("typeof SharedWorker === 'function'").toBool(), sharedWorker);
+        ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        const QString firstToken = browser->evaluate(kPageToken).toString();
 
-    // The app quits: the page says so.
-    const int port = app.server->port();
-    app.server.reset();
-    EXPECT_TRUE(browser->waitFor(kNoticeShown));
-    EXPECT_TRUE(browser->evaluate("document.body.classList.contains('disconnected')").toBool());
-    browser->picture("controller-disconnected");
+        // The app quits: the page says so.
+        const int port = app.server->port();
+        app.server.reset();
+        EXPECT_TRUE(browser->waitFor(kNoticeShown));
+        EXPECT_TRUE(browser->evaluate("document.body.classList.contains('disconnected')").toBool());
+        if (sharedWorker) browser->picture("controller-disconnected");
 
-    // It runs again, with a token of its own: the page loads itself again and works.
-    app.startServer(port);
-    ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
-    ASSERT_NE(QString::fromStdString(app.server->token()), firstToken);
-    EXPECT_TRUE(browser->waitFor(kPageToken + " === '" +
-                                 QString::fromStdString(app.server->token()) + "'"));
-    ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
-    ASSERT_TRUE(
-        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
-    EXPECT_FALSE(browser->evaluate(kNoticeShown).toBool());
-    bass->clearCalls();
-    browser->evaluate(moveFader(2, 750));
-    EXPECT_TRUE(spinUntil([&] { return reached(bass, 0.75); }));
-    browser->picture("controller-reconnected");
+        // It runs again, with a token of its own: the page loads itself again and works.
+        app.startServer(port);
+        ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
+        ASSERT_NE(QString::fromStdString(app.server->token()), firstToken);
+        EXPECT_TRUE(browser->waitFor(kPageToken + " === '" +
+                                     QString::fromStdString(app.server->token()) + "'"));
+        ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        EXPECT_FALSE(browser->evaluate(kNoticeShown).toBool());
+        bass->clearCalls();
+        browser->evaluate(moveFader(2, 750));
+        EXPECT_TRUE(spinUntil([&] { return reached(bass, 0.75); }));
+        if (sharedWorker) browser->picture("controller-reconnected");
+        if (!hidden.isEmpty()) {
+            browser->call("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", hidden}});
+        }
+        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(spinUntil([&] { return !app.web().isConnected(); }));
+    }
 }
 
 TEST_F(WebPagesInChromium, SixPagesInOneBrowserShareOneStreamAndTheControllerStaysQuick) {

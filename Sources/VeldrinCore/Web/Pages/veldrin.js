@@ -248,7 +248,14 @@ const Veldrin = (() => {
   // Calls onUpdate with each update of the stream: `engines`, the page's whole `state` (also
   // after an update that carried only changes) and `activity`, each when there is news.
   function listen(page, engine, onUpdate) {
-    if (typeof SharedWorker === 'function') return sharedStream(page, engine, onUpdate);
+    if (typeof SharedWorker === 'function') {
+      try {
+        return sharedStream(page, engine, onUpdate);
+      } catch (error) {
+        // A browser that refuses shared workers here (a private window, a policy).
+        worker = null;
+      }
+    }
     return ownStream(page, engine, onUpdate);
   }
 
