@@ -3,7 +3,9 @@
 // changes value and a knob is turned on every tick, for one second. Each stream then gets an
 // update at every tick, 20 a second. Reports the CPU time one such second costs as a share of
 // one core (the goal is under 2 % for the pages' part: the difference to the same second
-// without pages), and the updates each stream received.
+// without pages), and the updates each stream received. A second load moves one web controller
+// fader 20 times a second (as a page's commands) while the mirrors and meter bridges show the
+// web controller, and reports the bytes each stream received per second.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +91,26 @@ struct Load : test::WebControllersRig<test::ManualScheduler> {
         }
         for (const auto& stream : streams) stream->readAll();
     }
+    // One second of one web controller fader moving, as a page's commands.
+    void faderSecond(int& step) {
+        for (int tick = 0; tick < kTicksPerSecond; ++tick, ++step) {
+            WebRequest move;
+            move.path = "/act";
+            move.headers["host"] = "localhost:9033";
+            move.query = {{"cmd", "value"},
+                          {"slot", "0"},
+                          {"value", std::to_string((step % 100) / 100.0)},
+                          {"token", server->token()}};
+            server->handle(move);
+            scheduler.advance(1.0 / kTicksPerSecond);
+        }
+        for (const auto& stream : streams) stream->readAll();
+    }
+    std::size_t receivedBytes() const {
+        std::size_t bytes = 0;
+        for (const auto& stream : streams) bytes += stream->received.size();
+        return bytes;
+    }
     // Drops what the pages have read, keeping memory flat.
     void forgetReceived() {
         for (const auto& stream : streams) {
@@ -150,6 +172,36 @@ void BM_WebEventStreams(benchmark::State& state) {
     state.counters["streams"] = static_cast<double>(load.streams.size());
 }
 BENCHMARK(BM_WebEventStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_OneFaderWithoutPages(benchmark::State& state) {
+    Load load(false);
+    load.devices->setCurrent(load.web());
+    int step = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) load.faderSecond(step);
+    state.counters["core_percent"] = corePercent(start, state.iterations());
+}
+BENCHMARK(BM_OneFaderWithoutPages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_OneFaderSixteenStreams(benchmark::State& state) {
+    Load load;
+    load.devices->setCurrent(load.web());
+    int step = 0;
+    load.faderSecond(step);  // the pages' first states
+    load.forgetReceived();
+    std::size_t bytes = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        load.faderSecond(step);
+        bytes += load.receivedBytes();
+        load.forgetReceived();
+    }
+    state.counters["core_percent"] = corePercent(start, state.iterations());
+    state.counters["bytes_per_stream_second"] = static_cast<double>(bytes) /
+                                                static_cast<double>(load.streams.size()) /
+                                                static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OneFaderSixteenStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace veldrin

@@ -53,72 +53,20 @@
 namespace veldrin::test::web_pages_chromium_tests {
 namespace {
 
-// Headless Chromium with one page, and the DevTools calls the tests make on it.
-class Chromium {
+// One page of the browser over its DevTools socket, and the calls the tests make on it.
+class DevToolsPage {
   public:
-    bool start() {
-        const QString program = QStandardPaths::findExecutable("chromium");
-        if (program.isEmpty() || !profile_.isValid()) return false;
-        QStringList arguments{"--headless=new",
-                              "--disable-gpu",
-                              "--no-first-run",
-                              "--no-default-browser-check",
-                              "--disable-extensions",
-                              "--disable-background-networking",
-                              "--disable-component-update",
-                              "--disable-features=Translate,MediaRouter,OptimizationHints",
-                              "--remote-debugging-port=0",
-                              "--window-size=1000,700",
-                              "--user-data-dir=" + profile_.path(),
-                              "about:blank"};
-        // Chromium's sandbox refuses to run as root.
-        if (::geteuid() == 0) arguments.prepend("--no-sandbox");
-        // Its own log (no session bus here, and so on) is not the test's.
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(program, arguments);
-        if (!process_.waitForStarted(10000)) return false;
-
-        // Chromium writes its DevTools port to this file once it listens.
-        const QString portFile = profile_.filePath("DevToolsActivePort");
-        int port = 0;
-        if (!spinUntil([&] {
-                QFile file(portFile);
-                if (!file.open(QIODevice::ReadOnly)) return false;
-                port = QString::fromUtf8(file.readLine()).trimmed().toInt();
-                return port > 0;
-            })) {
-            return false;
-        }
-        const QString pageSocket = pageDebuggerAddress(port);
-        if (pageSocket.isEmpty()) return false;
+    DevToolsPage() {
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
             if (message.contains("id")) replies_[message["id"].toInt()] = message;
         });
-        socket_.open(QUrl(pageSocket));
-        return spinUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
     }
+    virtual ~DevToolsPage() { socket_.close(); }
 
-    ~Chromium() {
-        socket_.close();
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(5000)) {
-                process_.kill();
-                process_.waitForFinished(5000);
-            }
-        }
-        // Chromium's helper processes may still write to the profile for a moment.
-        profile_.setAutoRemove(false);
-        const std::filesystem::path profile = profile_.path().toStdString();
-        spinUntil(
-            [&] {
-                std::error_code ignored;
-                std::filesystem::remove_all(profile, ignored);
-                return !std::filesystem::exists(profile, ignored);
-            },
-            5000);
+    bool attach(const QString& debuggerAddress) {
+        socket_.open(QUrl(debuggerAddress));
+        return spinUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
     }
 
     QJsonObject call(const QString& method, const QJsonObject& params = {}) {
@@ -180,19 +128,112 @@ class Chromium {
     }
 
   private:
-    QString pageDebuggerAddress(int port) {
+    QWebSocket socket_;
+    int nextID_ = 1;
+    std::map<int, QJsonObject> replies_;
+};
+
+// Headless Chromium with its first page, which the calls of `DevToolsPage` drive; more pages
+// (tabs of the same browser) open with `newPage`.
+class Chromium : public DevToolsPage {
+  public:
+    bool start() {
+        const QString program = QStandardPaths::findExecutable("chromium");
+        if (program.isEmpty() || !profile_.isValid()) return false;
+        QStringList arguments{"--headless=new",
+                              "--disable-gpu",
+                              "--no-first-run",
+                              "--no-default-browser-check",
+                              "--disable-extensions",
+                              "--disable-background-networking",
+                              "--disable-component-update",
+                              "--disable-features=Translate,MediaRouter,OptimizationHints",
+                              "--remote-debugging-port=0",
+                              "--window-size=1000,700",
+                              "--user-data-dir=" + profile_.path(),
+                              "about:blank"};
+        // Chromium's sandbox refuses to run as root.
+        if (::geteuid() == 0) arguments.prepend("--no-sandbox");
+        // Its own log (no session bus here, and so on) is not the test's.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        if (!process_.waitForStarted(10000)) return false;
+
+        // Chromium writes its DevTools port to this file once it listens.
+        const QString portFile = profile_.filePath("DevToolsActivePort");
+        if (!spinUntil([&] {
+                QFile file(portFile);
+                if (!file.open(QIODevice::ReadOnly)) return false;
+                port_ = QString::fromUtf8(file.readLine()).trimmed().toInt();
+                return port_ > 0;
+            })) {
+            return false;
+        }
+        const QString pageSocket = pageDebuggerAddress();
+        return !pageSocket.isEmpty() && attach(pageSocket);
+    }
+
+    ~Chromium() override {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(5000)) {
+                process_.kill();
+                process_.waitForFinished(5000);
+            }
+        }
+        // Chromium's helper processes may still write to the profile for a moment.
+        profile_.setAutoRemove(false);
+        const std::filesystem::path profile = profile_.path().toStdString();
+        spinUntil(
+            [&] {
+                std::error_code ignored;
+                std::filesystem::remove_all(profile, ignored);
+                return !std::filesystem::exists(profile, ignored);
+            },
+            5000);
+    }
+
+    // A new tab of this browser showing `url` once it has loaded; null when none opened.
+    std::unique_ptr<DevToolsPage> newPage(const QString& url) {
+        const QJsonObject target = devTools("PUT", "/json/new?" + url).object();
+        auto page = std::make_unique<DevToolsPage>();
+        if (!page->attach(target["webSocketDebuggerUrl"].toString())) return nullptr;
+        page->call("Page.enable");
+        const QString id = target["id"].toString();
+        if (!page->waitFor(
+                QString("location.href === '%1' && document.readyState === 'complete'").arg(url))) {
+            return nullptr;
+        }
+        tabs_.push_back(id);
+        return page;
+    }
+
+    // Closes the tabs `newPage` opened.
+    void closeTabs() {
+        for (const QString& id : tabs_) devTools("GET", "/json/close/" + id);
+        tabs_.clear();
+    }
+
+  private:
+    QJsonDocument devTools(const QByteArray& verb, const QString& path) {
         QNetworkAccessManager network;
+        QNetworkReply* reply = network.sendCustomRequest(
+            QNetworkRequest(QUrl(QString("http://127.0.0.1:%1%2").arg(port_).arg(path))), verb);
+        spinUntil([&] { return reply->isFinished(); });
+        const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
+        reply->deleteLater();
+        return answer;
+    }
+
+    QString pageDebuggerAddress() {
         QString address;
         spinUntil([&] {
-            QNetworkReply* reply = network.get(
-                QNetworkRequest(QUrl(QString("http://127.0.0.1:%1/json/list").arg(port))));
-            spinUntil([&] { return reply->isFinished(); });
-            for (const QJsonValue target : QJsonDocument::fromJson(reply->readAll()).array()) {
+            for (const QJsonValue target : devTools("GET", "/json/list").array()) {
                 if (target["type"].toString() == "page") {
                     address = target["webSocketDebuggerUrl"].toString();
                 }
             }
-            reply->deleteLater();
             return !address.isEmpty();
         });
         return address;
@@ -200,9 +241,8 @@ class Chromium {
 
     QTemporaryDir profile_;
     QProcess process_;
-    QWebSocket socket_;
-    int nextID_ = 1;
-    std::map<int, QJsonObject> replies_;
+    int port_ = 0;
+    std::vector<QString> tabs_;
 };
 
 // The app's side: a Twister on a recording driver, the web controller, and the web server on
@@ -217,8 +257,13 @@ struct App : WebControllersRig<QtScheduler> {
         makeControllers();
         twisterDriver().send(
             ControllerEvent::ConnectionChanged{MIDIConnectionState::connected("a", "b")});
+        startServer(0);  // the system's choice of port, so parallel runs never meet
+    }
+
+    // Starts the web server as the app does, with a new page token.
+    void startServer(int port) {
         WebServer::Services web{defaults, secrets, scheduler, scheduler, random, listener};
-        web.port = 0;  // the system's choice, so parallel runs never meet
+        web.port = port;
         server = std::make_unique<WebServer>(*devices, web);
         server->onEditOnMac = [this](ControlEngine& engine, std::int64_t slot) {
             edits.emplace_back(engine.layout().shortName, slot);
@@ -268,8 +313,10 @@ class WebPagesInChromium : public ::testing::Test {
         ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
     }
     void TearDown() override {
-        // Leave the page before the server goes, so no stream outlives its test.
-        if (browser) browser->open("about:blank");
+        // Leave the pages before the server goes, so no stream outlives its test.
+        if (!browser) return;
+        browser->closeTabs();
+        browser->open("about:blank");
     }
 
     static Chromium* browser;
@@ -277,6 +324,31 @@ class WebPagesInChromium : public ::testing::Test {
 };
 
 Chromium* WebPagesInChromium::browser = nullptr;
+
+// Whether `target` was given `value` (as the nearest MIDI value).
+bool reached(const std::shared_ptr<RecordingTarget>& target, double value) {
+    for (const std::string& call : target->calls()) {
+        if (call.rfind("encoderChanged ", 0) == 0 &&
+            std::abs(std::stod(call.substr(15)) - value) < 0.005) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString moveFader(int index, int value) {
+    return QString(
+               "(() => { const fader = document.querySelectorAll('.fader input')[%1];"
+               "fader.value = '%2'; fader.dispatchEvent(new Event('input')); })()")
+        .arg(index)
+        .arg(value);
+}
+
+const QString kNoticeShown =
+    "(() => { const notice = document.querySelector('.connection-notice');"
+    "return notice !== null && !notice.hidden && "
+    "notice.textContent.includes('Lost the connection to Veldrin'); })()";
+const QString kPageToken = "document.querySelector('meta[name=\"veldrin-token\"]').content";
 
 TEST_F(WebPagesInChromium, TheMirrorFollowsATurnWithinASecondAndATapOpensTheControl) {
     auto kick = app.assign(app.twister(), 5, "Kick");
@@ -333,19 +405,9 @@ TEST_F(WebPagesInChromium, TheWebControllerDrivesItsEngineAndFollowsIt) {
     EXPECT_TRUE(browser->waitFor("document.querySelectorAll('.fader input')[2].value === '252'"));
 
     bass->clearCalls();
-    browser->evaluate(
-        "(() => { const fader = document.querySelectorAll('.fader input')[2];"
-        "fader.value = '750'; fader.dispatchEvent(new Event('input')); })()");
+    browser->evaluate(moveFader(2, 750));
     // 0.75 reaches the target as the nearest MIDI value, 95 of 127.
-    EXPECT_TRUE(spinUntil([&] {
-        for (const std::string& call : bass->calls()) {
-            if (call.rfind("encoderChanged ", 0) == 0 &&
-                std::abs(std::stod(call.substr(15)) - 0.75) < 0.005) {
-                return true;
-            }
-        }
-        return false;
-    }));
+    EXPECT_TRUE(spinUntil([&] { return reached(bass, 0.75); }));
 
     browser->picture("controller");
 
@@ -405,6 +467,91 @@ TEST_F(WebPagesInChromium, TheMeterBridgeMovesWithTheScreenMeters) {
     app.meterSources.level("obs:Mic", 0.9);
     EXPECT_TRUE(browser->waitFor(height + " !== '" + first + "'"));
     browser->picture("meters");
+}
+
+// The page, with the browser's shared worker (the pages' shared stream) or, as in a browser
+// without one, with a stream of its own.
+TEST_F(WebPagesInChromium, AnOpenControllerPageSaysItIsCutOffAndComesBackAfterTheAppRestarts) {
+    auto bass = app.assign(app.web(), 2, "Bass");
+    for (const bool sharedWorker : {true, false}) {
+        SCOPED_TRACE(sharedWorker ? "shared stream" : "a stream of its own");
+        QString hidden;
+        if (!sharedWorker) {
+            browser->call("Page.enable");
+            hidden = browser
+                         ->call("Page.addScriptToEvaluateOnNewDocument",
+                                {{"source", "delete window.SharedWorker;"}})["identifier"]
+                         .toString();
+        }
+        ASSERT_TRUE(browser->open(app.url("/controller")));
+        EXPECT_EQ(browser->evaluate("typeof SharedWorker === 'function'").toBool(), sharedWorker);
+        ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        const QString firstToken = browser->evaluate(kPageToken).toString();
+
+        // The app quits: the page says so.
+        const int port = app.server->port();
+        app.server.reset();
+        EXPECT_TRUE(browser->waitFor(kNoticeShown));
+        EXPECT_TRUE(browser->evaluate("document.body.classList.contains('disconnected')").toBool());
+        if (sharedWorker) browser->picture("controller-disconnected");
+
+        // It runs again, with a token of its own: the page loads itself again and works.
+        app.startServer(port);
+        ASSERT_FALSE(app.server->error()->has_value()) << **app.server->error();
+        ASSERT_NE(QString::fromStdString(app.server->token()), firstToken);
+        EXPECT_TRUE(browser->waitFor(kPageToken + " === '" +
+                                     QString::fromStdString(app.server->token()) + "'"));
+        ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        EXPECT_FALSE(browser->evaluate(kNoticeShown).toBool());
+        bass->clearCalls();
+        browser->evaluate(moveFader(2, 750));
+        EXPECT_TRUE(spinUntil([&] { return reached(bass, 0.75); }));
+        if (sharedWorker) browser->picture("controller-reconnected");
+        if (!hidden.isEmpty()) {
+            browser->call("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", hidden}});
+        }
+        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(spinUntil([&] { return !app.web().isConnected(); }));
+    }
+}
+
+TEST_F(WebPagesInChromium, SixPagesInOneBrowserShareOneStreamAndTheControllerStaysQuick) {
+    app.assign(app.twister(), 5, "Kick");
+    auto bass = app.assign(app.web(), 2, "Bass");
+    std::vector<std::unique_ptr<DevToolsPage>> pages;
+    for (const char* path : {"/", "/panel", "/overlay", "/meters", "/panel?engine=Twister"}) {
+        pages.push_back(browser->newPage(app.url(path)));
+        ASSERT_TRUE(pages.back()) << path;
+    }
+    ASSERT_TRUE(browser->open(app.url("/controller")));
+    ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+    ASSERT_TRUE(
+        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+    for (const std::size_t mirror : {1u, 4u}) {
+        EXPECT_TRUE(pages[mirror]->waitFor(
+            "document.querySelector('[data-slot=\"5\"] .label')?.textContent === 'Kick'"));
+    }
+    EXPECT_TRUE(spinUntil([&] { return app.server->streamCount() == 1; }));
+
+    // Each move reaches the engine within 100 ms, however many pages hold the stream.
+    for (const int value : {750, 250, 500}) {
+        bass->clearCalls();
+        QElapsedTimer moved;
+        moved.start();
+        browser->evaluate(moveFader(2, value));
+        EXPECT_TRUE(spinUntil([&] { return reached(bass, value / 1000.0); }, 3000)) << value;
+        EXPECT_LT(moved.elapsed(), 100) << value;
+    }
+    // The mirrors follow the web controller's moves too (as changes to the bank they hold).
+    app.devices->setCurrent(app.web());
+    EXPECT_TRUE(pages[1]->waitFor(
+        "document.querySelector('[data-slot=\"2\"] .level-bar > div')?.style.width === '50%'"));
+    pages[1]->picture("panel-beside-five-pages");
+    browser->picture("controller-beside-five-pages");
 }
 
 // This computer's first address other devices could reach; empty when it has none.

@@ -27,7 +27,7 @@ std::string WebEventFormat::event(std::string_view name, std::string_view data) 
 }
 
 std::string WebEventFormat::keepAlive() {
-    return ":\n\n";
+    return "event: alive\ndata: 1\n\n";
 }
 
 }  // namespace veldrin

@@ -11,7 +11,9 @@ struct WebEventFormat {
     // The first bytes of a stream: how long the browser waits before it reconnects.
     static std::string opening(int retryMilliseconds);
     static std::string event(std::string_view name, std::string_view data);
-    // A comment line that keeps the connection alive and lets a gone peer be noticed.
+    // An event with nothing to say ("alive"): it keeps the connection alive, lets the server
+    // notice a gone peer and tells a page that a silent stream still works (a page cannot see
+    // comment lines).
     static std::string keepAlive();
 };
 

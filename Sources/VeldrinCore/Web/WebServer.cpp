@@ -18,6 +18,7 @@
 #include "VeldrinCore/Web/WebEngineView.h"
 #include "VeldrinCore/Web/WebEventFormat.h"
 #include "VeldrinCore/Web/WebPageFiles.h"
+#include "VeldrinCore/Web/WebStateChanges.h"
 
 namespace veldrin {
 
@@ -273,26 +274,27 @@ WebResponse WebServer::icon() {
     return response;
 }
 
+// A stream for one page ("page", "engine"), or for the pages of one browser at once ("page0",
+// "engine0", "page1", … in order, up to kMaxStreamPages).
 WebResponse WebServer::openStream(const WebRequest& request) {
     if (streams_.size() >= kMaxStreams) return refusal(503, "Too many pages are open.");
     Stream stream;
-    const std::string page = request.parameter("page").value_or("panel");
-    if (page == "index") {
-        stream.page = StreamPage::index;
-    } else if (page == "panel") {
-        stream.page = StreamPage::panel;
-    } else if (page == "controller") {
-        stream.page = StreamPage::controller;
-    } else if (page == "overlay") {
-        stream.page = StreamPage::overlay;
-    } else if (page == "meters") {
-        stream.page = StreamPage::meters;
+    if (!request.parameter("page0")) {
+        auto view = streamView(request, "page", "engine");
+        if (!view) return refusal(400, "Unknown page or controller.");
+        stream.views.push_back(std::move(*view));
     } else {
-        return refusal(400, "Unknown page.");
-    }
-    stream.engine = request.parameter("engine").value_or("");
-    if (!stream.engine.empty() && !devices_.engineNamed(stream.engine)) {
-        return refusal(400, "No such controller.");
+        stream.isShared = true;
+        for (std::size_t index = 0; index < kMaxStreamPages; ++index) {
+            const std::string number = std::to_string(index);
+            if (!request.parameter("page" + number)) break;
+            auto view = streamView(request, "page" + number, "engine" + number);
+            if (!view) return refusal(400, "Unknown page or controller.");
+            stream.views.push_back(std::move(*view));
+        }
+        if (request.parameter("page" + std::to_string(kMaxStreamPages))) {
+            return refusal(400, "Too many pages for one stream.");
+        }
     }
     WebResponse response;
     response.contentType = "text/event-stream";
@@ -306,6 +308,25 @@ WebResponse WebServer::openStream(const WebRequest& request) {
         addStream(std::move(stream));
     };
     return response;
+}
+
+std::optional<WebServer::StreamView> WebServer::streamView(const WebRequest& request,
+                                                           const std::string& page,
+                                                           const std::string& engine) const {
+    static const std::pair<const char*, StreamPage> kPages[] = {
+        {"index", StreamPage::index},           {"panel", StreamPage::panel},
+        {"controller", StreamPage::controller}, {"overlay", StreamPage::overlay},
+        {"meters", StreamPage::meters},
+    };
+    const std::string name = request.parameter(page).value_or("panel");
+    StreamView view;
+    const auto* found = std::find_if(std::begin(kPages), std::end(kPages),
+                                     [&](const auto& entry) { return name == entry.first; });
+    if (found == std::end(kPages)) return std::nullopt;
+    view.page = found->second;
+    view.engine = request.parameter(engine).value_or("");
+    if (!view.engine.empty() && !devices_.engineNamed(view.engine)) return std::nullopt;
+    return view;
 }
 
 void WebServer::addStream(Stream stream) {
@@ -351,8 +372,10 @@ void WebServer::closeStreams() {
 void WebServer::updateWantedLevels() {
     std::set<ControlEngine*> wanted;
     for (const Stream& stream : streams_) {
-        if (stream.page == StreamPage::overlay || stream.page == StreamPage::index) continue;
-        if (ControlEngine* engine = streamEngine(stream)) wanted.insert(engine);
+        for (const StreamView& view : stream.views) {
+            if (view.page == StreamPage::overlay || view.page == StreamPage::index) continue;
+            if (ControlEngine* engine = viewEngine(view)) wanted.insert(engine);
+        }
     }
     if (wanted == levelsWanted_) return;
     for (ControlEngine* engine : levelsWanted_) {
@@ -365,9 +388,13 @@ void WebServer::updateWantedLevels() {
 }
 
 std::size_t WebServer::controllerPages() const {
-    return static_cast<std::size_t>(
-        std::count_if(streams_.begin(), streams_.end(),
-                      [](const Stream& stream) { return stream.page == StreamPage::controller; }));
+    std::size_t count = 0;
+    for (const Stream& stream : streams_) {
+        count += static_cast<std::size_t>(std::count_if(
+            stream.views.begin(), stream.views.end(),
+            [](const StreamView& view) { return view.page == StreamPage::controller; }));
+    }
+    return count;
 }
 
 // The web controller is connected while at least one of its pages is open.
@@ -377,42 +404,40 @@ void WebServer::controllerPagesChanged(std::size_t before) {
     if (ControlEngine* engine = webControllerEngine()) engine->setWebControllerOpen(now > 0);
 }
 
-// One event at most per stream and tick: the controller list, the shown bank's state and the
-// last activity, each only when it changed since the stream was last told.
+// One event at most per stream and tick: the controller list, and for each page the shown
+// bank (whole at first, then what changed) and the last activity, each only when there is news.
 void WebServer::tick() {
     // A stream following the current controller follows a new choice too.
     updateWantedLevels();
-    std::unordered_map<const ControlEngine*, std::string> states;
+    ++tickNumber_;
     const std::string engines = WebEngineView::engines(*devices_.engines()).dump();
     std::vector<int> overfull;
     for (Stream& stream : streams_) {
         // The parts are JSON texts already: joined, not parsed again.
         std::string update;
-        auto add = [&update](std::string_view key, const std::string& json) {
-            update += update.empty() ? "{\"" : ",\"";
-            update += key;
-            update += "\":";
-            update += json;
+        auto add = [](std::string& into, std::string_view key, const std::string& json) {
+            into += into.empty() ? "{\"" : ",\"";
+            into += key;
+            into += "\":";
+            into += json;
         };
         if (stream.sentEngines != engines) {
-            add("engines", engines);
+            add(update, "engines", engines);
             stream.sentEngines = engines;
         }
-        if (stream.page != StreamPage::overlay && stream.page != StreamPage::index) {
-            if (const ControlEngine* engine = streamEngine(stream)) {
-                auto found = states.find(engine);
-                if (found == states.end()) {
-                    found = states.emplace(engine, WebEngineView::state(*engine).dump()).first;
-                }
-                if (stream.sentState != found->second) {
-                    add("state", found->second);
-                    stream.sentState = found->second;
-                }
+        if (stream.isShared) {
+            std::string views;
+            for (std::size_t index = 0; index < stream.views.size(); ++index) {
+                const std::string part = viewUpdate(stream.views[index]);
+                if (!part.empty()) add(views, std::to_string(index), part);
             }
-        }
-        if (stream.pendingActivity) {
-            add("activity", *stream.pendingActivity);
-            stream.pendingActivity.reset();
+            if (!views.empty()) add(update, "views", views + "}");
+        } else {
+            const std::string part = viewUpdate(stream.views.front());
+            // One page's parts go beside the controller list, without braces of their own.
+            if (!part.empty())
+                update += update.empty() ? part.substr(0, part.size() - 1)
+                                         : "," + part.substr(1, part.size() - 2);
         }
         if (!update.empty()) {
             sendTo(stream, WebEventFormat::event("update", update + "}"));
@@ -421,6 +446,9 @@ void WebServer::tick() {
         }
         if (stream.sink->queuedBytes() > kMaxQueuedBytes) overfull.push_back(stream.id);
     }
+    // Engines no page showed this tick are forgotten (a page that comes back gets them whole).
+    std::erase_if(engineNews_,
+                  [this](const auto& entry) { return entry.second.tick != tickNumber_; });
     for (int id : overfull) {
         const auto found = std::find_if(streams_.begin(), streams_.end(),
                                         [id](const Stream& stream) { return stream.id == id; });
@@ -428,6 +456,56 @@ void WebServer::tick() {
         found->sink->close();
         removeStream(id);
     }
+}
+
+// An engine's shown bank as this tick finds it: a new generation when it changed, with what
+// changed from the one before (computed once for every page that shows the engine).
+const WebServer::EngineNews& WebServer::engineNews(const ControlEngine& engine) {
+    auto [found, isNew] = engineNews_.try_emplace(&engine);
+    EngineNews& news = found->second;
+    if (news.tick == tickNumber_) return news;
+    news.tick = tickNumber_;
+    nlohmann::json state = WebEngineView::state(engine);
+    if (!isNew && state == news.state) return news;
+    news.changes = isNew || WebStateChanges::needsWholeState(news.state, state)
+                       ? std::string()
+                       : WebStateChanges::changes(news.state, state).dump();
+    news.state = std::move(state);
+    news.whole = news.state.dump();
+    news.previous = isNew ? 0 : news.generation;
+    news.generation = ++lastGeneration_;
+    return news;
+}
+
+// One page's news as a JSON object ("state" or "changes", "activity"); empty when none.
+std::string WebServer::viewUpdate(StreamView& view) {
+    std::string text;
+    auto add = [&text](std::string_view key, const std::string& json) {
+        text += text.empty() ? "{\"" : ",\"";
+        text += key;
+        text += "\":";
+        text += json;
+    };
+    if (view.page != StreamPage::overlay && view.page != StreamPage::index) {
+        if (const ControlEngine* engine = viewEngine(view)) {
+            const EngineNews& news = engineNews(*engine);
+            const bool isCurrent = view.sentEngine == engine;
+            if (!isCurrent || view.sentGeneration != news.generation) {
+                // Only a page that has the generation before gets just the changes.
+                const bool wantsWhole =
+                    !isCurrent || news.changes.empty() || view.sentGeneration != news.previous;
+                add(wantsWhole ? "state" : "changes", wantsWhole ? news.whole : news.changes);
+                view.sentEngine = engine;
+                view.sentGeneration = news.generation;
+            }
+        }
+    }
+    if (view.pendingActivity) {
+        add("activity", *view.pendingActivity);
+        view.pendingActivity.reset();
+    }
+    if (!text.empty()) text += '}';
+    return text;
 }
 
 void WebServer::sendTo(Stream& stream, const std::string& chunk) {
@@ -448,18 +526,20 @@ void WebServer::watchEngines() {
 void WebServer::activityReported(ControlEngine& engine, const KnobActivity& activity) {
     std::optional<std::string> json;
     for (Stream& stream : streams_) {
-        const bool wanted = stream.page == StreamPage::overlay ||
-                            (stream.page == StreamPage::panel && streamEngine(stream) == &engine);
-        if (!wanted) continue;
-        if (!json) json = WebEngineView::activity(engine, activity).dump();
-        stream.pendingActivity = json;
+        for (StreamView& view : stream.views) {
+            const bool wanted = view.page == StreamPage::overlay ||
+                                (view.page == StreamPage::panel && viewEngine(view) == &engine);
+            if (!wanted) continue;
+            if (!json) json = WebEngineView::activity(engine, activity).dump();
+            view.pendingActivity = json;
+        }
     }
 }
 
-ControlEngine* WebServer::streamEngine(const Stream& stream) const {
-    if (stream.page == StreamPage::controller) return webControllerEngine();
-    if (stream.engine.empty()) return &devices_.current();
-    return devices_.engineNamed(stream.engine);
+ControlEngine* WebServer::viewEngine(const StreamView& view) const {
+    if (view.page == StreamPage::controller) return webControllerEngine();
+    if (view.engine.empty()) return &devices_.current();
+    return devices_.engineNamed(view.engine);
 }
 
 ControlEngine* WebServer::webControllerEngine() const {

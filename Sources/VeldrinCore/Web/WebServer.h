@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "VeldrinCore/Engine/KnobActivity.h"
@@ -31,6 +33,11 @@ class SecretStore;
 // web controller ("/controller"), the OBS overlay ("/overlay") and the meter bridge
 // ("/meters"), pushes their updates as server-sent events ("/events", at most 20 a second per
 // stream), answers one control's details ("/control") and carries the pages' commands ("/act").
+// A stream serves one page ("page", "engine"), or several pages of one browser at once
+// ("page0", "engine0", "page1", …), so that a browser's pages hold one connection between them.
+// A page's first update of a controller carries the shown bank whole ("state"); later ones
+// carry only what changed ("changes": the bank's fields that changed, and for each control
+// that changed its slot and changed fields), until the bank or the controller shown changes.
 // It listens on loopback, or on every interface while other devices are allowed, through a
 // `WebListener`; every request passes the access rules first. Main thread only.
 class WebServer {
@@ -40,10 +47,13 @@ class WebServer {
     static constexpr const char* kNetworkKey = "web.network";
     static constexpr const char* kCodeAccount = "web.code";
     static constexpr std::size_t kMaxStreams = 16;
+    // Pages one stream can serve.
+    static constexpr std::size_t kMaxStreamPages = 16;
     // A stream whose peer leaves this much unread is dropped.
     static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
     static constexpr double kEventInterval = 0.05;
-    // A stream that had nothing to say this long gets a keep-alive line.
+    // A stream that had nothing to say this long gets a keep-alive event (pages take a long
+    // silence for a lost connection).
     static constexpr double kKeepAliveInterval = 1.0;
 
     struct Services {
@@ -94,14 +104,22 @@ class WebServer {
 
   private:
     enum class StreamPage { index, panel, controller, overlay, meters };
+    // One page a stream serves.
+    struct StreamView {
+        StreamPage page = StreamPage::panel;
+        std::string engine;  // short name; empty: the current engine
+        // The engine and the generation of its state the page was last told.
+        const ControlEngine* sentEngine = nullptr;
+        std::uint64_t sentGeneration = 0;
+        std::optional<std::string> pendingActivity;
+    };
     struct Stream {
         int id = 0;
         std::shared_ptr<WebEventSink> sink;
-        StreamPage page = StreamPage::panel;
-        std::string engine;  // short name; empty: the current engine
-        std::string sentState;
+        std::vector<StreamView> views;
+        // Several pages: each update names the pages it is for ("views").
+        bool isShared = false;
         std::string sentEngines;
-        std::optional<std::string> pendingActivity;
         int quietTicks = 0;
     };
 
@@ -113,16 +131,29 @@ class WebServer {
     WebResponse file(const WebRouteEntry& entry);
     WebResponse icon();
     WebResponse openStream(const WebRequest& request);
+    std::optional<StreamView> streamView(const WebRequest& request, const std::string& page,
+                                         const std::string& engine) const;
     WebResponse controlDetails(const WebRequest& request);
     WebResponse act(const WebRequest& request);
     WebResponse actOnWebController(const WebRequest& request, const std::string& command);
     void addStream(Stream stream);
     void removeStream(int id);
     void tick();
+    // One engine's shown bank at the latest tick.
+    struct EngineNews {
+        nlohmann::json state;
+        std::string whole;    // `state` as JSON text
+        std::string changes;  // what changed from generation `previous`; empty: none to give
+        std::uint64_t generation = 0;
+        std::uint64_t previous = 0;
+        std::uint64_t tick = 0;  // the tick that last looked
+    };
+    const EngineNews& engineNews(const ControlEngine& engine);
+    std::string viewUpdate(StreamView& view);
     void sendTo(Stream& stream, const std::string& chunk);
     void watchEngines();
     void activityReported(ControlEngine& engine, const KnobActivity& activity);
-    ControlEngine* streamEngine(const Stream& stream) const;
+    ControlEngine* viewEngine(const StreamView& view) const;
     ControlEngine* webControllerEngine() const;
     void controllerPagesChanged(std::size_t before);
     void updateWantedLevels();
@@ -140,6 +171,9 @@ class WebServer {
     std::optional<std::string> iconPNG_;
     int port_ = kPort;
     std::vector<Stream> streams_;
+    std::unordered_map<const ControlEngine*, EngineNews> engineNews_;
+    std::uint64_t tickNumber_ = 0;
+    std::uint64_t lastGeneration_ = 0;
     int nextStreamID_ = 1;
     Task tick_;
     std::vector<Connection> engineWatches_;

@@ -23,7 +23,7 @@ TEST(WebEventFormat, EachLineOfThePayloadIsADataLineSoNoneCanStartAFieldOfItsOwn
         EXPECT_EQ(WebEventFormat::event(c.name, c.data), c.wire) << c.data;
     }
     EXPECT_EQ(WebEventFormat::opening(1000), "retry: 1000\n\n");
-    EXPECT_EQ(WebEventFormat::keepAlive(), ":\n\n");
+    EXPECT_EQ(WebEventFormat::keepAlive(), "event: alive\ndata: 1\n\n");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Engine/EngineBanks.h"
 #include "VeldrinCore/Midi/MidiEngine.h"
+#include "VeldrinCore/Web/WebEngineView.h"
 
 namespace veldrin::test::web_server_tests {
 namespace {
@@ -89,11 +90,28 @@ std::vector<nlohmann::json> updates(const std::string& stream) {
     return found;
 }
 
+// A page's update laid over the state it holds, as the pages do: a whole state replaces it, a
+// control's changed fields go over that control.
+void apply(nlohmann::json& state, const nlohmann::json& update) {
+    if (update.contains("state")) state = update["state"];
+    if (!update.contains("changes")) return;
+    for (const auto& [key, value] : update["changes"].items()) {
+        if (key != "controls") {
+            state[key] = value;
+            continue;
+        }
+        for (const auto& change : value) {
+            for (auto& control : state["controls"]) {
+                if (control["slot"] == change["slot"]) control.update(change);
+            }
+        }
+    }
+}
+
+// The state a page holds after every update of the stream.
 nlohmann::json lastState(const std::string& stream) {
     nlohmann::json state;
-    for (const auto& update : updates(stream)) {
-        if (update.contains("state")) state = update["state"];
-    }
+    for (const auto& update : updates(stream)) apply(state, update);
     return state;
 }
 
@@ -292,16 +310,137 @@ TEST(WebServer, StreamsFollowValuesAndLabelsAtMostTwentyTimesASecond) {
 
     // A value set elsewhere (the target reports it) reaches the page within a tick.
     auto target = f.targets.last(2);
-    answer.stream->received.clear();
+    const std::size_t before = answer.stream->received.size();
     for (int step = 0; step <= 100; ++step) {
         target->fireExternalChange(step / 100.0);
         f.scheduler.advance(0.01);
     }
     f.scheduler.advance(0.05);
-    const auto sent = updates(answer.stream->received);
+    const auto sent = updates(answer.stream->received.substr(before));
     EXPECT_LE(sent.size(), 22u);
     EXPECT_GE(sent.size(), 15u);
     EXPECT_DOUBLE_EQ(lastState(answer.stream->received)["controls"][2]["value"].get<double>(), 1.0);
+}
+
+TEST(WebServer, APageGetsTheWholeBankFirstThenOnlyWhatChangedAndANewBankWhole) {
+    WebServerFixture f;
+    f.assign(f.web(), 2, TargetKind::systemVolume, "Drums");
+    f.assign(f.web(), 5, TargetKind::systemVolume, "Bass");
+    auto answer = f.get("/events", {{"page", "controller"}});
+    ASSERT_TRUE(answer.stream);
+    const auto first = updates(answer.stream->received);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0].contains("state"));
+    EXPECT_EQ(first[0]["state"]["controls"].size(), 16u);
+    EXPECT_FALSE(first[0].contains("changes"));
+
+    // A fader that moves: its slot and new value, nothing of the other controls.
+    auto drums = f.targets.last(2);
+    std::size_t from = answer.stream->received.size();
+    drums->fireExternalChange(0.5);
+    f.scheduler.advance(0.05);
+    auto sent = updates(answer.stream->received.substr(from));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].contains("state"));
+    ASSERT_TRUE(sent[0].contains("changes"));
+    const nlohmann::json& changes = sent[0]["changes"];
+    EXPECT_EQ(changes.size(), 1u) << changes;
+    ASSERT_EQ(changes["controls"].size(), 1u) << changes;
+    EXPECT_EQ(changes["controls"][0]["slot"], 2);
+    EXPECT_NEAR(changes["controls"][0]["value"].get<double>(), 0.5, 0.01);
+    EXPECT_FALSE(changes["controls"][0].contains("label"));
+    EXPECT_LT(answer.stream->received.size() - from, 200u);
+
+    // Nothing changed: nothing sent but the keep-alive, which a page can see.
+    from = answer.stream->received.size();
+    f.scheduler.advance(1.0);
+    EXPECT_TRUE(updates(answer.stream->received.substr(from)).empty());
+    EXPECT_NE(answer.stream->received.find("event: alive\n", from), std::string::npos);
+
+    // Two controls moving in one tick: both, each with its own value.
+    from = answer.stream->received.size();
+    drums->fireExternalChange(0.25);
+    f.targets.last(5)->fireExternalChange(1.0);
+    f.scheduler.advance(0.05);
+    sent = updates(answer.stream->received.substr(from));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["changes"]["controls"].size(), 2u);
+
+    // Another bank: the page gets that bank whole.
+    from = answer.stream->received.size();
+    EXPECT_EQ(f.get("/act", {{"cmd", "bank"}, {"bank", "1"}}).response.status, 204);
+    f.scheduler.advance(0.05);
+    sent = updates(answer.stream->received.substr(from));
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].contains("state"));
+    EXPECT_EQ(sent[0]["state"]["bank"], 1);
+    EXPECT_EQ(sent[0]["state"]["controls"][0]["slot"], 16);
+    EXPECT_EQ(sent[0]["state"]["controls"].size(), 16u);
+
+    // Back on the first bank and moving again: what the page pieces together is the app's
+    // state to the last field.
+    EXPECT_EQ(f.get("/act", {{"cmd", "bank"}, {"bank", "0"}}).response.status, 204);
+    f.scheduler.advance(0.05);
+    for (int step = 0; step < 10; ++step) {
+        drums->fireExternalChange(step / 10.0);
+        if (step % 3 == 0) f.targets.last(5)->fireExternalChange(1.0 - step / 10.0);
+        f.scheduler.advance(0.05);
+    }
+    EXPECT_EQ(lastState(answer.stream->received), WebEngineView::state(f.web()));
+}
+
+TEST(WebServer, OneStreamServesSeveralPagesOfOneBrowser) {
+    WebServerFixture f;
+    f.assign(f.engine("Twister"), 4, TargetKind::systemVolume, "Mic");
+    auto shared = f.get("/events", {{"page0", "controller"},
+                                    {"page1", "panel"},
+                                    {"engine1", "Twister"},
+                                    {"page2", "overlay"},
+                                    {"page3", "panel"},
+                                    {"engine3", "Twister"}});
+    ASSERT_TRUE(shared.stream);
+    EXPECT_EQ(f.server->streamCount(), 1u);
+    EXPECT_TRUE(f.web().isConnected());
+    auto sent = updates(shared.stream->received);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0]["engines"].is_array());
+    EXPECT_EQ(sent[0]["views"]["0"]["state"]["engine"], f.web().layout().shortName);
+    EXPECT_EQ(sent[0]["views"]["1"]["state"]["engine"], "Twister");
+    EXPECT_EQ(sent[0]["views"]["3"]["state"]["engine"], "Twister");
+    EXPECT_FALSE(sent[0]["views"].contains("2"));
+
+    // A turn on the Twister: the overlay and both mirrors of it hear of it, not the controller.
+    std::size_t from = shared.stream->received.size();
+    static_cast<RecordingDriver&>(f.engine("Twister").driver())
+        .send(ControllerEvent{ControllerEvent::Turned{4, 90}});
+    f.scheduler.advance(0.05);
+    sent = updates(shared.stream->received.substr(from));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].contains("engines"));
+    EXPECT_EQ(sent[0]["views"]["2"]["activity"]["title"], "Mic");
+    EXPECT_EQ(sent[0]["views"]["1"]["activity"]["title"], "Mic");
+    EXPECT_FALSE(sent[0]["views"].contains("0"));
+
+    shared.stream->peerLeaves();
+    EXPECT_FALSE(f.web().isConnected());
+
+    struct Case {
+        std::map<std::string, std::string> query;
+        int status;
+    };
+    std::map<std::string, std::string> tooMany;
+    for (std::size_t index = 0; index <= WebServer::kMaxStreamPages; ++index) {
+        tooMany["page" + std::to_string(index)] = "overlay";
+    }
+    const Case cases[] = {
+        {{{"page0", "panel"}, {"page1", "settings"}}, 400},
+        {{{"page0", "panel"}, {"engine0", "Nobody"}}, 400},
+        {tooMany, 400},
+        {{{"page0", "meters"}, {"page2", "panel"}}, 200},  // pages from the first gap on unread
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.get("/events", c.query).response.status, c.status);
+    }
 }
 
 TEST(WebServer, TheOverlayGetsTheLastActivityOfAnyController) {

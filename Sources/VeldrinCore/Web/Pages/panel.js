@@ -36,6 +36,10 @@
 
   function show(state) {
     shownEngine = state.engine;
+    // A page following the current controller shows the new choice in the menu too.
+    if ([...chooser.options].some((option) => option.value === shownEngine)) {
+      chooser.value = shownEngine;
+    }
     title.textContent = state.device;
     bank.textContent = state.bankName;
     grid.style.setProperty('--columns', String(Math.max(1, state.columns)));
