@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -171,16 +172,42 @@ std::vector<int> LinuxWorkspace::processIds(const std::string& identifier) const
     return {};
 }
 
+void LinuxWorkspace::setAlias(const std::string& identifier, std::string program) {
+    if (program.empty()) {
+        aliases_.erase(identifier);
+    } else {
+        aliases_[identifier] = std::move(program);
+    }
+}
+
+const LinuxWorkspace::Entry* LinuxWorkspace::entry(const std::string& identifier) const {
+    if (const auto found = entries_.find(identifier); found != entries_.end()) {
+        return &found->second;
+    }
+    const auto alias = aliases_.find(identifier);
+    if (alias == aliases_.end()) return nullptr;
+    const std::string program = lowercased(alias->second);
+    for (const auto& [id, candidate] : entries_) {
+        // "org.gnome.Rhythmbox3.desktop" runs "rhythmbox": the Exec program is the surest name.
+        const std::string stem = lowercased(id.substr(0, id.size() - std::strlen(".desktop")));
+        if (stem == program || lowercased(baseName(candidate.arguments.front())) == program ||
+            candidate.windowClass == program) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::string> LinuxWorkspace::applicationName(const std::string& identifier) const {
-    const auto found = entries_.find(identifier);
-    if (found == entries_.end()) return std::nullopt;
-    return found->second.name;
+    const Entry* found = entry(identifier);
+    if (found == nullptr) return std::nullopt;
+    return found->name;
 }
 
 std::optional<std::string> LinuxWorkspace::applicationIcon(const std::string& identifier) const {
-    const auto found = entries_.find(identifier);
-    if (found == entries_.end() || found->second.icon.empty()) return std::nullopt;
-    return found->second.icon;
+    const Entry* found = entry(identifier);
+    if (found == nullptr || found->icon.empty()) return std::nullopt;
+    return found->icon;
 }
 
 std::vector<Workspace::InstalledApplication> LinuxWorkspace::installedApplications() const {

@@ -40,6 +40,11 @@ class LinuxWorkspace : public Workspace {
     void hide(const std::string& identifier) override;
     void quit(const std::string& identifier) override;
 
+    // Lets `identifier` (a stand-in id with no desktop entry of its own) name the application
+    // whose desktop-file id, Exec program or window class is `program`, for its name and icon.
+    // "music.desktop" stands for the configured music player this way.
+    void setAlias(const std::string& identifier, std::string program);
+
     // Reads the desktop entries again and compares the running applications with the last
     // look, announcing launches and quits.
     void poll();
@@ -54,12 +59,15 @@ class LinuxWorkspace : public Workspace {
 
   private:
     void readEntries();
+    // The entry `identifier` names, directly or through its alias; null when none.
+    const Entry* entry(const std::string& identifier) const;
     // The running processes' entry ids with their process ids, in process order.
     std::vector<std::pair<std::string, std::vector<int>>> scanProcesses() const;
 
     std::vector<std::string> folders_;
     std::string procFolder_;
     std::map<std::string, Entry> entries_;
+    std::map<std::string, std::string> aliases_;  // stand-in id → program
     std::vector<std::string> running_;
     QTimer timer_;
 };

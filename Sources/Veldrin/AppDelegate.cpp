@@ -77,6 +77,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
             publicText(sound_.failure()));
     }
     meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());
+    services_.linuxWorkspace().setAlias(AppIdentifiers::appleMusic, musicPlayer());
     startMackieIfUsed();
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),

@@ -34,6 +34,7 @@ class PlatformServices {
     Workspace& workspace() { return workspace_; }
     // The same desktop, with what only Linux answers (an application's process ids).
     const LinuxWorkspace& linuxWorkspace() const { return workspace_; }
+    LinuxWorkspace& linuxWorkspace() { return workspace_; }
 
   private:
     std::shared_ptr<QtScheduler> scheduler_;

@@ -115,6 +115,29 @@ TEST_F(LinuxWorkspaceTest, InstalledApplicationsAreTheListedEntriesWithTheirIcon
     EXPECT_EQ(workspace.applicationIcon("missing.desktop"), std::nullopt);
 }
 
+TEST_F(LinuxWorkspaceTest, AStandInIdNamesTheConfiguredPlayersEntry) {
+    write(apps() + "/org.example.Tunes3.desktop",
+          "[Desktop Entry]\nType=Application\nName=Tunes\nExec=tunes %U\nIcon=org.example.Tunes\n");
+    LinuxWorkspace workspace({apps().toStdString()}, proc().toStdString(), 60000);
+    EXPECT_EQ(workspace.applicationIcon("music.desktop"), std::nullopt) << "no alias yet";
+
+    struct Case {
+        std::string program;
+        std::optional<std::string> name;
+    };
+    for (const Case& c :
+         {Case{"tunes", "Tunes"}, Case{"Tunes", "Tunes"}, Case{"org.example.Tunes3", "Tunes"},
+          Case{"playerwin", "Player"}, Case{"player-bin", "Player"}, Case{"absent", std::nullopt},
+          Case{"", std::nullopt}}) {
+        workspace.setAlias("music.desktop", c.program);
+        EXPECT_EQ(workspace.applicationName("music.desktop"), c.name) << c.program;
+    }
+    workspace.setAlias("music.desktop", "tunes");
+    EXPECT_EQ(workspace.applicationIcon("music.desktop"), "org.example.Tunes");
+    EXPECT_EQ(workspace.applicationName("org.example.Editor.desktop"), "Editor")
+        << "ids with entries of their own are untouched";
+}
+
 TEST_F(LinuxWorkspaceTest, AnApplicationsProcessesAreFoundWithOrWithoutDesktop) {
     startProcess(40, QByteArray("/usr/bin/editor\0a.txt\0", 22));
     startProcess(41, QByteArray("/usr/bin/bash\0", 14));
