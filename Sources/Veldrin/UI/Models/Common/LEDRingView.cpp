@@ -50,9 +50,9 @@ std::string LEDRingView::accessibilityLabel() const {
         case Drawing::pad:
             return switchLED == true ? "Pad, on" : "Pad";
         case Drawing::fader:
-            // Rounded like every other percentage shown, so value 1 says 1 rather than 0.
+            // Cut toward zero, as the inspector header's percentage: 126 says 99, never 100.
             if (!isValueKnown) return "Fader, level unknown";
-            return "Fader at " + std::to_string(roundedWhole(value / 127.0 * 100)) + " percent";
+            return "Fader at " + std::to_string(value * 100 / 127) + " percent";
         case Drawing::ring:
             break;
     }

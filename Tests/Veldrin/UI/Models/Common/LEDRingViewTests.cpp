@@ -237,7 +237,7 @@ TEST(LEDRingView, AFaderShowsItsSlotLevelAndThumb) {
     EXPECT_FALSE(unknown.fill || unknown.thumb);
 }
 
-TEST(LEDRingView, SpokenLabelsRoundLikeTheShownNumber) {
+TEST(LEDRingView, AFadersSpokenPercentageIsCutTowardZero) {
     LEDRingView fader;
     fader.isFader = true;
     fader.isValueKnown = true;
@@ -245,8 +245,9 @@ TEST(LEDRingView, SpokenLabelsRoundLikeTheShownNumber) {
         int value;
         const char* label;
     };
-    // Value 1 is 0.79 %: it says 1, as the ring's number shows.
-    for (const Case& c : {Case{1, "Fader at 1 percent"}, Case{126, "Fader at 99 percent"},
+    // Value 1 is 0.79 % and 100 is 78.7 %: both are cut, never rounded up.
+    for (const Case& c : {Case{1, "Fader at 0 percent"}, Case{100, "Fader at 78 percent"},
+                          Case{126, "Fader at 99 percent"}, Case{127, "Fader at 100 percent"},
                           Case{64, "Fader at 50 percent"}, Case{0, "Fader at 0 percent"}}) {
         fader.value = static_cast<std::uint8_t>(c.value);
         EXPECT_EQ(fader.accessibilityLabel(), c.label) << c.value;
