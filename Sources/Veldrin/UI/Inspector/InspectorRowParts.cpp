@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 
 namespace veldrin::InspectorRowParts {
@@ -28,7 +29,7 @@ QLabel* caption(const std::string& text) {
     label->setObjectName("caption");
     label->setWordWrap(true);
     label->setFont(InspectorStyle::caption(label));
-    InspectorStyle::setTextColor(label, InspectorStyle::secondary(label));
+    InspectorStyle::setTextColor(label, TextColors::secondary);
     return label;
 }
 
