@@ -119,6 +119,9 @@ QPalette LookFollower::inherited(const QWidget* widget) {
 }
 
 bool LookFollower::eventFilter(QObject*, QEvent* event) {
+    // A style sheet is set anew only when the application's palette changes: Qt polishes the
+    // widget with its sheet itself when it moves, and setting a sheet while it moves is unsafe.
+    if (objectName() == nameOf(QStringLiteral("styleSheet"))) return false;
     switch (event->type()) {
         case QEvent::ApplicationPaletteChange:
         case QEvent::PaletteChange:
