@@ -22,6 +22,10 @@ QColor toQt(const Color8& color) {
     return result;
 }
 
+QColor primary(const QPalette& palette) {
+    return palette.color(QPalette::WindowText);
+}
+
 QColor secondary(const QPalette& palette) {
     return windowTextAt(palette, lookOf(palette).secondaryOpacity);
 }

@@ -12,6 +12,8 @@ namespace veldrin::TextColors {
 const AppearanceColors& lookOf(const QPalette& palette);
 QColor toQt(const Color8& color);
 
+// The palette's window text, as it is.
+QColor primary(const QPalette& palette);
 // The palette's window text, fainter: secondary texts, and small print.
 QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
@@ -138,7 +139,7 @@ void AutoMapView::buildPicker(QVBoxLayout* column) {
         button->setFont(smallFont(this));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(kPickerStyle);
+        LookFollower::setStyleSheet(button, kPickerStyle);
         picker_->addButton(button, static_cast<int>(kind));
         row->addWidget(button);
     }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/RoundedOutline.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Dashboard/AutoMapView.h"
@@ -610,12 +611,9 @@ void DashboardView::refreshHeader() {
     static_cast<Dot*>(connectionDot_)
         ->setColor(line.isConnected ? QColor(52, 199, 89) : withAlpha(secondary(this), 0.5));
     connectionText_->setText(qs(line.text));
-    QPalette palette = connectionText_->palette();
-    palette.setColor(QPalette::WindowText, secondary(this));
-    connectionText_->setPalette(palette);
+    LookFollower::setTone(connectionText_, TextColors::secondary);
     connectionRow_->setToolTip(qs(line.detail));
-    palette.setColor(QPalette::WindowText, TextColors::error(this->palette()));
-    midiError_->setPalette(palette);
+    LookFollower::setTone(midiError_, TextColors::error);
     midiError_->setVisible(line.midiError.has_value());
     midiError_->setText(qs(line.midiError.value_or("")));
 
@@ -652,10 +650,8 @@ void DashboardView::refreshBankBar() {
     const QSignalBlocker blocker(bankName_);
     if (bankName_->text() != qs(bar.fieldText)) bankName_->setText(qs(bar.fieldText));
     bankName_->setPlaceholderText(qs(bar.placeholder));
-    QPalette palette = bankName_->palette();
-    palette.setColor(QPalette::PlaceholderText, secondary(this));
-    palette.setColor(QPalette::Text, primary(this));
-    bankName_->setPalette(palette);
+    LookFollower::setTone(bankName_, TextColors::secondary, {QPalette::PlaceholderText});
+    LookFollower::setTone(bankName_, TextColors::primary, {QPalette::Text});
 }
 
 void DashboardView::refreshGrid() {

@@ -582,6 +582,9 @@ void KnobGridWidget::paintGridCard(QPainter& painter, const KnobCardModel& card,
         painter.save();
         painter.translate(parts.control.topLeft());
         ControlPainter(painter, palette).paint(drawing.ringView(), QSizeF(kRingSize, kRingSize));
+        // The control's shape at full strength, also on a dimmed card.
+        painter.setOpacity(1);
+        ControlPainter(painter, palette).paint(drawing.ringView().outline(kRingSize, kRingSize));
         painter.restore();
     }
     painter.restore();
@@ -643,11 +646,19 @@ void KnobGridWidget::paintFaceControl(QPainter& painter, const KnobCardModel& ca
     painter.setOpacity(face.opacity);
     ControlPainter draw(painter, palette);
     using Body = KnobCard::FaceControl::Body;
+    // The control's shape, drawn at full strength over the control, also when it is dimmed.
+    auto paintEdges = [&painter, &draw](const std::vector<Mark>& edges) {
+        painter.save();
+        painter.setOpacity(1);
+        draw.paint(edges);
+        painter.restore();
+    };
     switch (face.body) {
         case Body::roomy: {
             // The control over its Controls menu.
             const double controlHeight = std::max(0.0, h - 2 - kMenuHeight - 2);
             draw.paint(drawing.ringView(), QSizeF(w, controlHeight));
+            paintEdges({drawing.ringView().outline(w, controlHeight)});
             painter.restore();
             painter.save();
             painter.setOpacity(face.opacity);
@@ -657,10 +668,14 @@ void KnobGridWidget::paintFaceControl(QPainter& painter, const KnobCardModel& ca
             break;
         }
         case Body::fader:
-            if (face.fader) draw.paint(*face.fader, QSizeF(w, h));
+            if (face.fader) {
+                draw.paint(*face.fader, QSizeF(w, h));
+                paintEdges(face.fader->outlines(w, h));
+            }
             break;
         case Body::control:
             draw.paint(drawing.ringView(), QSizeF(w, h));
+            paintEdges({drawing.ringView().outline(w, h)});
             break;
     }
 

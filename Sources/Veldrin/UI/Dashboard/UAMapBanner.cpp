@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Targets/UA/UAMixerCatalog.h"
@@ -48,7 +49,9 @@ UAMapBanner::UAMapBanner(UAMapOffer offer, const UAMixerCatalog* catalog,
     layout->setContentsMargins(10, 7, 10, 7);
     layout->setSpacing(10);
     auto* icon = new QLabel;
-    icon->setPixmap(faderIcon(palette().color(QPalette::Highlight), devicePixelRatioF()));
+    LookFollower::setPixmap(icon, [icon](const QPalette& inherited) {
+        return faderIcon(inherited.color(QPalette::Highlight), icon->devicePixelRatioF());
+    });
     layout->addWidget(icon);
     auto* text = new QLabel(QString::fromUtf8(UAMapOffer::kBannerText));
     text->setObjectName("uaMapBannerText");

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorRowParts.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
@@ -80,14 +81,14 @@ KeyedRows::Made AppControlRowsView::make(std::size_t place) {
             });
             layout->addWidget(button);
             return {line, [text](std::size_t) {
-                        InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
+                        InspectorStyle::setTextColor(text, TextColors::secondary);
                     }};
         }
         case Control::noScenes: {
             auto* text = new QLabel(qs(model.label));
             text->setWordWrap(true);
             return {text, [text](std::size_t) {
-                        InspectorStyle::setTextColor(text, InspectorStyle::secondary(text));
+                        InspectorStyle::setTextColor(text, TextColors::secondary);
                     }};
         }
         default:

@@ -7,6 +7,7 @@
 
 #include "Veldrin/UI/Common/KnobIcon.h"
 #include "Veldrin/UI/Common/KnobIconMenuFiller.h"
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TwisterSwatchRenderer.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
@@ -32,6 +33,10 @@ AppearanceStripView::AppearanceStripView(InspectorObjects& objects, QWidget* par
     connect(icon_->menu(), &QMenu::aboutToShow, this, [this] { fillIconMenu(); });
     connect(off_->menu(), &QMenu::aboutToShow, this, [this] { fillColorMenu(Color::off); });
     connect(on_->menu(), &QMenu::aboutToShow, this, [this] { fillColorMenu(Color::on); });
+    // Its icons and texts are drawn in the look's colours: drawn again when the look changes.
+    LookFollower::follow(this, QStringLiteral("display"), [this] {
+        if (displayed_) display(KnobInspector(o_.engine, id_));
+    });
 }
 
 // A borderless menu button in caption size without a menu arrow.
@@ -54,6 +59,7 @@ QToolButton* AppearanceStripView::makeButton(const char* name) {
 
 void AppearanceStripView::display(const KnobInspector& inspector) {
     id_ = inspector.id();
+    displayed_ = true;
     const AppearanceStrip strip(inspector, o_.icons);
     const QColor secondary = InspectorStyle::secondary(parentWidget() ? parentWidget() : this);
     const int iconSize = static_cast<int>(AppearanceStrip::kAppIconSize);

@@ -33,6 +33,7 @@ class AppearanceStripView : public QWidget {
 
     InspectorObjects& o_;
     std::int64_t id_ = 0;
+    bool displayed_ = false;
     QToolButton* icon_;
     QToolButton* off_;
     QToolButton* on_;

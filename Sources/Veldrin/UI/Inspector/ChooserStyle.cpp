@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "Veldrin/UI/Common/TextColors.h"
+
 namespace veldrin::ChooserStyle {
 namespace {
 
@@ -62,9 +64,7 @@ QColor orange() {
 }
 
 QColor secondary(const QWidget* widget) {
-    QColor color = widget->palette().color(QPalette::WindowText);
-    color.setAlphaF(0.55f);
-    return color;
+    return TextColors::secondary(widget->palette());
 }
 
 QFont caption(const QFont& base) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 
 namespace veldrin {
@@ -14,9 +15,7 @@ ChooserWarning::ChooserWarning(bool showsTriangle, QWidget* parent)
     layout->setSpacing(3);
     text_->setFont(ChooserStyle::caption2(text_->font()));
     text_->setTextFormat(Qt::PlainText);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, ChooserStyle::orange());
-    text_->setPalette(palette);
+    LookFollower::setTone(text_, LookFollower::fixed(ChooserStyle::orange()));
     const int size = QFontMetrics(text_->font()).ascent();
     icon_->setPixmap(
         ChooserStyle::symbol("exclamationmark.triangle.fill", ChooserStyle::orange(), size)

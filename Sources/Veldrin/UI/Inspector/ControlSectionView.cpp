@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
@@ -93,7 +94,6 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     id_ = inspector.id();
     const ControlSection section(inspector, o_.defaults,
                                  o_.defaults.stringValue(TargetVisibility::kHiddenKey));
-    const QColor secondary = InspectorStyle::secondary(this);
     const int iconSize = QFontMetrics(font()).height() - 3;
 
     const auto note = section.lockedNote();
@@ -103,8 +103,10 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     if (note) {
         auto* text = locked_->findChild<QLabel*>("lockedText");
         text->setText(qs(note->text));
-        InspectorStyle::setTextColor(text, secondary);
-        lockIcon_->setPixmap(symbolPixmap(note->symbol.c_str(), secondary, iconSize));
+        InspectorStyle::setTextColor(text, TextColors::secondary);
+        LookFollower::setPixmap(lockIcon_, [symbol = note->symbol, iconSize](const QPalette& p) {
+            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
+        });
         locked_->setToolTip(qs(note->help));
     }
 
@@ -141,16 +143,20 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     const auto status = section.statusLine();
     status_->setVisible(status.has_value());
     if (status) {
-        const QColor color = status->isError ? InspectorStyle::orange() : secondary;
+        const Tone tone = status->isError ? LookFollower::fixed(InspectorStyle::orange())
+                                          : Tone(TextColors::secondary);
         statusText_->setText(qs(status->text));
-        InspectorStyle::setTextColor(statusText_, color);
-        statusIcon_->setPixmap(symbolPixmap(status->symbol.c_str(), color,
-                                            QFontMetrics(statusText_->font()).height() - 2));
+        InspectorStyle::setTextColor(statusText_, tone);
+        const int size = QFontMetrics(statusText_->font()).height() - 2;
+        LookFollower::setPixmap(statusIcon_,
+                                [symbol = status->symbol, tone, size](const QPalette& p) {
+                                    return symbolPixmap(symbol.c_str(), tone(p), size);
+                                });
     }
     const auto hint = section.shiftHint();
     shiftHint_->setVisible(hint.has_value());
     shiftHint_->setText(qs(hint.value_or("")));
-    InspectorStyle::setTextColor(shiftHint_, secondary);
+    InspectorStyle::setTextColor(shiftHint_, TextColors::secondary);
 }
 
 }  // namespace veldrin

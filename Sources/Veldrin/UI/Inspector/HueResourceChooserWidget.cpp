@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserPopUpButton.h"
 #include "Veldrin/UI/Inspector/ChooserSpinner.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
@@ -39,9 +41,7 @@ HueResourceChooserWidget::HueResourceChooserWidget(HueBridgeClient& hue,
     promptLayout->setSpacing(4);
     auto* note = new QLabel(qs(HueResourceChooser::kNotPaired), prompt_);
     note->setFont(ChooserStyle::caption(note->font()));
-    QPalette palette = note->palette();
-    palette.setColor(QPalette::WindowText, ChooserStyle::secondary(note));
-    note->setPalette(palette);
+    LookFollower::setTone(note, TextColors::secondary);
     promptLayout->addWidget(note);
     connect_->setFont(ChooserStyle::caption(connect_->font()));
     promptLayout->addWidget(connect_, 0, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "VeldrinCore/Targets/UA/UAControlLabel.h"
 
@@ -25,8 +26,8 @@ void StandInField::refresh() {
     const std::string text = text_ ? text_() : std::string();
     const bool empty = text.empty();
     label_->setText(InspectorStyle::qs(empty ? placeholder_ : text));
-    InspectorStyle::setTextColor(
-        label_, empty ? InspectorStyle::secondary(this) : InspectorStyle::primary(this));
+    InspectorStyle::setTextColor(label_,
+                                 empty ? Tone(TextColors::secondary) : Tone(TextColors::primary));
 }
 
 BoundField* ChooserFactory::shortcut(FieldBinding<std::string> name, const std::string& placeholder,

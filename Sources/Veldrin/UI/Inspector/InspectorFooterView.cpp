@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "Veldrin/UI/Common/LookFollower.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
@@ -65,11 +67,11 @@ void InspectorFooterView::display(const KnobInspector& inspector) {
     if (trailing) {
         showButton(trailing_, trailing->button);
         // A destructive action is drawn in red.
-        QPalette palette = trailing_->palette();
-        palette.setColor(QPalette::ButtonText, trailing->button.isDestructive
-                                                   ? QColor(255, 59, 48)
-                                                   : this->palette().color(QPalette::ButtonText));
-        trailing_->setPalette(palette);
+        LookFollower::setTone(trailing_,
+                              trailing->button.isDestructive
+                                  ? Tone(TextColors::error)
+                                  : [](const QPalette& p) { return p.color(QPalette::ButtonText); },
+                              {QPalette::ButtonText});
     }
 }
 

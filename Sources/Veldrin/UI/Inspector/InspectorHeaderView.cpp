@@ -11,6 +11,7 @@
 
 #include "Veldrin/UI/Common/ControlPainter.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/AppearanceStripView.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
@@ -262,18 +263,18 @@ void InspectorHeaderView::display(const KnobInspector& inspector) {
         if (name_->text() != qs(field.name)) name_->setText(qs(field.name));
         name_->setPlaceholderText(qs(field.prompt));
     }
-    QPalette palette = name_->palette();
-    palette.setColor(QPalette::Text, InspectorStyle::primary(this));
-    palette.setColor(QPalette::PlaceholderText, field.isEmphasized
-                                                    ? InspectorStyle::primary(this)
-                                                    : InspectorStyle::secondary(this));
-    name_->setPalette(palette);
+    LookFollower::setTone(name_, TextColors::primary, {QPalette::Text});
+    LookFollower::setTone(
+        name_, field.isEmphasized ? Tone(TextColors::primary) : Tone(TextColors::secondary),
+        {QPalette::PlaceholderText});
     name_->updateGeometry();
     nameRow_->setToolTip(qs(field.help));
-    const QFontMetrics caption(InspectorStyle::caption(this));
-    pencil_->setPixmap(
-        SymbolPainter::icon("pencil", InspectorStyle::tertiary(this), caption.height() - 3)
-            .pixmap(caption.height() - 3));
+    const int pencil = QFontMetrics(InspectorStyle::caption(this)).height() - 3;
+    LookFollower::setPixmap(pencil_, [pencil](const QPalette& p) {
+        return SymbolPainter::icon("pencil", InspectorStyle::withAlpha(TextColors::primary(p), 0.3),
+                                   pencil)
+            .pixmap(pencil);
+    });
 
     strip_->display(inspector);
 
@@ -281,7 +282,7 @@ void InspectorHeaderView::display(const KnobInspector& inspector) {
     const QString subtitle = qs(header.subtitle());
     subtitle_->setToolTip(subtitle);
     subtitle_->setText(subtitle);
-    InspectorStyle::setTextColor(subtitle_, InspectorStyle::secondary(this));
+    InspectorStyle::setTextColor(subtitle_, TextColors::secondary);
 
     const auto shift = header.shiftButton();
     shift_->setVisible(shift.has_value());

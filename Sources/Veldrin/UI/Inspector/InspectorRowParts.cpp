@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "Veldrin/UI/Models/Common/MenuEntry.h"
 
@@ -29,7 +30,7 @@ QLabel* caption(const std::string& text) {
     label->setObjectName("caption");
     label->setWordWrap(true);
     label->setFont(InspectorStyle::caption(label));
-    InspectorStyle::setTextColor(label, InspectorStyle::secondary(label));
+    InspectorStyle::setTextColor(label, TextColors::secondary);
     return label;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Veldrin/UI/Common/ControlPainter.h"
+#include "Veldrin/UI/Common/TextColors.h"
 
 namespace veldrin::InspectorStyle {
 
@@ -48,7 +49,7 @@ QColor primary(const QWidget* widget) {
 }
 
 QColor secondary(const QWidget* widget) {
-    return withAlpha(primary(widget), 0.55);
+    return TextColors::secondary(widget->palette());
 }
 
 QColor tertiary(const QWidget* widget) {
@@ -67,11 +68,12 @@ QColor resolve(const QWidget* widget, const DrawColor& color) {
     return DrawingPalette::from(widget->palette()).resolve(color);
 }
 
+void setTextColor(QWidget* widget, Tone tone) {
+    LookFollower::setTone(widget, std::move(tone), {QPalette::WindowText, QPalette::Text});
+}
+
 void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    setTextColor(widget, LookFollower::fixed(color));
 }
 
 }  // namespace veldrin::InspectorStyle

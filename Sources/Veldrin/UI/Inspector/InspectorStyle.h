@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+#include "Veldrin/UI/Common/LookFollower.h"
+
 class QLabel;
 class QWidget;
 
@@ -32,7 +34,9 @@ QColor accent(const QWidget* widget);
 QColor orange();
 QColor resolve(const QWidget* widget, const DrawColor& color);
 
-// Sets a label's text colour.
+// Sets a label's text colour: a tone of the palette it inherits, kept in step with the look, or
+// one colour for both looks.
+void setTextColor(QWidget* widget, Tone tone);
 void setTextColor(QWidget* widget, const QColor& color);
 
 }  // namespace InspectorStyle

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/MenuFiller.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 #include "Veldrin/UI/Models/Common/MenuEntry.h"
 #include "Veldrin/UI/Models/Inspector/KeyRecorder.h"
@@ -32,8 +34,9 @@ KeyActionFieldWidget::KeyActionFieldWidget(KeyRecorder& recorder, QWidget* paren
     record_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(record_, 1);
     media_->setAutoRaise(true);
-    media_->setIcon(
-        ChooserStyle::symbol("chevron.down", palette().color(QPalette::WindowText), 12));
+    LookFollower::setIcon(media_, [](const QPalette& p) {
+        return ChooserStyle::symbol("chevron.down", TextColors::primary(p), 12);
+    });
     media_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     media_->setAccessibleName(qs(KeyActionField::kMediaKeys));
     media_->setFocusPolicy(Qt::NoFocus);
@@ -88,24 +91,27 @@ void KeyActionFieldWidget::refresh() {
                      : this->font();
     font = ChooserStyle::callout(font);
     record_->setFont(font);
-    QColor color;
-    switch (look) {
-        case KeyActionField::Look::recording:
-            color = palette().color(QPalette::Highlight);
-            break;
-        case KeyActionField::Look::action:
-            color = palette().color(QPalette::WindowText);
-            break;
-        case KeyActionField::Look::empty:
-            color = ChooserStyle::secondary(this);
-            break;
-    }
-    record_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; "
-                                          "padding: 2px 0px; color: rgba(%1, %2, %3, %4); }")
-                               .arg(color.red())
-                               .arg(color.green())
-                               .arg(color.blue())
-                               .arg(color.alpha()));
+    LookFollower::follow(record_, QStringLiteral("styleSheet"), [this, look] {
+        const QPalette palette = LookFollower::inherited(record_);
+        QColor color;
+        switch (look) {
+            case KeyActionField::Look::recording:
+                color = palette.color(QPalette::Highlight);
+                break;
+            case KeyActionField::Look::action:
+                color = palette.color(QPalette::WindowText);
+                break;
+            case KeyActionField::Look::empty:
+                color = TextColors::secondary(palette);
+                break;
+        }
+        record_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; "
+                                              "padding: 2px 0px; color: rgba(%1, %2, %3, %4); }")
+                                   .arg(color.red())
+                                   .arg(color.green())
+                                   .arg(color.blue())
+                                   .arg(color.alpha()));
+    });
 }
 
 void KeyActionFieldWidget::showMediaMenu() {

@@ -103,9 +103,9 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
     form_->setWidgetResizable(true);
     form_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form_->setWidget(sections);
-    form_->setStyleSheet(
-        "QScrollArea, QScrollArea > QWidget > QWidget#formContent "
-        "{ background: transparent; }");
+    // Transparent over the panel; no style sheet, whose colours would stay those of the look
+    // the form was made in.
+    sections->setAutoFillBackground(false);
     form_->viewport()->setAutoFillBackground(false);
     column->addWidget(form_, 1);
 

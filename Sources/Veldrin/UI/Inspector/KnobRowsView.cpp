@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 #include "Veldrin/UI/Inspector/ChooserPopUpButton.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
@@ -238,7 +239,7 @@ KeyedRows::Made KnobRowsView::makeCaption(const KnobRow& model) {
     QLabel* caption = InspectorRowParts::caption(model.value);
     return {caption, [this, caption](std::size_t at) {
                 caption->setText(qs(rows_[at].value));
-                InspectorStyle::setTextColor(caption, InspectorStyle::secondary(caption));
+                InspectorStyle::setTextColor(caption, TextColors::secondary);
             }};
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/GestureActionPickerView.h"
 #include "Veldrin/UI/Inspector/InspectorRowParts.h"
@@ -134,7 +135,7 @@ void PressSectionView::display(const KnobInspector& inspector) {
         pushMode_->setVisible(!mode->readValue);
         if (mode->readValue) {
             pushModeValue_->setText(qs(*mode->readValue));
-            InspectorStyle::setTextColor(pushModeValue_, InspectorStyle::secondary(this));
+            InspectorStyle::setTextColor(pushModeValue_, TextColors::secondary);
             pushModeRow_->setToolTip(qs(mode->help));
         } else {
             showPicker(pushMode_, pushModeRow_, mode->options, mode->help);
@@ -159,9 +160,11 @@ void PressSectionView::display(const KnobInspector& inspector) {
         const auto note = section.footer();
         footer_->setVisible(note.has_value());
         footer_->setText(qs(note ? note->text : ""));
-        InspectorStyle::setTextColor(footer_, note && note->isWarning
-                                                  ? InspectorStyle::orange()
-                                                  : InspectorStyle::secondary(this));
+        if (note && note->isWarning) {
+            InspectorStyle::setTextColor(footer_, InspectorStyle::orange());
+        } else {
+            InspectorStyle::setTextColor(footer_, TextColors::secondary);
+        }
     }
 }
 

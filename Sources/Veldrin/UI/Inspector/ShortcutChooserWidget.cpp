@@ -8,7 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/MenuFiller.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 #include "Veldrin/UI/Inspector/ChooserWarning.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -40,7 +42,9 @@ ShortcutChooserWidget::ShortcutChooserWidget(ShortcutLibrary& library, QWidget* 
     edit_->installEventFilter(this);
     row->addWidget(edit_, 1);
     list_->setAutoRaise(true);
-    list_->setIcon(ChooserStyle::symbol("list.bullet", palette().color(QPalette::WindowText), 14));
+    LookFollower::setIcon(list_, [](const QPalette& p) {
+        return ChooserStyle::symbol("list.bullet", TextColors::primary(p), 14);
+    });
     list_->setToolTip(qs(ShortcutChooser::kMenuHelp));
     list_->setAccessibleName(qs(ShortcutChooser::kMenuHelp));
     list_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

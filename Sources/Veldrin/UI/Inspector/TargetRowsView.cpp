@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/AppControlRowsView.h"
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 #include "Veldrin/UI/Inspector/CommandField.h"
@@ -111,7 +112,7 @@ KeyedRows::Made TargetRowsView::make(std::size_t place) {
             QLabel* caption = InspectorRowParts::caption(model.text);
             return {caption, [this, caption](std::size_t at) {
                         caption->setText(qs(rows_[at].text));
-                        InspectorStyle::setTextColor(caption, InspectorStyle::secondary(caption));
+                        InspectorStyle::setTextColor(caption, TextColors::secondary);
                     }};
         }
         case Control::wheelItem: {
@@ -224,7 +225,7 @@ KeyedRows::Made TargetRowsView::makeSensitivity(const TargetRow& model) {
     layout->setSpacing(6);
     auto* value = new QLabel;
     value->setObjectName("sensitivityText");
-    InspectorStyle::setTextColor(value, InspectorStyle::secondary(value));
+    InspectorStyle::setTextColor(value, TextColors::secondary);
     layout->addWidget(value, 0, Qt::AlignVCenter);
     for (const auto& [symbol, delta] : {std::pair{"−", -1}, std::pair{"+", 1}}) {
         auto* button = new QToolButton;
@@ -314,7 +315,7 @@ KeyedRows::Made TargetRowsView::makeHandOff(const TargetRow& model) {
     QLabel* caption = InspectorRowParts::caption(model.text);
     caption->setObjectName("unavailable");
     return {caption, [caption](std::size_t) {
-                InspectorStyle::setTextColor(caption, InspectorStyle::secondary(caption));
+                InspectorStyle::setTextColor(caption, TextColors::secondary);
             }};
 }
 

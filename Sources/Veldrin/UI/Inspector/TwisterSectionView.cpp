@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorStyle.h"
 #include "Veldrin/UI/Inspector/NumberFieldWidget.h"
@@ -140,11 +141,10 @@ void TwisterSectionView::showFooter(const std::vector<TwisterSection::FooterLine
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(5);
-        const QColor color =
-            line.isWarning ? InspectorStyle::orange() : InspectorStyle::secondary(this);
         if (line.isWarning) {
             auto* icon = new QLabel;
-            icon->setPixmap(SymbolPainter::icon("exclamationmark.triangle.fill", color, iconSize)
+            icon->setPixmap(SymbolPainter::icon("exclamationmark.triangle.fill",
+                                                InspectorStyle::orange(), iconSize)
                                 .pixmap(iconSize));
             rowLayout->addWidget(icon, 0, Qt::AlignTop);
         }
@@ -152,7 +152,11 @@ void TwisterSectionView::showFooter(const std::vector<TwisterSection::FooterLine
         text->setObjectName("footerLine");
         text->setFont(caption);
         text->setWordWrap(true);
-        InspectorStyle::setTextColor(text, color);
+        if (line.isWarning) {
+            InspectorStyle::setTextColor(text, InspectorStyle::orange());
+        } else {
+            InspectorStyle::setTextColor(text, TextColors::secondary);
+        }
         rowLayout->addWidget(text, 1);
         layout->addWidget(row);
     }

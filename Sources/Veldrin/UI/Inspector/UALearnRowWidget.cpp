@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserSpinner.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 #include "Veldrin/UI/Models/Common/MenuEntry.h"
@@ -37,9 +39,7 @@ UALearnRowWidget::UALearnRowWidget(UALearnSession& session, UALearnWriter& write
     caption_->setFont(ChooserStyle::caption(caption_->font()));
     caption_->setWordWrap(true);
     caption_->setTextFormat(Qt::PlainText);
-    QPalette palette = caption_->palette();
-    palette.setColor(QPalette::WindowText, ChooserStyle::secondary(caption_));
-    caption_->setPalette(palette);
+    LookFollower::setTone(caption_, TextColors::secondary);
     label->addWidget(caption_);
     layout->addLayout(label, 1);
 

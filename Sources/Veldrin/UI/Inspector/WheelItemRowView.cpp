@@ -12,6 +12,7 @@
 #include <random>
 
 #include "Veldrin/UI/Common/SymbolPainter.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorChoosers.h"
 #include "Veldrin/UI/Inspector/InspectorRowParts.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
@@ -85,11 +86,14 @@ void WheelItemRowView::display(std::int64_t id, int index) {
     label_->setText(qs(model.label()));
     up_->setEnabled(model.canMoveUp());
     // Drawn in the palette's colours, which change with the appearance.
-    const QColor secondary = InspectorStyle::secondary(this);
     const int size = QFontMetrics(font()).height();
-    up_->setIcon(SymbolPainter::icon("arrow.up", secondary, size));
-    remove_->setIcon(SymbolPainter::icon("minus.circle", secondary, size));
-    InspectorStyle::setTextColor(note_, secondary);
+    LookFollower::setIcon(up_, [size](const QPalette& p) {
+        return SymbolPainter::icon("arrow.up", TextColors::secondary(p), size);
+    });
+    LookFollower::setIcon(remove_, [size](const QPalette& p) {
+        return SymbolPainter::icon("minus.circle", TextColors::secondary(p), size);
+    });
+    InspectorStyle::setTextColor(note_, TextColors::secondary);
     showDetail(model);
 }
 

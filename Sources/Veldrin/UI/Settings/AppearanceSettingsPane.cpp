@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Settings/HUDPositionGrid.h"
 #include "Veldrin/UI/Settings/MenuBarIconChooser.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
@@ -28,11 +29,13 @@ QWidget* segmentRow(std::array<QPushButton*, 3>& segments) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // The chosen segment in the accent colour, as a segmented control shows it.
-    row->setStyleSheet(QStringLiteral(
-        "QPushButton { padding: 3px 14px; border: 1px solid palette(mid); background: "
-        "palette(button); color: palette(button-text); }"
-        "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text); "
-        "border-color: palette(highlight); }"));
+    LookFollower::setStyleSheet(
+        row, QStringLiteral(
+                 "QPushButton { padding: 3px 14px; border: 1px solid palette(mid); background: "
+                 "palette(button); color: palette(button-text); }"
+                 "QPushButton:checked { background: palette(highlight); color: "
+                 "palette(highlighted-text); "
+                 "border-color: palette(highlight); }"));
     for (std::size_t i = 0; i < segments.size(); ++i) {
         auto* segment = new QPushButton(QString::fromUtf8(Model::kAppearanceSegments[i]));
         segment->setObjectName(QString::fromUtf8(rawValue(static_cast<AppAppearance>(i)).data()));

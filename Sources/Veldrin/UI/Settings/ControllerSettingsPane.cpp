@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "Platform/FileManagerReveal.h"
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/MenuFiller.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/LPD8HardwareSection.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsIcons.h"
@@ -68,14 +70,17 @@ QPushButton* button(const char* title, const char* name) {
 }
 
 // A symbol in `color` before a wrapping text, as one line.
-QWidget* symbolLine(const char* symbol, const QColor& color, QLabel* text) {
+QWidget* symbolLine(const char* symbol, Tone tone, QLabel* text) {
     auto* line = new QWidget;
     auto* items = new QHBoxLayout(line);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(6);
     auto* icon = new QLabel;
     const int side = text->fontMetrics().height();
-    icon->setPixmap(SettingsIcons::icon(symbol, color).pixmap(side, side));
+    LookFollower::setPixmap(
+        icon, [symbol, tone = std::move(tone), side](const QPalette& inherited) {
+            return SettingsIcons::icon(symbol, tone(inherited)).pixmap(side, side);
+        });
     items->addWidget(icon, 0, Qt::AlignTop);
     items->addWidget(text, 1);
     return line;
@@ -150,8 +155,7 @@ void ControllerSettingsPane::makeControllerSection(SettingsSection& section) {
     ownDescription_ = SettingsForm::paragraphLabel();
     ownDescription_->setObjectName("ownDescription");
     ownDescription_->setFont(SettingsForm::calloutFont(ownDescription_->font()));
-    lines->addWidget(
-        symbolLine("info.circle", palette().color(QPalette::WindowText), ownDescription_));
+    lines->addWidget(symbolLine("info.circle", TextColors::primary, ownDescription_));
     auto* buttons = new QWidget;
     auto* buttonLine = new QHBoxLayout(buttons);
     buttonLine->setContentsMargins(0, 0, 0, 0);
@@ -173,8 +177,8 @@ void ControllerSettingsPane::makeControllerSection(SettingsSection& section) {
     trashFailureText_ = SettingsForm::captionLabel();
     trashFailureText_->setObjectName("trashFailure");
     SettingsForm::setTextColor(*trashFailureText_, SettingsForm::orange());
-    trashFailure_ =
-        symbolLine("exclamationmark.triangle.fill", SettingsForm::orange(), trashFailureText_);
+    trashFailure_ = symbolLine("exclamationmark.triangle.fill",
+                               LookFollower::fixed(SettingsForm::orange()), trashFailureText_);
     lines->addWidget(trashFailure_);
     ownDescriptionRow_ = section.addWideRow(block);
 

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Settings/ControlRows.h"
 #include "Veldrin/UI/Settings/SelectedControlSection.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
@@ -26,9 +27,11 @@ QWidget* hintLine(QWidget* parent) {
     text->setObjectName("hint");
     auto* hand = new QLabel;
     const int side = text->fontMetrics().height() + 4;
-    hand->setPixmap(SettingsForm::symbolPixmap(Model::kHintSymbol,
-                                               SettingsForm::secondaryColor(parent->palette()),
-                                               side, parent->devicePixelRatioF()));
+    LookFollower::setPixmap(hand, [parent, side](const QPalette& inherited) {
+        return SettingsForm::symbolPixmap(Model::kHintSymbol,
+                                          SettingsForm::secondaryColor(inherited), side,
+                                          parent->devicePixelRatioF());
+    });
     items->addWidget(hand, 0, Qt::AlignTop);
     items->addWidget(text, 1);
     return line;

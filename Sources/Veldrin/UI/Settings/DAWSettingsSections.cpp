@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsIcons.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
@@ -25,9 +26,11 @@ QWidget* buttonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
-QToolButton* iconButton(const char* symbol, const char* help, const QPalette& palette) {
+QToolButton* iconButton(const char* symbol, const char* help) {
     auto* button = new QToolButton;
-    button->setIcon(SettingsIcons::icon(symbol, palette.color(QPalette::ButtonText)));
+    LookFollower::setIcon(button, [symbol](const QPalette& inherited) {
+        return SettingsIcons::icon(symbol, inherited.color(QPalette::ButtonText));
+    });
     button->setToolTip(QString::fromUtf8(help));
     return button;
 }
@@ -93,7 +96,7 @@ void DAWSettingsSections::buildControlSection() {
     trackLayout->setContentsMargins(0, 0, 0, 0);
     trackLayout->setSpacing(4);
     for (const auto& track : DAWSettingsModel::kTrackButtons) {
-        QToolButton* button = iconButton(track.symbol, track.help, palette());
+        QToolButton* button = iconButton(track.symbol, track.help);
         button->setObjectName(QStringLiteral("track ") + track.symbol);
         connect(button, &QToolButton::clicked, this,
                 [this, press = track.press] { model_.navigate(press); });
@@ -121,7 +124,7 @@ void DAWSettingsSections::buildControlSection() {
     for (const auto& button : DAWSettingsModel::kCursorButtons) {
         QAbstractButton* widget = nullptr;
         if (button.cursor) {
-            widget = iconButton(button.symbol, button.help, palette());
+            widget = iconButton(button.symbol, button.help);
             widget->setObjectName(QStringLiteral("cursor ") + button.symbol);
             connect(widget, &QAbstractButton::clicked, this,
                     [this, which = *button.cursor] { model_.cursor(which); });

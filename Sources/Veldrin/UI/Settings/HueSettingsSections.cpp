@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Inspector/ChooserSpinner.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
@@ -115,8 +116,10 @@ QWidget* HueSettingsSections::waitingRow() {
     waitingSymbol_ = new QLabel;
     waitingSymbol_->setObjectName("waitingSymbol");
     const int side = 2 * QFontMetrics(SettingsForm::headlineFont(font())).height();
-    waitingSymbol_->setPixmap(SettingsForm::symbolPixmap(
-        Model::kWaitingSymbol, palette().color(QPalette::Highlight), side, devicePixelRatioF()));
+    LookFollower::setPixmap(waitingSymbol_, [this, side](const QPalette& inherited) {
+        return SettingsForm::symbolPixmap(
+            Model::kWaitingSymbol, inherited.color(QPalette::Highlight), side, devicePixelRatioF());
+    });
     auto* opacity = new QGraphicsOpacityEffect(waitingSymbol_);
     waitingSymbol_->setGraphicsEffect(opacity);
     pulse_ = new QVariantAnimation(this);

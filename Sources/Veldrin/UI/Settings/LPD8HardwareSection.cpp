@@ -69,9 +69,11 @@ void LPD8HardwareSection::refresh() {
     for (std::size_t i = 0; i < programs_.size() && i < shown.programs.size(); ++i) {
         const auto& row = shown.programs[i];
         programs_[i]->setText(QString::fromStdString(row.value));
-        SettingsForm::setTextColor(*programs_[i], row.tone == LPD8ProgramsModel::Tone::warning
-                                                      ? SettingsForm::orange()
-                                                      : SettingsForm::secondaryColor(palette()));
+        if (row.tone == LPD8ProgramsModel::Tone::warning) {
+            SettingsForm::setTextColor(*programs_[i], SettingsForm::orange());
+        } else {
+            SettingsForm::setTextColor(*programs_[i], SettingsForm::secondaryColor);
+        }
     }
     status_->setText(QString::fromStdString(shown.status.value_or("")));
     busy_->setVisible(shown.isBusy);

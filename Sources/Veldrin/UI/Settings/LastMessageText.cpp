@@ -31,7 +31,7 @@ LastMessageText::LastMessageText(LastMIDIMessage& message, QWidget* parent) : QL
     setObjectName("lastMessage");
     setTextFormat(Qt::PlainText);
     setFont(monospacedCalloutFont(font()));
-    SettingsForm::setTextColor(*this, SettingsForm::secondaryColor(palette()));
+    SettingsForm::setTextColor(*this, SettingsForm::secondaryColor);
     setText(shownText(*message.text));
     observer_ = message.text.changed.connect(
         [this](const std::optional<std::string>& latest) { setText(shownText(latest)); });

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSwitch.h"
 
@@ -16,13 +17,20 @@ namespace {
 
 using Model = ControlsEditorModel;
 
-QPushButton* symbolButton(const char* title, const char* symbol, const QColor& color,
-                          const char* name, QWidget* parent) {
+QPushButton* symbolButton(const char* title, const char* symbol, Tone tone, const char* name,
+                          QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(title));
     button->setObjectName(name);
     const int side = parent->fontMetrics().height();
-    button->setIcon(QIcon(SettingsForm::symbolPixmap(symbol, color, side, 2.0)));
+    LookFollower::setIcon(
+        button, [symbol, tone = std::move(tone), side](const QPalette& inherited) {
+            return QIcon(SettingsForm::symbolPixmap(symbol, tone(inherited), side, 2.0));
+        });
     return button;
+}
+
+QColor buttonText(const QPalette& inherited) {
+    return inherited.color(QPalette::ButtonText);
 }
 
 }  // namespace
@@ -65,23 +73,21 @@ SelectedControlSection::SelectedControlSection(ControlsEditorModel& model, QWidg
     auto* line = new QHBoxLayout(buttons);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const QColor text = palette().color(QPalette::ButtonText);
-    earlier_ = symbolButton(Model::kEarlier, Model::kEarlierSymbol, text, "earlier", this);
+    earlier_ = symbolButton(Model::kEarlier, Model::kEarlierSymbol, buttonText, "earlier", this);
     connect(earlier_, &QPushButton::clicked, this, [this] {
         if (id_) model_.moveEarlier(*id_);
     });
     line->addWidget(earlier_);
-    later_ = symbolButton(Model::kLater, Model::kLaterSymbol, text, "later", this);
+    later_ = symbolButton(Model::kLater, Model::kLaterSymbol, buttonText, "later", this);
     connect(later_, &QPushButton::clicked, this, [this] {
         if (id_) model_.moveLater(*id_);
     });
     line->addWidget(later_);
     line->addStretch(1);
-    remove_ =
-        symbolButton(Model::kRemove, Model::kRemoveSymbol, SettingsForm::red(), "remove", this);
-    QPalette destructive = remove_->palette();
-    destructive.setColor(QPalette::ButtonText, SettingsForm::red());
-    remove_->setPalette(destructive);
+    remove_ = symbolButton(Model::kRemove, Model::kRemoveSymbol,
+                           LookFollower::fixed(SettingsForm::red()), "remove", this);
+    LookFollower::setTone(remove_, LookFollower::fixed(SettingsForm::red()),
+                          {QPalette::ButtonText});
     connect(remove_, &QPushButton::clicked, this, [this] {
         if (id_) model_.remove(*id_);
     });

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsIcons.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
 #include "Veldrin/UI/Settings/SettingsSymbols.h"
@@ -46,9 +47,7 @@ void SettingsForm::addWidget(QWidget* widget) {
 }
 
 QColor SettingsForm::secondaryColor(const QPalette& palette) {
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.6f);
-    return color;
+    return TextColors::secondary(palette);
 }
 
 QColor SettingsForm::green() {
@@ -88,17 +87,19 @@ QFont SettingsForm::monospacedCaptionFont(const QFont& base) {
     return font;
 }
 
+void SettingsForm::setTextColor(QLabel& label, Tone tone) {
+    LookFollower::setTone(&label, std::move(tone));
+}
+
 void SettingsForm::setTextColor(QLabel& label, const QColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
+    setTextColor(label, LookFollower::fixed(color));
 }
 
 QLabel* SettingsForm::secondaryLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    setTextColor(*label, secondaryColor(label->palette()));
+    setTextColor(*label, secondaryColor);
     return label;
 }
 
@@ -124,7 +125,7 @@ QLabel* SettingsForm::headlineLabel(const QString& text) {
 
 QLabel* SettingsForm::errorLabel(const QString& text) {
     auto* label = paragraphLabel(text);
-    setTextColor(*label, red());
+    setTextColor(*label, TextColors::error);
     return label;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Veldrin/UI/Common/LookFollower.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +40,7 @@ class SettingsForm : public QWidget {
     // Another form (or any widget) placed below the sections so far, full width.
     void addWidget(QWidget* widget);
 
-    // The colour of secondary text: the window's text at reduced opacity.
+    // The colour of secondary text: the window's text at the look's reduced opacity.
     static QColor secondaryColor(const QPalette& palette);
     static QColor green();
     static QColor orange();
@@ -65,7 +67,9 @@ class SettingsForm : public QWidget {
     // `symbol` drawn `side` points square in `color`, for a label.
     static QPixmap symbolPixmap(std::string_view symbol, const QColor& color, int side,
                                 qreal ratio);
-    // Paints `label`'s text in `color`.
+    // Paints `label`'s text in a tone of the palette it inherits (kept in step with the look),
+    // or in one colour for both looks.
+    static void setTextColor(QLabel& label, Tone tone);
     static void setTextColor(QLabel& label, const QColor& color);
 
     // Redraws a pop-up menu with `titles` and `selected` chosen, without announcing it as the

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/MenuFiller.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsIcons.h"
@@ -81,7 +82,9 @@ SetupRow::SetupRow(SetupsModel& model, QWidget* parent) : QWidget(parent), model
     more_->setAutoRaise(true);
     more_->setPopupMode(QToolButton::InstantPopup);
     more_->setMenu(moreMenu_);
-    more_->setIcon(SettingsIcons::icon("ellipsis.circle", SettingsForm::secondaryColor(palette)));
+    LookFollower::setIcon(more_, [](const QPalette& inherited) {
+        return SettingsIcons::icon("ellipsis.circle", SettingsForm::secondaryColor(inherited));
+    });
     more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     first->addWidget(more_, 0, Qt::AlignVCenter);
     column->addLayout(first);
@@ -103,10 +106,12 @@ SetupRow::SetupRow(SetupsModel& model, QWidget* parent) : QWidget(parent), model
 
 void SetupRow::display(const SetupsModel::Row& row) {
     id_ = row.id;
-    const QColor mark = row.isActive ? palette().color(QPalette::Highlight)
-                                     : SettingsForm::secondaryColor(palette());
-    const QIcon icon = SettingsIcons::icon(row.isActive ? "checkmark.circle.fill" : "circle", mark);
-    mark_->setPixmap(icon.pixmap(kMarkSide, kMarkSide));
+    LookFollower::setPixmap(mark_, [active = row.isActive](const QPalette& inherited) {
+        const QColor mark =
+            active ? inherited.color(QPalette::Highlight) : SettingsForm::secondaryColor(inherited);
+        return SettingsIcons::icon(active ? "checkmark.circle.fill" : "circle", mark)
+            .pixmap(kMarkSide, kMarkSide);
+    });
     mark_->setProperty("active", row.isActive);
     QFont font = name_->font();
     font.setWeight(row.isActive ? QFont::DemiBold : QFont::Normal);

@@ -31,7 +31,7 @@ class MiddleElidedLabel : public QLabel {
   public:
     explicit MiddleElidedLabel(const QString& text) : full_(text) {
         setTextFormat(Qt::PlainText);
-        SettingsForm::setTextColor(*this, SettingsForm::secondaryColor(palette()));
+        SettingsForm::setTextColor(*this, SettingsForm::secondaryColor);
         setMinimumWidth(80);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setToolTip(text);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Displays/WheelThemePreview.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 
@@ -44,8 +45,8 @@ class WheelThemeChooser::Cell : public QAbstractButton {
 
     void showSelected(bool selected) {
         setChecked(selected);
-        SettingsForm::setTextColor(*caption_, selected ? palette().color(QPalette::WindowText)
-                                                       : SettingsForm::secondaryColor(palette()));
+        SettingsForm::setTextColor(
+            *caption_, selected ? Tone(TextColors::primary) : Tone(SettingsForm::secondaryColor));
         update();
     }
 

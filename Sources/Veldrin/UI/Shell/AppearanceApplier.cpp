@@ -1,6 +1,7 @@
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include "Veldrin/UI/Common/TextColors.h"
@@ -14,7 +15,11 @@ AppearanceApplier::AppearanceApplier(DesktopColorScheme& desktop) : desktop_(des
 
 void AppearanceApplier::apply(AppAppearance appearance) {
     appearance_ = appearance;
-    if (auto* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    // The style once: setting it again would polish every widget anew, style sheets with the
+    // palette of the look being left.
+    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0) {
+        if (auto* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    }
     applyPalette();
 }
 

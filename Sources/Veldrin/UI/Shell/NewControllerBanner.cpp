@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Models/Shell/NewControllerOffer.h"
 
 namespace veldrin {
@@ -20,7 +21,7 @@ NewControllerBanner::NewControllerBanner(NewControllerOffer& offer,
     layout->setContentsMargins(10, 7, 10, 7);
     layout->setSpacing(10);
     auto* icon = new QLabel(QString::fromUtf8("\u2295"));
-    icon->setStyleSheet("color: palette(highlight); font-size: 16px;");
+    LookFollower::setStyleSheet(icon, "color: palette(highlight); font-size: 16px;");
     layout->addWidget(icon);
     text_ = new QLabel;
     text_->setWordWrap(true);

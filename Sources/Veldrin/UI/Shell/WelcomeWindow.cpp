@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Models/Shell/WelcomeModel.h"
 #include "Veldrin/UI/Shell/AppIconRenderer.h"
@@ -81,7 +82,8 @@ QWidget* step(int number, const char* title, QWidget* content) {
     auto* badge = new QLabel(QString::number(number));
     badge->setFixedSize(22, 22);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(
+    LookFollower::setStyleSheet(
+        badge,
         "background: palette(highlight); color: palette(highlighted-text); border-radius: 11px; "
         "font-weight: 600;");
     layout->addWidget(badge, 0, Qt::AlignTop);

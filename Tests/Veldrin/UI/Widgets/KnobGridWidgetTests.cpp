@@ -15,6 +15,7 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
+#include "Veldrin/UI/Models/Common/ColorContrast.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
 #include "Veldrin/UI/Models/Dashboard/KnobClipboard.h"
@@ -553,6 +554,48 @@ TEST(KnobGridWidget, CardsShowTheirAppsIconsAndMutedSymbols) {
     EXPECT_NE(labelRowOf(muted, *x.widget.cardRect(3)), labelRowOf(unmuted, *x.widget.cardRect(3)))
         << "the speaker is slashed";
     EXPECT_EQ(labelRowOf(muted, *x.widget.cardRect(0)), labelRowOf(unmuted, *x.widget.cardRect(0)));
+}
+
+// The strongest contrast between the pixels around a control's left edge (at height `y`) and
+// the face just left of it.
+double edgeContrast(const QImage& image, const QRectF& place, double y) {
+    auto color8 = [&image](double px, double py) {
+        const QColor c = image.pixelColor(static_cast<int>(px), static_cast<int>(py));
+        return Color8{c.red(), c.green(), c.blue(), 1};
+    };
+    const Color8 behind = color8(place.left() - 6, y);
+    double best = 1;
+    for (double x = place.left() - 1; x <= place.left() + 4; ++x) {
+        for (double dy = -1; dy <= 1; ++dy) {
+            best = std::max(best, ColorContrast::ratio(color8(x, y + dy), behind));
+        }
+    }
+    return best;
+}
+
+// Free controls are drawn dimmed, but their shapes (the knobs' discs, the pad's outline, the
+// fader's segments) stay at 3:1 or better on the face, in both looks.
+TEST(KnobGridWidget, FreeControlsKeepTheirShapeOnTheFaceInBothLooks) {
+    const QPalette original = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? AppearanceApplier::darkPalette()
+                                      : AppearanceApplier::lightPalette());
+        Shown face({}, faceLayout());
+        const QImage image = picture(
+            face.widget, dark ? "knob-grid-face-free-dark.png" : "knob-grid-face-free-light.png");
+        for (const int knob : face.widget.shownKnobs()) {
+            const QRectF place = *face.widget.cardRect(knob);
+            // The fader's first light segment, else the middle of the control.
+            const double y = knob == 3 ? place.top() + 5 : place.center().y();
+            EXPECT_GE(edgeContrast(image, place, y), 3.0)
+                << (dark ? "dark" : "light") << ", control " << knob;
+        }
+        // The same free controls on a bank's cards, for a look by eye.
+        Shown bank;
+        picture(bank.widget,
+                dark ? "knob-grid-twister-free-dark.png" : "knob-grid-twister-free-light.png");
+    }
+    QApplication::setPalette(original);
 }
 
 }  // namespace

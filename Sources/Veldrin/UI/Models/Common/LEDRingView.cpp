@@ -246,9 +246,28 @@ LEDRingView::Pad LEDRingView::pad(double width, double height) const {
         drawing.light = std::move(light);
     }
 
-    drawing.outline = fillsPlace ? stroked(outline, DrawColor::primary(0.42), 1.2, false)
-                                 : stroked(outline, DrawColor::gray(0.3), 1, false);
+    drawing.outline =
+        stroked(outline, DrawColor::primary(kOutlineOpacity), fillsPlace ? 1.2 : 1, false);
     return drawing;
+}
+
+Mark LEDRingView::outline(double width, double height) const {
+    switch (drawing()) {
+        case Drawing::pad:
+            return pad(width, height).outline;
+        case Drawing::fader: {
+            Mark edge = stroked(fader(width, height).slot.shape,
+                                DrawColor::primary(kOutlineOpacity), 1, false);
+            edge.strokesInside = true;
+            return edge;
+        }
+        case Drawing::ring:
+            break;
+    }
+    Mark edge = stroked(ring(width, height).background.shape, DrawColor::primary(kOutlineOpacity),
+                        1, false);
+    edge.strokesInside = true;
+    return edge;
 }
 
 Shape LEDRingView::padPath(std::string_view shape, Rect rect, double corner) {

@@ -70,8 +70,16 @@ struct LEDRingView {
         std::vector<Mark> marks() const;
     };
 
+    // How strongly a control's edge is drawn: the primary colour at this opacity reads at 3:1
+    // or better on a card and on a face, in both looks.
+    static constexpr double kOutlineOpacity = 0.65;
+
     Drawing drawing() const;
     std::string accessibilityLabel() const;
+    // The edge of the control's shape in a canvas of this size: the ring's disc, the fader's
+    // slot or the pad's outline. Drawn over the control at full strength even when the control
+    // is dimmed, so that a free control's shape still shows.
+    Mark outline(double width, double height) const;
 
     // The lit level 0…1 of each LED for this value and style.
     std::array<double, ledCount> ledLevels() const;

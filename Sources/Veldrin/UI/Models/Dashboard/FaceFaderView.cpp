@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Veldrin/UI/Models/Common/LEDRingView.h"
+
 namespace veldrin {
 
 namespace {
@@ -36,7 +38,7 @@ FaceFaderView::Slot FaceFaderView::slot(double width, double height) const {
     drawing.level.fill = color.times((isDimmed ? 0.35 : 0.85) * (f == 0 ? 0 : 1));
 
     drawing.border.shape = Shape::roundedRect(whole, corner);
-    drawing.border.stroke = DrawColor::primary(0.42);
+    drawing.border.stroke = DrawColor::primary(LEDRingView::kOutlineOpacity);
     drawing.border.lineWidth = 1;
     drawing.border.strokesInside = true;
     return drawing;
@@ -56,7 +58,7 @@ FaceFaderView::Lights FaceFaderView::lights(int count, double width, double heig
         Mark segment;
         segment.shape = Shape::roundedRect(rect, 5);
         segment.fill = isLit ? color.times(isDimmed ? 0.35 : 0.85) : DrawColor::primary(0.09);
-        segment.stroke = DrawColor::primary(0.42);
+        segment.stroke = DrawColor::primary(LEDRingView::kOutlineOpacity);
         segment.lineWidth = 1;
         segment.strokesInside = true;
         if (isLit && !isDimmed) segment.glow = Glow{color.times(0.6), 3};
@@ -64,6 +66,19 @@ FaceFaderView::Lights FaceFaderView::lights(int count, double width, double heig
         drawing.isLit.push_back(isLit);
     }
     return drawing;
+}
+
+std::vector<Mark> FaceFaderView::outlines(double width, double height) const {
+    if (const auto count = segmentCount()) {
+        std::vector<Mark> edges;
+        for (Mark segment : lights(*count, width, height).segments) {
+            segment.fill.reset();
+            segment.glow.reset();
+            edges.push_back(std::move(segment));
+        }
+        return edges;
+    }
+    return {slot(width, height).border};
 }
 
 }  // namespace veldrin

@@ -38,6 +38,9 @@ struct FaceFaderView {
 
     Slot slot(double width, double height) const;
     Lights lights(int count, double width, double height) const;
+    // The edges of the slot or of each segment, as `LEDRingView::outline` (drawn at full
+    // strength over a dimmed fader).
+    std::vector<Mark> outlines(double width, double height) const;
 };
 
 }  // namespace veldrin

@@ -89,7 +89,7 @@ const AppearanceColors& AppearanceColors::darkLook() {
         .secondaryOpacity = 0.75,
         .tertiaryOpacity = 0.6,
         // Light red and green: the usual ones are too dark on a dark window.
-        .error = rgb(255, 130, 120),
+        .error = rgb(255, 150, 140),
         .success = rgb(48, 209, 88),
     };
     return colors;

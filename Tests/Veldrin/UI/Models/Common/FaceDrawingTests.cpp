@@ -6,6 +6,7 @@
 #include "Veldrin/UI/Models/Common/KnobCapView.h"
 #include "Veldrin/UI/Models/Common/KnobScreen.h"
 #include "Veldrin/UI/Models/Common/KnobScreenView.h"
+#include "Veldrin/UI/Models/Common/LEDRingView.h"
 #include "Veldrin/UI/Models/Dashboard/FaceFaderView.h"
 #include "Veldrin/UI/Models/Dashboard/FaceOutline.h"
 
@@ -90,7 +91,7 @@ TEST(FaceFaderView, ASlotsFillIsNeverShorterThanItsThicknessUpToTwenty) {
     const auto empty = view.slot(12, 100);
     EXPECT_EQ(empty.level.fill->opacity, 0);
     EXPECT_EQ(empty.track.fill, DrawColor::primary(0.09));
-    EXPECT_EQ(empty.border.stroke, DrawColor::primary(0.42));
+    EXPECT_EQ(empty.border.stroke, DrawColor::primary(LEDRingView::kOutlineOpacity));
     EXPECT_EQ(empty.track.shape.corner, 6);
 
     view.level = 0.01;

@@ -291,7 +291,7 @@ TEST(LEDRingView, PadSizesAndCornersFollowTheShape) {
         EXPECT_NEAR(pad.rect.height, c.height, 1e-9) << c.shape;
         EXPECT_NEAR(pad.rect.midX(), 32, 1e-9) << c.shape;
         EXPECT_NEAR(pad.corner, c.corner, 1e-9) << c.shape;
-        EXPECT_EQ(pad.outline.stroke, DrawColor::gray(0.3)) << c.shape;
+        EXPECT_EQ(pad.outline.stroke, DrawColor::primary(LEDRingView::kOutlineOpacity)) << c.shape;
         EXPECT_EQ(pad.outline.lineWidth, 1) << c.shape;
     }
 
@@ -302,7 +302,7 @@ TEST(LEDRingView, PadSizesAndCornersFollowTheShape) {
     const auto placed = onFace.pad(90, 40);
     EXPECT_EQ(placed.rect, (Rect{1, 1, 88, 38}));
     EXPECT_EQ(placed.surface.fill, DrawColor::primary(0.09));
-    EXPECT_EQ(placed.outline.stroke, DrawColor::primary(0.42));
+    EXPECT_EQ(placed.outline.stroke, DrawColor::primary(LEDRingView::kOutlineOpacity));
     EXPECT_EQ(placed.outline.lineWidth, 1.2);
 
     onFace.padShape = "smallSquare";

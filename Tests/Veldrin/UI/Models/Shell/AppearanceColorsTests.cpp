@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Common/LEDRingView.h"
+#include "Veldrin/UI/Models/Dashboard/FaceFaderView.h"
 #include "Veldrin/UI/Models/Dashboard/KnobCardModel.h"
+#include "Veldrin/UI/Models/Dashboard/KnobGridModel.h"
 
 namespace veldrin::test::appearance_colors_tests {
 namespace {
@@ -84,6 +87,76 @@ TEST(AppearanceColors, EveryTextReadsAtLevelAAInBothLooks) {
         for (const Pair& pair : pairs) {
             EXPECT_GE(ratio(pair.foreground, pair.behind), ColorContrast::kTextMinimum)
                 << (dark ? "dark: " : "light: ") << pair.text << " on " << pair.background;
+        }
+    }
+}
+
+// Every control's shape (a knob's disc, a fader's slot or segments, a pad's outline) on a card
+// and on a face, in both looks, over a black and a white desktop: its edge reads at 3:1 or
+// better on what is behind it. The edge is drawn at full strength also over a dimmed (free or
+// silenced) control, which is what lets its shape show.
+TEST(AppearanceColors, EveryControlsShapeReadsAtThreeToOneInBothLooks) {
+    constexpr double kShapeMinimum = 3.0;
+    struct Control {
+        std::string name;
+        std::vector<Mark> edges;
+    };
+    auto controls = [](bool fillsPlace) {
+        std::vector<Control> all;
+        for (const char* style : {"ring", "pot", "encoder"}) {
+            LEDRingView knob;
+            knob.knobStyle = style;
+            knob.fillsPlace = fillsPlace;
+            all.push_back({std::string("knob ") + style, {knob.outline(64, 64)}});
+        }
+        LEDRingView fader;
+        fader.isFader = true;
+        fader.fillsPlace = fillsPlace;
+        all.push_back({"fader", {fader.outline(40, 76)}});
+        for (const char* shape :
+             {"square", "round", "wide", "diamond", "triangle", "smallSquare"}) {
+            LEDRingView pad;
+            pad.isPad = true;
+            pad.padShape = shape;
+            pad.fillsPlace = fillsPlace;
+            all.push_back({std::string("pad ") + shape, {pad.outline(64, 64)}});
+        }
+        if (fillsPlace) {
+            FaceFaderView slot;
+            all.push_back({"face fader", slot.outlines(20, 120)});
+            FaceFaderView lights;
+            lights.segments = 6;
+            all.push_back({"face fader lights", lights.outlines(20, 120)});
+        }
+        return all;
+    };
+
+    for (const bool dark : {false, true}) {
+        const AppearanceColors& c = AppearanceColors::of(dark);
+        const KnobCardModel card(KnobCardInputs{}, {});
+        KnobCardModel::Context selected;
+        selected.isSelected = true;
+        const KnobCardModel chosen(KnobCardInputs{}, selected);
+        for (const Color8 desktop : {Color8::gray(0), Color8::gray(255)}) {
+            const Color8 panel = over(c.window.at(AppearanceColors::kPanelOpacity), desktop);
+            const std::vector<std::pair<std::string, Color8>> cards{
+                {"card", over(c.resolve(*card.frame().fill), panel)},
+                {"chosen card", over(c.resolve(*chosen.frame().fill), panel)}};
+            const Color8 face = over(c.resolve(KnobGridModel::FaceLayout{}.bodyFill), panel);
+            auto check = [&](const std::vector<Control>& all, const std::string& where,
+                             Color8 behind) {
+                for (const Control& control : all) {
+                    ASSERT_FALSE(control.edges.empty()) << control.name;
+                    for (const Mark& edge : control.edges) {
+                        ASSERT_TRUE(edge.stroke.has_value()) << control.name;
+                        EXPECT_GE(ratio(c.resolve(*edge.stroke), behind), kShapeMinimum)
+                            << (dark ? "dark: " : "light: ") << control.name << " on " << where
+                            << (desktop.red == 0 ? " over black" : " over white");
+                    }
+                }
+            };
+            for (const auto& [where, behind] : cards) check(controls(false), where, behind);
+            check(controls(true), "face", face);
         }
     }
 }
