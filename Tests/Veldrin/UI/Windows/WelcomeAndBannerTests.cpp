@@ -57,7 +57,7 @@ TEST(WelcomeWindow, ShowsTheStepsAndFollowsTheModel) {
     const QStringList shown = texts(window);
     for (const char* expected :
          {"Plug in your controller", "Give each knob a job", "Allow access when asked",
-          "Map UA Console Channels…", "Allow…", "Get Started",
+          "Map UA Console Channels…", "Check Again", "Get Started",
           "UA Console is running: a bank of knobs can take its channels in one go."}) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     }
