@@ -87,8 +87,7 @@ class WelcomeModel {
     static constexpr const char* kMapUAButton = "Map UA Console Channels…";
     static constexpr const char* kStepThree = "Check that keys can be sent";
     static constexpr const char* kAccessText =
-        "Keyboard shortcut and app switcher knobs send key presses, which needs an X11 session "
-        "with the XTEST extension.";
+        "Keyboard shortcut and app switcher knobs need an X11 session with XTEST.";
     static constexpr const char* kAllowed = "Allowed";
     static constexpr const char* kAllowButton = "Check Again";
     static constexpr const char* kPermissionsText =
