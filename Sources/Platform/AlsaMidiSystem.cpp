@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,21 @@ namespace {
 
 MidiSystemError systemError(const char* operation, int code) {
     return MidiSystemError{operation, code, snd_strerror(code)};
+}
+
+// Opening the sequencer fails in two ways a person can do something about: the computer has
+// none (no /dev/snd/seq: no sound hardware, or the sequencer's kernel module isn't loaded), or
+// the user may not open it (not in the "audio" group where the device is kept for it).
+MidiSystemError openError(int code) {
+    MidiSystemError error = systemError("snd_seq_open", code);
+    if (code == -ENOENT || code == -ENODEV || code == -ENXIO) {
+        error.meaning = "This computer has no ALSA sequencer, so MIDI controllers can't be used.";
+    } else if (code == -EACCES || code == -EPERM) {
+        error.meaning =
+            "You aren't allowed to use this computer's ALSA sequencer (/dev/snd/seq), so MIDI "
+            "controllers can't be used.";
+    }
+    return error;
 }
 
 // The first line of a sysfs attribute, or nothing.
@@ -177,7 +193,7 @@ std::optional<MidiSystemError> AlsaMidiSystem::createClient(const std::string& n
     if (const int status = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
         status < 0) {
         seq_ = nullptr;
-        return systemError("snd_seq_open", status);
+        return openError(status);
     }
     snd_seq_set_client_name(seq_, name.c_str());
     clientID_ = snd_seq_client_id(seq_);

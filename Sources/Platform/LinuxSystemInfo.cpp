@@ -56,4 +56,8 @@ std::string LinuxSystemInfo::osVersion() const {
     return kernel.empty() ? name : name + ", " + kernel;
 }
 
+std::string LinuxSystemInfo::hostName() const {
+    return firstLine("/proc/sys/kernel/hostname");
+}
+
 }  // namespace veldrin

@@ -99,9 +99,9 @@ AppDelegate::AppDelegate(PlatformServices& services)
 // One Hue client for the whole app; the tray item's wiring writes its pairings into the main
 // engine's connection settings, which the device manager shares with every other engine.
 void AppDelegate::startHueClient() {
-    hueClient_ = std::make_unique<HueBridgeClient>(HueBridgeClient::Dependencies{
-        http_, serviceBrowser_, services_.scheduler(), services_.defaults(),
-        QSysInfo::machineHostName().toStdString()});
+    hueClient_ = std::make_unique<HueBridgeClient>(
+        HueBridgeClient::Dependencies{http_, serviceBrowser_, services_.scheduler(),
+                                      services_.defaults(), LinuxSystemInfo().hostName()});
 }
 
 void AppDelegate::applyNetworkSettings(const NetworkSettings& network) {
@@ -248,11 +248,11 @@ ShellServices AppDelegate::shellServices() {
 }
 
 // The app runs on without MIDI devices when the sequencer cannot be opened; every engine
-// keeps the same failure as its MIDI error.
+// keeps the same failure as its MIDI error, in words, and the log keeps the system's detail.
 void AppDelegate::startMidi() {
     if (auto error = midi_.start()) {
-        midiFailure_ = error->description();
-        services_.logger().error("MIDI is not available: {}", publicText(*midiFailure_));
+        midiFailure_ = *error;
+        services_.logger().error("MIDI is not available: {}", publicText(error->description()));
     }
 }
 
@@ -306,7 +306,10 @@ void AppDelegate::makeEngines() {
                                   secrets_, *dawTargets_,
                                   // MIDI was started once at launch; every engine is told how
                                   // that went rather than starting it again.
-                                  [this] { return midiFailure_; }};
+                                  [this]() -> std::optional<std::string> {
+                                      if (!midiFailure_) return std::nullopt;
+                                      return midiFailure_->userText();
+                                  }};
     engineServices.random = &random_;
     engineServices.shortcuts = &services_.shortcuts();
     engineServices.keys = &services_.keys();
@@ -371,7 +374,8 @@ void AppDelegate::logSummary() const {
     services_.logger().notice(
         "Started: controllers: {}; MIDI: {}; settings: {}; data: {}; secrets: {}",
         publicText(controllers.empty() ? std::string("none") : controllers),
-        publicText(midiFailure_ ? "not available (" + *midiFailure_ + ")" : std::string("running")),
+        publicText(midiFailure_ ? "not available (" + midiFailure_->description() + ")"
+                                : std::string("running")),
         publicText(KeyFileStore::configFolder()), publicText(fileSystem_.appDataFolder()),
         publicText(secretsPlace));
 }

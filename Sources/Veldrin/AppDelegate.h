@@ -213,7 +213,7 @@ class AppDelegate {
     AppLabelSources labelSources_;
     ControllerModels models_;
     // How the one start of MIDI at launch went: the failure's text, or none.
-    std::optional<std::string> midiFailure_;
+    std::optional<MIDIError> midiFailure_;
     std::unique_ptr<QTimer> keyringBound_;
     bool enginesMade_ = false;
     std::unique_ptr<DeviceManager> devices_;

@@ -16,6 +16,9 @@ TEST(AlsaMidiSystem, WithoutASequencerTheClientFailsNamingTheOperation) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->operation, "snd_seq_open");
     EXPECT_LT(error->code, 0);
+    // In words for the panel; the operation and its number stay in the log.
+    EXPECT_EQ(error->meaning,
+              "This computer has no ALSA sequencer, so MIDI controllers can't be used.");
     EXPECT_TRUE(system.sources().empty());
     EXPECT_FALSE(system.connectSource(1));
     // ALSA's own complaint reaches the log rather than stderr.

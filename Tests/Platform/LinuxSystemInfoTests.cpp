@@ -47,5 +47,12 @@ TEST_F(LinuxSystemInfoTest, TheSystemIsTheReleaseNameAndTheKernel) {
     EXPECT_FALSE(LinuxSystemInfo().osVersion().empty());
 }
 
+TEST_F(LinuxSystemInfoTest, TheHostNameComesFromTheKernel) {
+    EXPECT_EQ(LinuxSystemInfo(root()).hostName(), "");
+    put("/proc/sys/kernel/hostname", "studio\n");
+    EXPECT_EQ(LinuxSystemInfo(root()).hostName(), "studio");
+    EXPECT_FALSE(LinuxSystemInfo().hostName().empty());
+}
+
 }  // namespace
 }  // namespace veldrin::test

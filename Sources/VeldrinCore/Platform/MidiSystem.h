@@ -14,11 +14,13 @@ namespace veldrin {
 using MidiObjectRef = std::uint32_t;
 
 // A failed call into the MIDI system: the operation that failed (the system's own name for
-// it), its error code and, where the system has one, its reason as text.
+// it), its error code and, where the system has one, its reason as text; `meaning` says in a
+// user's words what is missing, where the system knows (empty otherwise).
 struct MidiSystemError {
     std::string operation;
     std::int32_t code = 0;
     std::string reason;
+    std::string meaning = {};
 
     bool operator==(const MidiSystemError&) const = default;
 };

@@ -4,7 +4,8 @@
 
 namespace veldrin {
 
-// Facts about the computer the app runs on, for the diagnostic report.
+// Facts about the computer the app runs on, for the diagnostic report and the name a Hue
+// bridge lists the app under.
 class SystemInfo {
   public:
     virtual ~SystemInfo() = default;
@@ -14,6 +15,8 @@ class SystemInfo {
     // The operating system's name and version (e.g. "Debian GNU/Linux 12 (bookworm), Linux
     // 6.1.0-18-amd64"); empty when unknown.
     virtual std::string osVersion() const = 0;
+    // The computer's host name (e.g. "studio"); empty when unknown.
+    virtual std::string hostName() const = 0;
 };
 
 }  // namespace veldrin

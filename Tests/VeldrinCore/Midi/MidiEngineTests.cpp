@@ -62,6 +62,9 @@ TEST_F(MidiEngineTest, StartFailureIsReportedByEveryLaterStartAndConnectsNothing
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description(),
               "snd_seq_create_simple_port failed (error -12: Cannot allocate memory)");
+    // A failure the system has no words for reads as a plain sentence, not as its number.
+    EXPECT_EQ(error->userText(),
+              "MIDI could not be started, so MIDI controllers can't be used; the log says why.");
     EXPECT_EQ(engine.start(), error);
     EXPECT_EQ(midi.createClientCalls(), 1);  // no retry
 
@@ -72,9 +75,12 @@ TEST_F(MidiEngineTest, StartFailureIsReportedByEveryLaterStartAndConnectsNothing
 }
 
 TEST_F(MidiEngineTest, StartFailingAtTheClientNamesItsOperation) {
-    midi.failOperation("createClient", {"snd_seq_open", -2, "No such file or directory"});
-    EXPECT_EQ(engine.start()->description(),
-              "snd_seq_open failed (error -2: No such file or directory)");
+    midi.failOperation("createClient", {"snd_seq_open", -2, "No such file or directory",
+                                        "This computer has no ALSA sequencer"});
+    const auto error = engine.start();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), "snd_seq_open failed (error -2: No such file or directory)");
+    EXPECT_EQ(error->userText(), "This computer has no ALSA sequencer");
     EXPECT_FALSE(engine.isStarted());
 }
 

@@ -160,8 +160,38 @@ std::vector<Rect> DashboardWindow::screenFrames() const {
     return frames;
 }
 
+std::vector<Rect> DashboardWindow::visibleFrames() const {
+    std::vector<Rect> frames;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        frames.push_back(toDesktop(screen->availableGeometry()));
+    }
+    return frames;
+}
+
 Rect DashboardWindow::panelFrame() const {
     return toDesktop(panel_->geometry());
+}
+
+Rect DashboardWindow::settledPanelFrame() const {
+    if (panelAnimation_) {
+        for (int i = 0; i < panelAnimation_->animationCount(); ++i) {
+            const auto* frame = qobject_cast<QPropertyAnimation*>(panelAnimation_->animationAt(i));
+            if (frame && frame->propertyName() == "geometry") {
+                return toDesktop(frame->endValue().toRect());
+            }
+        }
+    }
+    return panelFrame();
+}
+
+void DashboardWindow::keepPanelOnScreen() {
+    const Rect frame = panelFrame();
+    const auto visible = mostOverlapping(frame, visibleFrames());
+    if (!visible) return;
+    const Rect inside = keptInside(frame, *visible);
+    if (inside == frame) return;
+    setPanelFrame(inside);
+    anchorTop_ = inside.maxY();
 }
 
 void DashboardWindow::setPanelFrame(const Rect& frame) {
@@ -191,7 +221,7 @@ void DashboardWindow::positionUnderTray() {
 void DashboardWindow::placeDeviceWindow() {
     const auto saved = setup_.defaults->stringValue(topLeftKey(setup_.shortName));
     const Placement placed =
-        deviceWindow(panelFrame().size(), visibleFrameOf(nullptr), saved, screenFrames());
+        deviceWindow(panelFrame().size(), visibleFrameOf(nullptr), saved, visibleFrames());
     anchorTop_ = placed.anchorTop;
     setPanelFrame(placed.frame);
 }
@@ -246,10 +276,13 @@ void DashboardWindow::show() {
         setPanelFrame({frame.x, frame.maxY() - size.height, size.width, size.height});
     }
     const bool keepsFrame = anchorTop_ && isOnScreen(panelFrame(), screenFrames());
-    if (setup_.role == Role::menuBar) {
-        if (!*state.isPinned() || !keepsFrame) positionUnderTray();
+    const bool isMenuBar = setup_.role == Role::menuBar;
+    if (isMenuBar && (!*state.isPinned() || !keepsFrame)) {
+        positionUnderTray();
     } else if (!keepsFrame) {
         placeDeviceWindow();
+    } else {
+        keepPanelOnScreen();
     }
     if (onVisibilityChange) onVisibilityChange(true);
     animatePanelIn();
@@ -318,13 +351,15 @@ void DashboardWindow::animatePanelOut() {
 
 void DashboardWindow::placeInspector() {
     if (!inspectorPanel_->isVisible() || inspectorAnimation_) return;
-    inspectorPanel_->setGeometry(toQt(inspectorFrame(panelFrame(), visibleFrameOf(panel_)).frame));
+    inspectorPanel_->setGeometry(
+        toQt(inspectorFrame(settledPanelFrame(), visibleFrameOf(panel_)).frame));
 }
 
 void DashboardWindow::showInspectorPanel(bool animated) {
     ++inspectorGeneration_;
     setup_.panelState->isInspectorOnScreen = true;
-    const InspectorFrame target = inspectorFrame(panelFrame(), visibleFrameOf(panel_));
+    // Beside where the panel comes to rest: a panel sliding in starts 8 points higher.
+    const InspectorFrame target = inspectorFrame(settledPanelFrame(), visibleFrameOf(panel_));
     stop(inspectorAnimation_);
     if (!animated) {
         inspectorPanel_->setGeometry(toQt(target.frame));

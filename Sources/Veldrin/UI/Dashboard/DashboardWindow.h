@@ -94,7 +94,13 @@ class DashboardWindow : public QObject {
     QRect toQt(const PanelGeometry::Rect& rect) const;
     PanelGeometry::Rect visibleFrameOf(const QWidget* window) const;
     std::vector<PanelGeometry::Rect> screenFrames() const;
+    // Every screen's visible frame: without the desktop's own panels and docks.
+    std::vector<PanelGeometry::Rect> visibleFrames() const;
     void setPanelFrame(const PanelGeometry::Rect& frame);
+    // The panel's frame once its running animation ends: what the inspector lines up with.
+    PanelGeometry::Rect settledPanelFrame() const;
+    // A kept frame moved wholly onto the screen it is mostly on.
+    void keepPanelOnScreen();
 
     // The panel's size for a dashboard of `content`: with the menu bar's height on top.
     PanelGeometry::Size frameSize(PanelGeometry::Size content) const;

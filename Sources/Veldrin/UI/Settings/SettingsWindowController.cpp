@@ -86,15 +86,20 @@ void SettingsWindowController::makeWindow() {
     });
 }
 
-// The saved frame when it is readable and meets a screen; else 860 × 620, centred on the main
-// screen. The saved value comes from the defaults file, so it is checked, never trusted.
+// The saved frame when it is readable and meets a screen, moved wholly onto that screen; else
+// 860 × 620, centred on the main screen. The saved value comes from the defaults file, so it
+// is checked, never trusted.
 void SettingsWindowController::placeWindow() {
     window_->resize(kContentWidth, kContentHeight);
     if (const auto saved = context_.defaults.dataValue(kFrameKey)) {
         const QByteArray bytes(reinterpret_cast<const char*>(saved->data()),
                                static_cast<qsizetype>(saved->size()));
+        const auto areas = availableAreas();
         if (window_->restoreGeometry(bytes) &&
-            Geometry::meetsAnyScreen(toRect(window_->geometry()), availableAreas())) {
+            Geometry::meetsAnyScreen(toRect(window_->geometry()), areas)) {
+            const Geometry::Rect restored = toRect(window_->geometry());
+            const Geometry::Rect kept = Geometry::keptInside(restored, areas);
+            if (!(kept == restored)) window_->setGeometry(toQRect(kept));
             return;
         }
         window_->resize(kContentWidth, kContentHeight);

@@ -38,6 +38,7 @@
 #include "Veldrin/UI/Settings/SettingsPanes.h"
 #include "Veldrin/UI/Settings/SettingsWindowController.h"
 #include "Veldrin/UI/Shell/AboutDialog.h"
+#include "Veldrin/UI/Shell/QuitShortcuts.h"
 #include "Veldrin/UI/Shell/WelcomeWindow.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -97,6 +98,9 @@ StatusItemController::StatusItemController(ShellServices services, std::unique_p
                                  QString::fromStdString(sentence));
     };
     quit = [] { QCoreApplication::exit(0); };
+    quitShortcuts_ = std::make_unique<QuitShortcuts>([this] {
+        if (quit) quit();
+    });
     if (services_.loginService) loginItem_ = std::make_unique<LoginItem>(*services_.loginService);
     if (services_.midi) {
         newControllers_ = std::make_unique<NewControllerOffer>(
@@ -714,7 +718,8 @@ WelcomeWindowController* StatusItemController::welcomeWindow() {
     }
     welcomeWindow_ = std::make_unique<WelcomeWindowController>(
         *welcomeModel_, login,
-        services_.uaChannelCount ? services_.uaChannelCount : [] { return std::size_t{0}; });
+        services_.uaChannelCount ? services_.uaChannelCount : [] { return std::size_t{0}; },
+        tray_ != nullptr);
     std::weak_ptr<bool> alive = alive_;
     welcomeWindow_->onGetStarted = [this, alive] {
         if (alive.lock()) showPanel();

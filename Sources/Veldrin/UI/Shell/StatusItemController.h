@@ -36,6 +36,7 @@ class LoginItem;
 class NetworkSettingsFollower;
 class NewControllerOffer;
 class PanelState;
+class QuitShortcuts;
 class SettingsWindowController;
 class WelcomeModel;
 class WelcomeWindowController;
@@ -132,6 +133,8 @@ class StatusItemController : public QObject {
 
     ShellServices services_;
     std::unique_ptr<TrayItem> tray_;
+    // Ctrl+Q in every window, running `quit`.
+    std::unique_ptr<QuitShortcuts> quitShortcuts_;
     std::unique_ptr<FaceZoom> faceZoom_;
     std::unique_ptr<KnobClipboard> clipboard_;
     std::unique_ptr<KeyRecorder> keyRecorder_;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/TextColors.h"
@@ -121,8 +122,12 @@ QWidget* rowWithTrailing(QWidget* text, QWidget* trailing) {
 }  // namespace
 
 WelcomeWindowController::WelcomeWindowController(WelcomeModel& model, LoginItem loginItem,
-                                                 std::function<std::size_t()> uaChannelCount)
-    : model_(model), loginItem_(std::move(loginItem)), uaChannelCount_(std::move(uaChannelCount)) {
+                                                 std::function<std::size_t()> uaChannelCount,
+                                                 bool hasTray)
+    : model_(model),
+      loginItem_(std::move(loginItem)),
+      uaChannelCount_(std::move(uaChannelCount)),
+      hasTray_(hasTray) {
     subscriptions_.push_back(
         model_.connected().changed.connect([this](const auto&) { rebuild(); }));
     subscriptions_.push_back(
@@ -154,7 +159,10 @@ void WelcomeWindowController::makeWindow() {
     window_->adjustSize();
     window_->setFixedHeight(window_->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window_->move(screen->availableGeometry().center() - window_->rect().center());
+        // Centred; on a screen too small for it, its title and top stay on it.
+        const QRect area = screen->availableGeometry();
+        const QPoint centred = area.center() - window_->rect().center();
+        window_->move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
     }
 }
 
@@ -212,7 +220,7 @@ void WelcomeWindowController::rebuild() {
     }
 
     // Step 2: giving knobs jobs, and the UA Console offer.
-    QWidget* two = secondary(WelcomeModel::kStepTwoText);
+    QWidget* two = secondary(WelcomeModel::stepTwoText(hasTray_));
     if (model_.showsUARow(uaChannelCount_ ? uaChannelCount_() : 0)) {
         auto* map = new QPushButton(WelcomeModel::kMapUAButton);
         map->setObjectName("mapUA");

@@ -23,8 +23,10 @@ class WelcomeWindowController {
     };
     static constexpr int kWidth = 520;
 
+    // `hasTray`: whether the panel opens from a tray icon; without one step 2 says where the
+    // panel's window is instead.
     WelcomeWindowController(WelcomeModel& model, LoginItem loginItem,
-                            std::function<std::size_t()> uaChannelCount);
+                            std::function<std::size_t()> uaChannelCount, bool hasTray = true);
     ~WelcomeWindowController();
     WelcomeWindowController(const WelcomeWindowController&) = delete;
     WelcomeWindowController& operator=(const WelcomeWindowController&) = delete;
@@ -44,6 +46,7 @@ class WelcomeWindowController {
     WelcomeModel& model_;
     LoginItem loginItem_;
     std::function<std::size_t()> uaChannelCount_;
+    bool hasTray_ = true;
     QPointer<QWidget> window_;
     QPointer<QWidget> content_;
     std::vector<Connection> subscriptions_;

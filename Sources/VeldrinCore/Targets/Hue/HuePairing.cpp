@@ -44,7 +44,7 @@ std::string lowerCasedIdentity(std::string text) {
 }  // namespace
 
 std::string HuePairing::deviceName(std::string_view computerName) {
-    const std::string source = text::repairedUtf8(computerName.empty() ? "Mac" : computerName);
+    const std::string source = text::repairedUtf8(computerName);
     std::string kept;
     const auto length = static_cast<int32_t>(source.size());
     for (int32_t i = 0; i < length;) {
@@ -53,6 +53,8 @@ std::string HuePairing::deviceName(std::string_view computerName) {
         U8_NEXT(source.data(), i, length, c);
         if (c == 0x20 || isLetterOrNumeral(c)) kept.append(source, start, i - start);
     }
+    // A name with nothing left of it still says what kind of device asks.
+    if (kept.find_first_not_of(' ') == std::string::npos) return "computer";
     return text::prefix(kept, kDeviceNameLength);
 }
 

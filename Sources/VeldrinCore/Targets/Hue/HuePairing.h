@@ -33,7 +33,7 @@ class HuePairing {
     using Result = std::variant<Paired, Failed, LinkButtonNotPressed>;
 
     // The name under which the bridge lists this app, from the computer's name: its letters,
-    // numerals and spaces, at most 19 characters.
+    // numerals and spaces, at most 19 characters; "computer" when none of them is left.
     static std::string deviceName(std::string_view computerName);
 
     // {"devicetype": "veldrin#<device name>"}

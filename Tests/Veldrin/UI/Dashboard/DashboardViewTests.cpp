@@ -14,11 +14,13 @@
 #include <QShortcut>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/AlsaMidiSystem.h"
 #include "Platform/SpinEventLoop.h"
 #include "Support/DeviceManagerFixture.h"
 #include "Support/EngineFixture.h"
@@ -33,6 +35,7 @@
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
 #include "Veldrin/UI/Models/Dashboard/PanelState.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
+#include "VeldrinCore/Midi/MIDIError.h"
 
 namespace veldrin {
 namespace {
@@ -62,9 +65,12 @@ struct Shown {
     std::unique_ptr<DashboardView> view;
 
     // `alone`: the view is shown as a window of its own; else it waits for its window.
+    // `midiFailure`: what starting MIDI reports to the engine.
     explicit Shown(std::optional<ControllerLayout> layout = std::nullopt, bool deviceWindow = false,
-                   const AppConfig& config = {}, bool alone = true)
-        : engine(f.make(config, true, layout.value_or(ControllerLayout::twister()))),
+                   const AppConfig& config = {}, bool alone = true,
+                   std::optional<std::string> midiFailure = std::nullopt)
+        : engine(made(f, config, layout.value_or(ControllerLayout::twister()),
+                      std::move(midiFailure))),
           panel(f.defaults, deviceWindow ? std::optional(engine.layout().shortName) : std::nullopt),
           selection(f.defaults,
                     deviceWindow ? std::optional(engine.layout().shortName) : std::nullopt) {
@@ -84,6 +90,12 @@ struct Shown {
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QApplication::processEvents();
+    }
+
+    static ControlEngine& made(test::EngineFixture& f, const AppConfig& config,
+                               ControllerLayout layout, std::optional<std::string> midiFailure) {
+        f.midiFailure = std::move(midiFailure);
+        return f.make(config, true, std::move(layout));
     }
 
     void connect() {
@@ -119,6 +131,21 @@ void snapshot(DashboardView& view, const QPalette& palette, const QString& name)
     QApplication::processEvents();
     QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
     view.grab().save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + name + ".png");
+}
+
+// On a computer without a sequencer the MIDI line says in words what is missing, as the app
+// passes on the ALSA adapter's failure; the failed call and its number are for the log.
+TEST(DashboardView, WithoutASequencerTheMIDILineSaysWhatIsMissing) {
+    if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has a sequencer";
+    AlsaMidiSystem alsa;
+    const auto failure = alsa.createClient("VeldrinCore", [](MidiNotification) {});
+    ASSERT_TRUE(failure);
+    Shown x(std::nullopt, false, {}, true, MIDIError::from(*failure).userText());
+    ASSERT_TRUE(x.isShown("midiError"));
+    EXPECT_EQ(x.text("midiError"),
+              "This computer has no ALSA sequencer, so MIDI controllers can't be used.");
+    EXPECT_FALSE(x.text("midiError").contains("snd_seq_open"));
+    snapshot(*x.view, QApplication::palette(), "panel-midi-without-sequencer");
 }
 
 TEST(DashboardView, ATwisterInTheMenuBarPanelShowsItsHeaderBanksAndGrid) {

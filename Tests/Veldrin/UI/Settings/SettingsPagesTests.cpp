@@ -21,6 +21,8 @@
 #include "Support/FakeNotificationBus.h"
 #include "Support/FakeWebListener.h"
 #include "Support/SettingsSectionsFixture.h"
+#include "Veldrin/UI/Models/Settings/SettingsModel.h"
+#include "Veldrin/UI/Models/Settings/SidebarModel.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 #include "Veldrin/UI/Models/Shell/LoginItem.h"
 #include "Veldrin/UI/Settings/ControlSettingsPane.h"
@@ -29,6 +31,7 @@
 #include "Veldrin/UI/Settings/SettingsRootView.h"
 #include "Veldrin/UI/Settings/SettingsWindowController.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
+#include "Veldrin/UI/ShownTexts.h"
 #include "VeldrinCore/Engine/EngineScenes.h"
 #include "VeldrinCore/Targets/AppLink/AppLink.h"
 #include "VeldrinCore/Targets/Local/AppAudioMeter.h"
@@ -378,6 +381,32 @@ TEST_F(SettingsWindowPages, SceneRowsRestoreUpdateDeleteAndChooseTheirBanks) {
 
 // Pictures for a person to look at, written under the build folder and never compared: the
 // Spotify & Apple Music, Other Apps, General and Scenes pages, each in the light and dark looks.
+// Every page of the sidebar (features in development included), each controller's edit page
+// and the login item waiting for approval: no text on any of them speaks of another system.
+TEST_F(SettingsWindowPages, NoPageSpeaksOfAnotherSystem) {
+    defaults.setBool("showInDevelopment", true);
+    loginService.current = LoginService::Status::requiresApproval;
+    meter.setEnabled(true);
+    connectApp("org.example.mixer", "Mixer", {control("gain")});
+    SettingsModel pages;
+    SidebarModel sidebar(pages, devices.get(), defaults);
+    std::vector<SettingsPage> all;
+    for (const SidebarModel::Row& row : *sidebar.rows()) {
+        if (row.page) all.push_back(*row.page);
+    }
+    for (const ControlEngine* engine : *devices->engines()) {
+        all.push_back(SettingsPage::editController(engine->layout().shortName));
+    }
+    ASSERT_GT(all.size(), 20u);
+    QStringList found;
+    for (const SettingsPage& settingsPage : all) {
+        show(settingsPage);
+        found << otherSystemTexts(veldrin::test::shownTexts());
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
 TEST_F(SettingsWindowPages, Pictures) {
     assign("Twister", 0, TargetKind::spotifyVolume, "Spotify");
     assign("Twister", 1, TargetKind::appleMusicVolume);
@@ -403,7 +432,9 @@ TEST_F(SettingsWindowPages, Pictures) {
                                       : AppearanceApplier::lightPalette());
         const QString look = dark ? "-dark" : "-light";
         const std::vector<std::pair<SettingsPage, QString>> pages{
+            {SettingsPage::control(ControlPage::systemVolume), "system-volume"},
             {SettingsPage::control(ControlPage::mediaApps), "media-apps"},
+            {SettingsPage::control(ControlPage::uaConsole), "ua-console"},
             {SettingsPage::control(ControlPage::appLink), "other-apps"},
             {SettingsPage::general(), "general-page"},
             {SettingsPage::scenes(), "scenes"},

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "Support/CapturingLogSink.h"
 #include "Support/DeviceManagerFixture.h"
 #include "Support/FakeHttpClient.h"
+#include "Support/FakeKeySender.h"
 #include "Support/FakeLoginService.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/FakeServiceBrowser.h"
@@ -36,9 +39,11 @@
 #include "Veldrin/UI/Models/Shell/KindLabels.h"
 #include "Veldrin/UI/Models/Shell/MenuBarIcon.h"
 #include "Veldrin/UI/Models/Shell/NewControllerOffer.h"
+#include "Veldrin/UI/Models/Shell/WelcomeModel.h"
 #include "Veldrin/UI/Settings/SettingsWindowController.h"
 #include "Veldrin/UI/Shell/EditActions.h"
 #include "Veldrin/UI/Shell/StatusItemController.h"
+#include "Veldrin/UI/ShownTexts.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
 #include "VeldrinCore/Foundation/Log.h"
 #include "VeldrinCore/Targets/Hue/HueBridgeClient.h"
@@ -665,6 +670,113 @@ TEST(EditActions, TheUndoTitleShowsABanksNameAsWritten) {
     edit.refresh();
     EXPECT_EQ(edit.undoAction()->text().toStdString(), "Undo Change to Mix && Master · Knob 4");
     EXPECT_EQ(edit.undoAction()->iconText().toStdString(), "Undo Change to Mix & Master · Knob 4");
+}
+
+QWidget* welcomeWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == WelcomeModel::kTitle && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+// Step 2 says where the knobs are: in the tray, or without one in the panel's own window.
+TEST(StatusItemController, TheWelcomeSaysWhereThePanelIsWithAndWithoutATray) {
+    for (const bool withTray : {true, false}) {
+        Shell shell;
+        test::FakeKeySender keys;
+        shell.services.keys = &keys;
+        StatusItemController& controller = shell.make(withTray);
+        controller.showWelcome();
+        QApplication::processEvents();
+        QWidget* window = welcomeWindow();
+        ASSERT_NE(window, nullptr) << withTray;
+        const QStringList texts = test::shownTexts(window);
+        EXPECT_EQ(texts.contains(WelcomeModel::kStepTwoText), withTray);
+        EXPECT_EQ(texts.contains(WelcomeModel::kStepTwoTextWithoutTray), !withTray);
+        EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [&](const QString& text) {
+            return !withTray && text.contains("tray. Click its icon");
+        })) << "no tray icon to click";
+        EXPECT_TRUE(window->geometry().intersects(window->screen()->availableGeometry()));
+        snapshot(window->grab().toImage(), withTray ? QStringLiteral("welcome-with-tray")
+                                                    : QStringLiteral("welcome-without-tray"));
+    }
+}
+
+// Ctrl+Q quits from every window of the app, through the app's one quit path, once a press.
+TEST(StatusItemController, CtrlQQuitsFromEveryWindow) {
+    Shell shell;
+    test::FakeKeySender keys;
+    shell.services.keys = &keys;
+    shell.devices.defaults.setBool("dashboard.showInspector", true);
+    StatusItemController& controller = shell.make(false);
+    shell.devices.scheduler.advance(0.3);
+    QApplication::processEvents();
+    controller.openSettings(SettingsPage::general());
+    controller.toggleWindow(shell.devices.engine("KK"));
+    controller.showWelcome();
+    QApplication::processEvents();
+
+    DashboardWindow* panel = controller.menuBarWindow();
+    ASSERT_TRUE(panel->isShown());
+    const std::vector<std::pair<const char*, QWidget*>> windows{
+        {"settings", controller.settingsWindow().window()},
+        {"inspector", panel->inspectorPanel()},
+        {"controller window", controller.deviceWindow("KK")->panel()},
+        {"welcome", welcomeWindow()},
+        {"panel", panel->panel()},
+    };
+    int expected = 0;
+    for (const auto& [name, window] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        ASSERT_TRUE(window->isVisible()) << name;
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(shell.quits, ++expected) << name;
+    }
+}
+
+// Started with its panel pinned and the inspector open, the inspector slides in beside the
+// panel and ends wholly on the screen (it used to end 4 points above its top edge).
+TEST(StatusItemController, ThePanelsInspectorOpensWhollyOnTheScreen) {
+    Shell shell;
+    shell.devices.defaults.setBool("dashboard.showInspector", true);
+    StatusItemController& controller = shell.make(false);
+    shell.devices.scheduler.advance(0.3);
+    QApplication::processEvents();
+    DashboardWindow* window = controller.menuBarWindow();
+    ASSERT_TRUE(window->isShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isAnimating(); }, 5000));
+    const QWidget* inspector = window->inspectorPanel();
+    ASSERT_TRUE(inspector->isVisible());
+    const QRect screen = inspector->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(inspector->geometry()))
+        << inspector->geometry().y() << " on " << screen.y();
+    EXPECT_EQ(inspector->geometry().top(), window->panel()->geometry().top())
+        << "level with the panel";
+}
+
+// The windows a person meets first (the panel with its inspector and menus, a controller's
+// window, the welcome, settings pages) speak of this computer.
+TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
+    Shell shell;
+    test::FakeKeySender keys;
+    shell.services.keys = &keys;
+    shell.devices.defaults.setBool("dashboard.showInspector", true);
+    StatusItemController& controller = shell.make(false);
+    shell.devices.scheduler.advance(0.3);
+    controller.toggleWindow(shell.devices.engine("KK"));
+    controller.showWelcome();
+    QMenu appMenu;
+    controller.fillAppMenu(appMenu);
+    QStringList found;
+    for (const ControlPage page : {ControlPage::systemVolume, ControlPage::mediaApps,
+                                   ControlPage::appLink, ControlPage::uaConsole}) {
+        controller.openSettings(SettingsPage::control(page));
+        QApplication::processEvents();
+        found << test::otherSystemTexts(test::shownTexts());
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 // Undo and Redo: a text field that can undo goes first, then the focused controller.

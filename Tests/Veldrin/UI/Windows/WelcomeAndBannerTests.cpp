@@ -56,8 +56,8 @@ TEST(WelcomeWindow, ShowsTheStepsAndFollowsTheModel) {
     EXPECT_EQ(f.devices.defaults.boolValue("Veldrin.welcomeShown"), true);
     const QStringList shown = texts(window);
     for (const char* expected :
-         {"Plug in your controller", "Give each knob a job", "Allow access when asked",
-          "Map UA Console Channels…", "Allow…", "Get Started",
+         {"Plug in your controller", "Give each knob a job", "Check that keys can be sent",
+          "Map UA Console Channels…", "Check Again", "Get Started",
           "UA Console is running: a bank of knobs can take its channels in one go."}) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     }

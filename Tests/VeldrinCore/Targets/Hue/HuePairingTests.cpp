@@ -47,7 +47,8 @@ TEST(HuePairingTests, DeviceNameKeepsLettersNumeralsAndSpaces) {
         {"Studio\u2019s Mac mini (2)", "Studios Mac mini 2"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRS"},
         {"Caf\u00e9-\u00dcber_PC", "Caf\u00e9\u00dcberPC"},
-        {"", "Mac"},
+        {"", "computer"},
+        {"--- ___", "computer"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HuePairing::deviceName(c.computer), c.expected) << c.computer;

@@ -63,15 +63,15 @@ Placement underTray(Size panel, const std::optional<TrayIcon>& tray, const Rect&
 
 Placement deviceWindow(Size panel, const Rect& mainVisible,
                        const std::optional<std::string>& savedTopLeft,
-                       const std::vector<Rect>& screenFrames) {
+                       const std::vector<Rect>& visibleFrames) {
     double x = mainVisible.midX() - panel.width / 2;
     double top = mainVisible.maxY() - kDeviceWindowDrop;
     if (savedTopLeft) {
         if (auto saved = parsePoint(*savedTopLeft)) {
             const Rect there{saved->x, saved->y - panel.height, panel.width, panel.height};
-            if (isOnScreen(there, screenFrames)) {
-                x = saved->x;
-                top = saved->y;
+            if (const auto visible = mostOverlapping(there, visibleFrames)) {
+                const Rect inside = keptInside(there, *visible);
+                return {inside, inside.maxY()};
             }
         }
     }
@@ -81,6 +81,31 @@ Placement deviceWindow(Size panel, const Rect& mainVisible,
 bool isOnScreen(const Rect& rect, const std::vector<Rect>& screenFrames) {
     return std::any_of(screenFrames.begin(), screenFrames.end(),
                        [&](const Rect& screen) { return rect.intersects(screen); });
+}
+
+Rect keptInside(const Rect& frame, const Rect& visible) {
+    Rect kept = frame;
+    // The right and bottom bounds first, so the left and top ones win.
+    kept.x = std::max(std::min(kept.x, visible.maxX() - kept.width), visible.minX());
+    kept.y = std::min(std::max(kept.y, visible.minY()), visible.maxY() - kept.height);
+    return kept;
+}
+
+std::optional<Rect> mostOverlapping(const Rect& frame, const std::vector<Rect>& visibleFrames) {
+    std::optional<Rect> best;
+    double bestArea = 0;
+    for (const Rect& visible : visibleFrames) {
+        if (!frame.intersects(visible)) continue;
+        const double width =
+            std::min(frame.maxX(), visible.maxX()) - std::max(frame.minX(), visible.minX());
+        const double height =
+            std::min(frame.maxY(), visible.maxY()) - std::max(frame.minY(), visible.minY());
+        if (!best || width * height > bestArea) {
+            best = visible;
+            bestArea = width * height;
+        }
+    }
+    return best;
 }
 
 std::string pointText(Point point) {
@@ -115,7 +140,9 @@ std::optional<Rect> fit(Size content, const std::optional<double>& anchorTop, co
     if (content.width <= 0 || content.height <= 0) return std::nullopt;
     const double top = anchorTop.value_or(current.maxY());
     const double x = clampX(current.minX(), content.width, visible);
-    const Rect frame{x, top - content.height, content.width, content.height};
+    const double y =
+        std::min(std::max(top - content.height, visible.minY()), visible.maxY() - content.height);
+    const Rect frame{x, y, content.width, content.height};
     if (frame == current) return std::nullopt;
     return frame;
 }
@@ -138,7 +165,9 @@ InspectorFrame inspectorFrame(const Rect& panel, const std::optional<Rect>& visi
     }
     double y = panel.maxY() - height;
     if (visible) y = std::max(y, limits.minY() + kEdgeInset);
-    return {{x, y, kInspectorWidth, height}, onLeft};
+    Rect frame{x, y, kInspectorWidth, height};
+    if (visible) frame = keptInside(frame, *visible);
+    return {frame, onLeft};
 }
 
 double resizeZoom(const ResizeStart& start, Size frame) {

@@ -71,13 +71,20 @@ struct TrayIcon {
 Placement underTray(Size panel, const std::optional<TrayIcon>& tray, const Rect& visible);
 
 // A controller window: at its saved top-left corner when the window placed there meets a
-// screen's frame, else centred on the main screen's visible frame 60 points below its top.
+// screen's visible frame, moved wholly into the visible frame it meets most; else centred on
+// the main screen's visible frame 60 points below its top.
 Placement deviceWindow(Size panel, const Rect& mainVisible,
                        const std::optional<std::string>& savedTopLeft,
-                       const std::vector<Rect>& screenFrames);
+                       const std::vector<Rect>& visibleFrames);
 
 // Whether a rectangle meets the frame of any screen; false with no screens.
 bool isOnScreen(const Rect& rect, const std::vector<Rect>& screenFrames);
+
+// `frame` moved the least that puts it wholly inside `visible`. A frame larger than `visible`
+// keeps its top-left corner there, where a window's title and menus are.
+Rect keptInside(const Rect& frame, const Rect& visible);
+// Of `visibleFrames`, the one sharing the most area with `frame`; none when it meets none.
+std::optional<Rect> mostOverlapping(const Rect& frame, const std::vector<Rect>& visibleFrames);
 
 // "{x, y}", the stored text of a window's top-left corner, and back. Unreadable text and
 // non-finite numbers read as nothing.
@@ -87,8 +94,9 @@ std::optional<Point> parsePoint(const std::string& text);
 std::string topLeftKey(const std::string& shortName);
 
 // The frame after the content asked for `content`: the top edge held at `anchorTop` (else the
-// current top), x kept 8 points inside `visible`. Nothing when a size is zero or the frame
-// would not change.
+// current top), x kept 8 points inside `visible`, and moved up or down as little as keeps it
+// wholly inside `visible` (the top edge wins for a frame taller than it). Nothing when a size
+// is zero or the frame would not change.
 std::optional<Rect> fit(Size content, const std::optional<double>& anchorTop, const Rect& current,
                         const Rect& visible);
 
@@ -98,7 +106,9 @@ Point resizedOrigin(const Rect& current, const std::optional<double>& anchorTop,
 
 // The inspector beside the main panel `panel`: 340 wide, its top level with the panel's, at
 // most 780 tall and ending at least 8 above the visible frame's bottom, on the right unless
-// it would cross the visible frame's right edge less 8. No visible frame: no limits.
+// it would cross the visible frame's right edge less 8; in the end moved wholly inside the
+// visible frame (a panel reaching past its top or left edge doesn't take the inspector along).
+// No visible frame: no limits.
 struct InspectorFrame {
     Rect frame;
     bool onLeft = false;

@@ -12,14 +12,14 @@ namespace {
 
 constexpr const char* kSensitivityHelp =
     "One key press per this many knob steps. Record keys here before assigning them in the "
-    "other app; keys it already owns never reach the recorder. Needs Accessibility.";
+    "other app; keys it already owns never reach the recorder. Needs an X11 session with XTEST.";
 constexpr const char* kOnTurnShortcutHelp =
     "Gets JSON input with the new value (0–100), previous and delta";
 constexpr const char* kLevelShortcutHelp =
     "A shortcut returning {value 0–100, on}, e.g. SoundSource's Get Source with its Volume and "
     "Mute. The ring and switch LED then show it.";
 constexpr const char* kCommandPressHelp =
-    "Runs in your login shell (PATH and ssh keys as in Terminal). Gets VELDRIN_EVENT, "
+    "Runs in your login shell (PATH and ssh keys as in a terminal). Gets VELDRIN_EVENT, "
     "VELDRIN_VALUE (0–100), VELDRIN_ON, VELDRIN_BANK and VELDRIN_KNOB. Printing a number sets "
     "the ring; on/off sets the switch LED.";
 constexpr const char* kCommandTurnHelp =

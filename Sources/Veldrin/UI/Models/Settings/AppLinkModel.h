@@ -21,7 +21,8 @@ class AppLinkModel {
     static constexpr const char* kForgetHelp =
         "Remove it from the list (its knobs keep their setting, and work again when it connects)";
     static constexpr const char* kFooter =
-        "Apps that offer their controls over Conduo show up here on their own (on this Mac only). "
+        "Apps that offer their controls over Conduo show up here on their own (on this computer "
+        "only). "
         "Developers: see https://veldrin.app/developers.";
 
     struct Row {

@@ -25,9 +25,9 @@ class AppMetersModel {
     static constexpr const char* kSwitch = "Meters for Spotify, Music and System Volume";
     static constexpr const char* kFooter =
         "Shows what's playing on those knobs: in the meter view and on the Komplete Kontrol's "
-        "screens, as with UA Console channels. macOS asks once to let Veldrin capture other "
-        "apps' audio; it only reads the level and never records. Turn off if it causes trouble "
-        "with other audio apps.";
+        "screens, as with UA Console channels. The levels of other apps' sound are read from the "
+        "sound server (PulseAudio or PipeWire), with nothing to allow; nothing is recorded. Turn "
+        "off if it causes trouble with other audio apps.";
     static constexpr const char* kDeniedTitle = "System Audio Recording is off";
     static constexpr const char* kDeniedText =
         "Turn on Veldrin in Screen & System Audio Recording, under System Audio Recording Only.";

@@ -47,11 +47,11 @@ struct EnumTable<ControlPage> {
     using K = TargetKind;
     static constexpr std::array<ControlPageEntry, 14> entries{{
         {P::systemVolume, "systemVolume", "System Volume",
-         "The Mac's volume and mute, for whichever output is in use.", K::systemVolume,
+         "This computer's volume and mute, for whichever output is in use.", K::systemVolume,
          std::nullopt},
         {P::mediaApps, "mediaApps", "Spotify & Apple Music",
-         "Spotify's and Music's own volume; pressing plays or pauses. macOS asks once to let "
-         "Veldrin control each app.",
+         "Spotify's and Music's own volume; pressing plays or pauses. Both players are driven "
+         "over MPRIS, with nothing to allow first.",
          K::spotifyVolume, K::appleMusicVolume},
         {P::uaConsole, "uaConsole", "UA Console",
          "Faders, sends, pan, mute and solo in UAD Console, with the rings following Console, "
@@ -83,8 +83,8 @@ struct EnumTable<ControlPage> {
          "the Veldrin MIDI port, with what they send back lighting the knobs.",
          K::midi, std::nullopt},
         {P::appLink, "appLink", "Other Apps",
-         "Controls other apps on this Mac offer by name (over Conduo): turning and pressing go "
-         "to the app, and its values and states show on the knobs.",
+         "Controls other apps on this computer offer by name (over Conduo): turning and pressing "
+         "go to the app, and its values and states show on the knobs.",
          K::appLink, std::nullopt},
         {P::keyboard, "keyboard", "Keyboard Shortcuts",
          "Keys and media keys when you turn or press a knob, sent to whatever app is in "

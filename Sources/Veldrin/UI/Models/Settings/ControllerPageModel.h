@@ -43,7 +43,8 @@ class ControllerPageModel {
     static constexpr const char* kImport = "Import\u2026";
     static constexpr const char* kSharingFooter =
         "Share a controller so others can use it, or a controller with its controls. Opening a "
-        "shared file shows what it adds and anything it would run on this Mac before adding it. "
+        "shared file shows what it adds and anything it would run on this computer before adding "
+        "it. "
         "Hue lights and UA Console channels are matched by name.";
     static constexpr const char* kPairingFooter =
         "On, each pair is one control: turn the knob, and its pad is the knob's button, like a "

@@ -21,7 +21,7 @@ class GeneralSettingsModel {
     static constexpr const char* kStartupHeader = "Startup";
     static constexpr const char* kOpenAtLogin = "Open Veldrin at login";
     static constexpr const char* kWaitingForApproval =
-        "Waiting for approval in System Settings › General › Login Items.";
+        "Waiting for the desktop to approve opening at login.";
     static constexpr const char* kShowInDevelopment = "Show features in development";
     static constexpr const char* kInDevelopmentFooter =
         "Features still being built, which may not work yet (now: Lutron RadioRA 2). Off, "

@@ -25,12 +25,14 @@ std::vector<PermissionsModel::Row> PermissionsModel::systemRows(const KeySender*
          "extension).",
          std::move(accessibility), std::nullopt},
         {"System Audio Recording",
-         "Needed for meters on Spotify, Music and System Volume knobs (it only reads the "
-         "level). Without it they stay silent.",
+         "Meters on Spotify, Music and System Volume knobs read the level from the sound "
+         "server; here nothing needs allowing.",
          nullptr, std::nullopt},
-        {"Automation", "Lets Spotify and Apple Music knobs control those apps.", nullptr,
-         std::nullopt},
-        {"Local Network", "Needed to find and talk to your Hue bridge.", nullptr, std::nullopt},
+        {"Automation",
+         "Spotify and Music knobs drive those players over MPRIS; here nothing needs allowing.",
+         nullptr, std::nullopt},
+        {"Local Network", "Used to find and talk to your Hue bridge; here nothing needs allowing.",
+         nullptr, std::nullopt},
     };
 }
 

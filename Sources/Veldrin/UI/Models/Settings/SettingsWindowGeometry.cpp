@@ -25,6 +25,31 @@ bool meetsAnyScreen(const Rect& frame, const std::vector<Rect>& availableAreas) 
                        [&](const Rect& area) { return frame.intersects(area); });
 }
 
+Rect keptInside(const Rect& frame, const std::vector<Rect>& availableAreas) {
+    const Rect* best = nullptr;
+    long bestArea = 0;
+    for (const Rect& area : availableAreas) {
+        if (!frame.intersects(area)) continue;
+        const long shared =
+            long(std::min(frame.right(), area.right()) - std::max(frame.x, area.x)) *
+            (std::min(frame.bottom(), area.bottom()) - std::max(frame.y, area.y));
+        if (!best || shared > bestArea) {
+            best = &area;
+            bestArea = shared;
+        }
+    }
+    if (!best) return frame;
+    // Along a side it fits, wholly inside; along a side it doesn't, its top-left corner inside.
+    auto within = [](int start, int length, int areaStart, int areaLength) {
+        if (length <= areaLength) {
+            return std::clamp(start, areaStart, areaStart + areaLength - length);
+        }
+        return start >= areaStart && start < areaStart + areaLength ? start : areaStart;
+    };
+    return {within(frame.x, frame.width, best->x, best->width),
+            within(frame.y, frame.height, best->y, best->height), frame.width, frame.height};
+}
+
 Rect centred(Size size, const Rect& area) {
     return {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2,
             size.width, size.height};

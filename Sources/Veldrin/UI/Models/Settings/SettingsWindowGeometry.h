@@ -40,6 +40,11 @@ std::optional<Rect> grown(const Rect& frame, const Rect& content, Size fitting,
 // Whether a window frame can be shown where it is: it meets some screen's available area.
 bool meetsAnyScreen(const Rect& frame, const std::vector<Rect>& availableAreas);
 
+// `frame` moved the least that puts it wholly inside the available area it shares the most
+// with; along a side where it is larger than the area, only its top-left corner is kept
+// inside. Unmoved when it meets no area.
+Rect keptInside(const Rect& frame, const std::vector<Rect>& availableAreas);
+
 // `size` centred in `area`.
 Rect centred(Size size, const Rect& area);
 

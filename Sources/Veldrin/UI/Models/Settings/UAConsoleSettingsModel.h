@@ -38,9 +38,9 @@ class UAConsoleSettingsModel {
 
     static constexpr const char* kConnectionHeader = "Connection";
     static constexpr const char* kConnectionFooter =
-        "UA Console knobs talk to the UA Mixer Engine behind UAD Console, on this Mac. Turning "
-        "sets a fader, send, pan or monitor level; pushing toggles mute, solo, a send and so on. "
-        "The knob follows changes made in Console or on the Apollo.";
+        "UA Console knobs talk to the UA Mixer Engine behind UAD Console, on this computer. "
+        "Turning sets a fader, send, pan or monitor level; pushing toggles mute, solo, a send "
+        "and so on. The knob follows changes made in Console or on the Apollo.";
     static constexpr const char* kConsoleLabel = "UAD Console";
     static constexpr const char* kReloadChannels = "Reload Channels";
     static constexpr const char* kImportHeader = "Import from UA Midi Control";
@@ -50,7 +50,7 @@ class UAConsoleSettingsModel {
     static constexpr const char* kNoPreset =
         "No UA Midi Control preset found in Documents › UA Midi Control.";
     static constexpr const char* kQuitNote =
-        "Quit UA Midi Control (and remove it from Login Items) so both apps don't answer the "
+        "Quit UA Midi Control (and keep it from opening at login) so both apps don't answer the "
         "same knobs.";
     static constexpr const char* kQuit = "Quit UA Midi Control";
 

@@ -18,8 +18,8 @@ class Scheduler;
 
 // What the welcome window shows: the connected controllers, the supported models, whether
 // synthetic keys may be posted, and whether to offer mapping UA Console channels. Key events
-// need an X11 display with the XTEST extension; nothing can prompt for it, so "Allow…" only
-// records that it was asked and then polls until posting works.
+// need an X11 display with the XTEST extension; nothing can prompt for it, so "Check Again"
+// only records that it was asked and then polls until posting works.
 class WelcomeModel {
   public:
     static constexpr const char* kShownKey = "Veldrin.welcomeShown";
@@ -73,22 +73,32 @@ class WelcomeModel {
         "Veldrin lives in the tray. Click its icon to see your knobs, click a knob, then "
         "choose what it controls: a volume, a UA Console channel, Spotify, a Hue light, a "
         "shortcut.";
+    // Where no tray exists the panel is an ordinary window, opened at every start.
+    static constexpr const char* kStepTwoTextWithoutTray =
+        "This desktop has no tray, so Veldrin's knobs are in a window of their own: it opens "
+        "when Veldrin starts, and starting Veldrin again brings it back. Click a knob there, "
+        "then choose what it controls: a volume, a UA Console channel, Spotify, a Hue light, a "
+        "shortcut.";
+    static const char* stepTwoText(bool hasTray) {
+        return hasTray ? kStepTwoText : kStepTwoTextWithoutTray;
+    }
     static constexpr const char* kUARowText =
         "UA Console is running: a bank of knobs can take its channels in one go.";
     static constexpr const char* kMapUAButton = "Map UA Console Channels…";
-    static constexpr const char* kStepThree = "Allow access when asked";
+    static constexpr const char* kStepThree = "Check that keys can be sent";
     static constexpr const char* kAccessText =
-        "Keyboard shortcut and app switcher knobs need Accessibility access.";
+        "Keyboard shortcut and app switcher knobs need an X11 session with XTEST.";
     static constexpr const char* kAllowed = "Allowed";
-    static constexpr const char* kAllowButton = "Allow…";
+    static constexpr const char* kAllowButton = "Check Again";
     static constexpr const char* kPermissionsText =
-        "Spotify, Music and Hue knobs ask for their own permission the first time you use one.";
+        "Nothing else asks for permission: Spotify and Music are driven over MPRIS, and a Hue "
+        "bridge is paired once in Settings.";
     static constexpr const char* kOpenAtLogin = "Open at login";
     static constexpr const char* kUserGuide = "User Guide";
     static constexpr const char* kGetStarted = "Get Started";
-    // Shown beside "Allow…": what access means here.
+    // Shown on "Check Again": what it does.
     static constexpr const char* kAccessHelp =
-        "Key presses need an X11 session with the XTEST extension.";
+        "Checks now, then every second, whether key presses can be sent.";
     static std::string worksWith(const std::vector<std::string>& supported, const ListJoiner& join);
     static std::string connectedLine(const std::string& name) { return name + " connected"; }
 

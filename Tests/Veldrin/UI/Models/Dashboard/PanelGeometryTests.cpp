@@ -83,8 +83,8 @@ TEST(PanelGeometry, MenuBarPanelPlacement) {
     }
 }
 
-TEST(PanelGeometry, ControllerWindowUsesItsSavedCornerOnlyOnAScreen) {
-    const std::vector<Rect> screens{kScreen, {1440, 0, 1920, 1080}};
+TEST(PanelGeometry, ControllerWindowUsesItsSavedCornerOnlyOnAScreenAndWhollyOnIt) {
+    const std::vector<Rect> screens{kVisible, {1440, 0, 1920, 1080}};
     struct Case {
         const char* name;
         std::optional<std::string> saved;
@@ -93,7 +93,11 @@ TEST(PanelGeometry, ControllerWindowUsesItsSavedCornerOnlyOnAScreen) {
     const Case cases[] = {
         {"nothing saved: centred, 60 below the top", std::nullopt, {520, 416, 400, 400}},
         {"saved on the second screen", "{2000, 900}", {2000, 500, 400, 400}},
-        {"saved partly on a screen", "{-390, 300}", {-390, -100, 400, 400}},
+        {"saved partly on a screen: moved onto it", "{-390, 300}", {0, 0, 400, 400}},
+        {"saved 4 above the visible top", "{100, 880}", {100, 476, 400, 400}},
+        {"saved across two screens: onto the one with more of it",
+         "{1300, 800}",
+         {1440, 400, 400, 400}},
         {"saved off every screen", "{5000, 300}", {520, 416, 400, 400}},
         {"saved just below every screen", "{100, 0}", {520, 416, 400, 400}},
         {"unreadable", "not a point", {520, 416, 400, 400}},
@@ -133,6 +137,10 @@ TEST(PanelGeometry, FitHoldsTheTopEdgeAndStaysInside) {
     EXPECT_EQ(fit({0, 300}, 800.0, current, kVisible), std::nullopt);
     EXPECT_EQ(fit({400, 0}, 800.0, current, kVisible), std::nullopt);
     EXPECT_EQ(fit({400, 300}, 800.0, current, kVisible), std::nullopt);
+    // Wholly inside vertically: a low anchor lifts the frame, and for a frame taller than the
+    // visible frame the top edge wins.
+    EXPECT_EQ(fit({400, 500}, 300.0, current, kVisible), (Rect{100, 0, 400, 500}));
+    EXPECT_EQ(fit({400, 900}, 800.0, current, kVisible), (Rect{100, -24, 400, 900}));
 
     // A resize keeps the top at the anchor, else the origin's y.
     EXPECT_EQ(resizedOrigin({100, 500, 400, 200}, 800.0, kVisible), (Point{100, 600}));
@@ -155,6 +163,13 @@ TEST(PanelGeometry, InspectorBesideThePanel) {
         // P.maxX + 8 + 340 = V.maxX - 8 exactly: still on the right.
         {"right at the boundary", {684, 400, 400, 400}, kVisible, {{1092, 20, 340, 780}, false}},
         {"left one point past it", {685, 400, 400, 400}, kVisible, {{337, 20, 340, 780}, true}},
+        // The panel resting 4 past the visible top (as while it slides in): the inspector
+        // stays below the top edge.
+        {"panel past the top", {100, 480, 400, 400}, kVisible, {{508, 96, 340, 780}, false}},
+        {"left, panel past the left edge",
+         {-100, 400, 1200, 400},
+         kVisible,
+         {{0, 20, 340, 780}, true}},
         {"no visible frame: no limits",
          {100, -500, 400, 400},
          std::nullopt,

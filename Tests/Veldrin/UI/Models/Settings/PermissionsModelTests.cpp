@@ -29,13 +29,14 @@ TEST(PermissionsModel, ListsTheFourPermissionsWithoutLinksOrStatusesTheSystemCan
          "extension).",
          Status::allowed, std::nullopt},
         {"System Audio Recording",
-         "Needed for meters on Spotify, Music and System Volume knobs (it only reads the "
-         "level). Without it they stay silent.",
+         "Meters on Spotify, Music and System Volume knobs read the level from the sound "
+         "server; here nothing needs allowing.",
          Status::notDetermined, std::nullopt},
-        {"Automation", "Lets Spotify and Apple Music knobs control those apps.",
+        {"Automation",
+         "Spotify and Music knobs drive those players over MPRIS; here nothing needs allowing.",
          Status::notDetermined, std::nullopt},
-        {"Local Network", "Needed to find and talk to your Hue bridge.", Status::notDetermined,
-         std::nullopt},
+        {"Local Network", "Used to find and talk to your Hue bridge; here nothing needs allowing.",
+         Status::notDetermined, std::nullopt},
     };
     EXPECT_EQ(*model.rows(), expected);
     EXPECT_EQ(PermissionsModel::statusText(Status::allowed), "Allowed");

@@ -52,7 +52,8 @@ TEST(SettingsWindowGeometry, TallerContentGrowsTheWindowDownwardsAndNeverPastThe
     }
 }
 
-TEST(SettingsWindowGeometry, ASavedFrameCountsOnlyWhereItMeetsAScreensAvailableArea) {
+TEST(SettingsWindowGeometry,
+     ASavedFrameCountsOnlyWhereItMeetsAScreensAvailableAreaAndGoesWhollyOnIt) {
     const std::vector<Rect> areas{{0, 25, 1440, 875}, {1440, 0, 1920, 1080}};
     EXPECT_TRUE(meetsAnyScreen({100, 100, 860, 650}, areas));
     EXPECT_TRUE(meetsAnyScreen({3000, 500, 860, 650}, areas)) << "on the second screen";
@@ -62,6 +63,16 @@ TEST(SettingsWindowGeometry, ASavedFrameCountsOnlyWhereItMeetsAScreensAvailableA
     EXPECT_FALSE(meetsAnyScreen({0, -700, 860, 650}, areas)) << "above every screen";
     EXPECT_FALSE(meetsAnyScreen({100, 100, 0, 0}, areas)) << "an empty frame";
     EXPECT_FALSE(meetsAnyScreen({100, 100, 860, 650}, {})) << "no screens";
+
+    // A kept frame goes wholly onto the area it shares the most with.
+    EXPECT_EQ(keptInside({100, 100, 860, 650}, areas), (Rect{100, 100, 860, 650}));
+    EXPECT_EQ(keptInside({-800, -4, 860, 650}, areas), (Rect{0, 25, 860, 650}))
+        << "above the top bar and off the left edge";
+    EXPECT_EQ(keptInside({1400, 500, 860, 650}, areas), (Rect{1440, 430, 860, 650}))
+        << "mostly on the second screen, past its bottom";
+    EXPECT_EQ(keptInside({-100, 100, 1500, 1000}, areas), (Rect{0, 100, 1500, 1000}))
+        << "larger than its area: its top-left corner inside";
+    EXPECT_EQ(keptInside({5000, 5000, 860, 650}, areas), (Rect{5000, 5000, 860, 650}));
     EXPECT_EQ(centred({860, 620}, {0, 25, 1440, 875}), (Rect{290, 152, 860, 620}));
 }
 
