@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "Support/DeviceManagerFixture.h"
+#include "Support/FakeDesktopColorScheme.h"
 #include "Veldrin/UI/Common/TwisterSwatchRenderer.h"
 #include "Veldrin/UI/Dashboard/CurrentDevice.h"
 #include "Veldrin/UI/Shell/AboutDialog.h"
 #include "Veldrin/UI/Shell/AppearanceApplier.h"
 #include "Veldrin/UI/Shell/TrayIconRenderer.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
-#include "VeldrinCore/Platform/DesktopColorScheme.h"
 
 namespace veldrin {
 namespace {
@@ -132,18 +132,8 @@ TEST(TwisterSwatchRenderer, TheColourMenuListsNoneOffAndTheNamedColoursWithTheCu
     snapshot(menu.grab().toImage(), "color-menu");
 }
 
-class FakeColorScheme : public DesktopColorScheme {
-  public:
-    bool dark = false;
-    bool prefersDark() const override { return dark; }
-    void become(bool isDark) {
-        dark = isDark;
-        changed.notify(isDark);
-    }
-};
-
 TEST(AppearanceApplier, AutomaticFollowsTheDesktopAndAChoiceForcesItsLook) {
-    FakeColorScheme desktop;
+    test::FakeDesktopColorScheme desktop;
     AppearanceApplier applier(desktop);
     const QColor darkWindow = AppearanceApplier::darkPalette().color(QPalette::Window);
 

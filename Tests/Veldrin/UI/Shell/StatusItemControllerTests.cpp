@@ -112,6 +112,13 @@ struct Shell {
         controller->quit = [this] { ++quits; };
         return *controller;
     }
+    // Without a tray, the panel opens at start with its inspector, once its slide has ended.
+    StatusItemController& makeWithInspector() {
+        devices.defaults.setBool("dashboard.showInspector", true);
+        StatusItemController& made = make(false);
+        devices.scheduler.advance(0.3);
+        return made;
+    }
 
     void click(bool right = false, bool control = false) {
         controller->trayClicked({right, control});
@@ -707,9 +714,7 @@ TEST(StatusItemController, CtrlQQuitsFromEveryWindow) {
     Shell shell;
     test::FakeKeySender keys;
     shell.services.keys = &keys;
-    shell.devices.defaults.setBool("dashboard.showInspector", true);
-    StatusItemController& controller = shell.make(false);
-    shell.devices.scheduler.advance(0.3);
+    StatusItemController& controller = shell.makeWithInspector();
     QApplication::processEvents();
     controller.openSettings(SettingsPage::general());
     controller.toggleWindow(shell.devices.engine("KK"));
@@ -739,9 +744,7 @@ TEST(StatusItemController, CtrlQQuitsFromEveryWindow) {
 // panel and ends wholly on the screen (it used to end 4 points above its top edge).
 TEST(StatusItemController, ThePanelsInspectorOpensWhollyOnTheScreen) {
     Shell shell;
-    shell.devices.defaults.setBool("dashboard.showInspector", true);
-    StatusItemController& controller = shell.make(false);
-    shell.devices.scheduler.advance(0.3);
+    StatusItemController& controller = shell.makeWithInspector();
     QApplication::processEvents();
     DashboardWindow* window = controller.menuBarWindow();
     ASSERT_TRUE(window->isShown());
@@ -761,9 +764,7 @@ TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
     Shell shell;
     test::FakeKeySender keys;
     shell.services.keys = &keys;
-    shell.devices.defaults.setBool("dashboard.showInspector", true);
-    StatusItemController& controller = shell.make(false);
-    shell.devices.scheduler.advance(0.3);
+    StatusItemController& controller = shell.makeWithInspector();
     controller.toggleWindow(shell.devices.engine("KK"));
     controller.showWelcome();
     QMenu appMenu;
