@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <optional>
@@ -100,25 +99,27 @@ TEST(XTestKeySender, WithoutADisplayKeysAreNotTrustedAndPostingDoesNothing) {
     sender.post(KeyAction::media(MediaKey::mute));
 }
 
-// An Xvfb server on a display number nobody uses, stopped when the test ends.
+// An Xvfb server on a display number nobody uses, stopped when the test ends. The server picks
+// the number itself and writes it out: test processes running side by side that looked for a
+// free number each could both take the same one, and one would then use the other's server.
 class VirtualDisplay {
   public:
     bool start() {
         const QString program = QStandardPaths::findExecutable("Xvfb");
         if (program.isEmpty()) return false;
-        for (int number = 90; number < 200; ++number) {
-            if (QFile::exists(QString("/tmp/.X%1-lock").arg(number)) ||
-                QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
-                continue;
-            }
-            name = ":" + std::to_string(number);
-            server_.start(program, {QString::fromStdString(name), "-nolisten", "tcp", "-screen",
-                                    "0", "640x480x24"});
-            if (!server_.waitForStarted(5000)) return false;
-            return spinUntil(
-                [&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)); }, 10000);
+        server_.start(program,
+                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        if (!server_.waitForStarted(5000)) return false;
+        if (!spinUntil(
+                [&] { return server_.canReadLine() || server_.state() != QProcess::Running; },
+                10000)) {
+            return false;
         }
-        return false;
+        bool isNumber = false;
+        const int number = server_.readLine().trimmed().toInt(&isNumber);
+        if (!isNumber) return false;
+        name = ":" + std::to_string(number);
+        return true;
     }
     ~VirtualDisplay() {
         if (server_.state() == QProcess::NotRunning) return;
