@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
+#include <vector>
 
 namespace veldrin::test {
 
@@ -37,13 +40,35 @@ inline void addActionTexts(const QList<QAction*>& actions, QStringList& texts) {
     }
 }
 
-// Every text a person can read in the app's widgets as they are now, shown or not: window
-// titles, labels, buttons, tooltips, placeholders, the entries of combo boxes, lists and tab
-// bars, accessible names, and every menu's title and actions. Menus are filled first, as the
-// app fills them when they open. With `root`, only that window's.
-inline QStringList shownTexts(QWidget* root = nullptr) {
-    QWidgetList widgets = QApplication::allWidgets();
-    if (root) widgets = root->findChildren<QWidget*>() << root;
+// The widgets made since it was made: a test's own windows, without the ones earlier tests in
+// the same process left behind (their engines may be gone). A widget deleted meanwhile can't
+// hide a new one made at its address: the ones from before are held by guarded pointers.
+class NewWidgets {
+  public:
+    NewWidgets() {
+        for (QWidget* widget : QApplication::allWidgets()) before_.emplace_back(widget);
+    }
+    QWidgetList now() const {
+        QSet<const QWidget*> old;
+        for (const QPointer<QWidget>& widget : before_) {
+            if (widget) old.insert(widget.data());
+        }
+        QWidgetList made;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (!old.contains(widget)) made << widget;
+        }
+        return made;
+    }
+
+  private:
+    std::vector<QPointer<QWidget>> before_;
+};
+
+// Every text a person can read in `widgets` as they are now, shown or not: window titles,
+// labels, buttons, tooltips, placeholders, the entries of combo boxes, lists and tab bars,
+// accessible names, and every menu's title and actions. Menus are filled first, as the app
+// fills them when they open.
+inline QStringList shownTexts(const QWidgetList& widgets) {
     for (QWidget* widget : widgets) {
         if (auto* menu = qobject_cast<QMenu*>(widget)) Q_EMIT menu->aboutToShow();
     }
@@ -81,6 +106,11 @@ inline QStringList shownTexts(QWidget* root = nullptr) {
     texts.removeAll(QString());
     texts.removeDuplicates();
     return texts;
+}
+
+// The texts of one window, `root` and everything in it.
+inline QStringList shownTexts(QWidget* root) {
+    return shownTexts(root->findChildren<QWidget*>() << root);
 }
 
 // Of `texts`, those that speak of another system than the one the app runs on.

@@ -52,6 +52,9 @@ class SettingsWindowPages : public ::testing::Test, protected SettingsSectionsFi
   protected:
     static constexpr const char* kKey = "00112233445566778899aabbccddeeff";
 
+    // Made before the window: the widgets this test's window holds.
+    const test::NewWidgets mine;
+
     SettingsWindowPages() {
         make();
         web = std::make_unique<WebServer>(
@@ -401,7 +404,7 @@ TEST_F(SettingsWindowPages, NoPageSpeaksOfAnotherSystem) {
     QStringList found;
     for (const SettingsPage& settingsPage : all) {
         show(settingsPage);
-        found << otherSystemTexts(veldrin::test::shownTexts());
+        found << otherSystemTexts(veldrin::test::shownTexts(mine.now()));
     }
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();

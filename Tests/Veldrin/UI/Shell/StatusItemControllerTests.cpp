@@ -761,6 +761,7 @@ TEST(StatusItemController, ThePanelsInspectorOpensWhollyOnTheScreen) {
 // The windows a person meets first (the panel with its inspector and menus, a controller's
 // window, the welcome, settings pages) speak of this computer.
 TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
+    const test::NewWidgets mine;
     Shell shell;
     test::FakeKeySender keys;
     shell.services.keys = &keys;
@@ -774,7 +775,7 @@ TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
                                    ControlPage::appLink, ControlPage::uaConsole}) {
         controller.openSettings(SettingsPage::control(page));
         QApplication::processEvents();
-        found << test::otherSystemTexts(test::shownTexts());
+        found << test::otherSystemTexts(test::shownTexts(mine.now()));
     }
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
