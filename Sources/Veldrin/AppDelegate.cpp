@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSysInfo>
 #include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
@@ -333,7 +332,7 @@ void AppDelegate::makeEngines() {
                                         services_.clock(),
                                         random_,
                                         webListener_,
-                                        [] { return QSysInfo::machineHostName().toStdString(); }};
+                                        [] { return LinuxSystemInfo().hostName(); }};
         webServices.iconPNG = [] { return AppIconRenderer::png(32); };
         web_ = std::make_unique<WebServer>(*devices_, std::move(webServices));
         if (web_->error()->has_value()) {

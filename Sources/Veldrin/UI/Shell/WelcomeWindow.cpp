@@ -37,41 +37,20 @@ std::string joinInUsersLanguage(const std::vector<std::string>& names) {
 }
 
 // A label in one of the app's text colours, following the look as it changes.
-class ToneLabel : public QLabel {
-  public:
-    ToneLabel(const QString& text, std::function<QColor(const QPalette&)> tone)
-        : QLabel(text), tone_(std::move(tone)) {
-        applyTone();
-    }
-
-  protected:
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange && !applying_) applyTone();
-    }
-
-  private:
-    void applyTone() {
-        applying_ = true;
-        QPalette own = palette();
-        own.setColor(QPalette::WindowText,
-                     tone_(parentWidget() ? parentWidget()->palette() : QApplication::palette()));
-        setPalette(own);
-        applying_ = false;
-    }
-
-    std::function<QColor(const QPalette&)> tone_;
-    bool applying_ = false;
-};
+QLabel* toned(const QString& text, Tone tone) {
+    auto* label = new QLabel(text);
+    LookFollower::setTone(label, std::move(tone));
+    return label;
+}
 
 QLabel* secondary(const QString& text) {
-    auto* label = new ToneLabel(text, TextColors::secondary);
+    QLabel* label = toned(text, TextColors::secondary);
     label->setWordWrap(true);
     return label;
 }
 
 QLabel* green(const QString& text) {
-    return new ToneLabel(QString::fromUtf8("\u2714 ") + text, TextColors::success);
+    return toned(QString::fromUtf8("\u2714 ") + text, TextColors::success);
 }
 
 // A numbered step: a badge, then the title over the step's content.
