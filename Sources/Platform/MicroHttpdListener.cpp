@@ -206,7 +206,9 @@ Bounds boundsFor(const MicroHttpdLimits& limits) {
     bounds.all = limits.allConnections;
     rlimit descriptors{};
     if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
-        const rlim_t reserved = limits.reservedDescriptors;
+        // Half the descriptors at most: a low limit still leaves the server some.
+        const rlim_t reserved =
+            std::min<rlim_t>(limits.reservedDescriptors, descriptors.rlim_cur / 2);
         const rlim_t free = descriptors.rlim_cur > reserved ? descriptors.rlim_cur - reserved : 0;
         bounds.all = std::min<std::size_t>(bounds.all, free);
     }
@@ -352,13 +354,18 @@ MHD_Result queueAnswer(MHD_Connection* connection, Exchange& exchange) {
     return queued;
 }
 
-// Whether the peer of a stream's socket has gone (closed, or reset its connection). A peer
-// that sends something instead can't be told apart here: false.
-bool peerHasLeft(int socket) {
+// What a stream's socket shows of its peer: nothing, bytes (which a stream's peer doesn't
+// send; whatever follows them can't be seen without reading them), or the peer's end (it
+// closed or reset the connection).
+enum class StreamPeer { quiet, sending, left };
+
+StreamPeer streamPeer(int socket) {
     char byte = 0;
     const ssize_t count = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (count == 0) return true;
-    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+    if (count > 0) return StreamPeer::sending;
+    if (count == 0) return StreamPeer::left;
+    const bool pending = errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    return pending ? StreamPeer::quiet : StreamPeer::left;
 }
 
 // Main thread: the stream's watch ends; its handler is told the peer has gone unless this
@@ -381,7 +388,7 @@ void streamFinished(Shared& shared, std::shared_ptr<Stream> stream) {
 void finishLeftStreams(Shared& shared) {
     std::vector<std::shared_ptr<Stream>> left;
     for (const auto& [key, watch] : shared.watches) {
-        if (peerHasLeft(watch->socket)) left.push_back(watch->stream);
+        if (streamPeer(watch->socket) == StreamPeer::left) left.push_back(watch->stream);
     }
     for (const auto& stream : left) streamFinished(shared, stream);
 }
@@ -402,14 +409,16 @@ void watchStream(const std::shared_ptr<Shared>& shared, const std::shared_ptr<St
         const auto found = owner->watches.find(key);
         if (found == owner->watches.end()) return;
         StreamWatch& watched = *found->second;
-        if (peerHasLeft(watched.socket)) {
-            streamFinished(*owner, watched.stream);
-        } else {
-            // Bytes from the peer (or a false alarm): the end is found at a later write.
-            char byte = 0;
-            if (::recv(watched.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+        switch (streamPeer(watched.socket)) {
+            case StreamPeer::left:
+                streamFinished(*owner, watched.stream);
+                break;
+            case StreamPeer::sending:
+                // Watching on would report the same bytes forever: the end is found by a write.
                 watched.notifier->setEnabled(false);
-            }
+                break;
+            case StreamPeer::quiet:
+                break;
         }
     });
     shared->watches[key] = std::move(watch);

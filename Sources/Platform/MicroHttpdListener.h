@@ -38,7 +38,8 @@ struct MicroHttpdLimits {
     // (so one address never fills it): beyond `localConnections` requests are answered 503.
     unsigned localConnections = 256;
     // Every connection: beyond `allConnections` none is taken. Lowered when the process's
-    // descriptor limit leaves less after `reservedDescriptors` for the rest of the app.
+    // descriptor limit leaves less after `reservedDescriptors` (at most half of them) for the
+    // rest of the app; the other bounds shrink with it, the room for this computer last.
     unsigned allConnections = 2048;
     unsigned reservedDescriptors = 256;
     // A request must arrive whole this long after its connection opened or the previous
