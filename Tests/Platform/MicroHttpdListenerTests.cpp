@@ -443,6 +443,45 @@ TEST(MicroHttpdListener, OneLocalAddressCannotShutOutTheOtherLocalPages) {
     }));
 }
 
+// The process's soft descriptor limit set to `count` while it lives, then put back.
+struct DescriptorLimit {
+    rlimit saved{};
+    bool set = false;
+
+    explicit DescriptorLimit(rlim_t count) {
+        if (getrlimit(RLIMIT_NOFILE, &saved) != 0 || saved.rlim_max < count) return;
+        rlimit lowered = saved;
+        lowered.rlim_cur = count;
+        set = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() {
+        if (set) setrlimit(RLIMIT_NOFILE, &saved);
+    }
+};
+
+// At the common limit of 1024 descriptors the listener keeps a reserve for the rest of the
+// app: one local address can't hold every connection it may take, and another local address
+// is still answered.
+TEST(MicroHttpdListener, AtALowDescriptorLimitOneLocalAddressLeavesRoomForTheOthers) {
+    const DescriptorLimit limit(1024);
+    if (!limit.set) GTEST_SKIP() << "the descriptor limit can't be set to 1024";
+    MicroHttpdLimits limits;
+    limits.requestSeconds = 120;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<RawPeer> flood = slowPeers(300, "127.0.0.1", port);
+
+    std::string received;
+    EXPECT_GE(answerMilliseconds(port, &received, QHostAddress("127.0.0.2")), 0) << received;
+    EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+    const auto held =
+        std::count_if(flood.begin(), flood.end(), [](RawPeer& peer) { return !peer.ended(); });
+    EXPECT_LT(held, 300);
+    RecordProperty("heldOf300", static_cast<int>(held));
+}
+
 // Another device is played by this computer's own non-loopback address, with eight devices'
 // full share of connections: the user's pages on this computer are still answered.
 TEST(MicroHttpdListener, OtherDevicesCannotTakeTheRoomOfThisComputersPages) {
