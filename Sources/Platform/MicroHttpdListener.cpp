@@ -1,12 +1,15 @@
 #include "Platform/MicroHttpdListener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +29,7 @@ struct MicroHttpdListener::Exchange {
     std::optional<WebResponse> answer;
     std::shared_ptr<Stream> stream;
     bool closesConnection = false;  // refused for a limit: the connection ends after it
+    int socket = -1;                // the library's, while the connection is suspended
 };
 
 // An event stream: the main thread appends, the library's thread takes what the peer can
@@ -40,6 +44,7 @@ struct MicroHttpdListener::Stream final : WebEventSink {
     bool ended = false;                   // no more bytes: the reader ends the response
     bool connectionDone = false;          // the library has finished with the connection
     bool closedHere = false;              // ended by this side: no closed handler
+    bool told = false;                    // the closed handler has been called
     std::function<void()> closedHandler;  // main thread only
 
     void send(std::string_view chunk) override {
@@ -72,6 +77,34 @@ struct MicroHttpdListener::Stream final : WebEventSink {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// The hard bounds in force: the limits, lowered to what the descriptors allow.
+struct MicroHttpdListener::Bounds {
+    std::size_t all = 0;
+    std::size_t network = 0;
+    // Beyond this many, one local address's connections are not taken.
+    std::size_t perLocalAddress = 0;
+};
+
+// What the main thread keeps of an open stream: a copy of its socket, watched for the peer
+// leaving (a stream's peer sends nothing, so anything readable is its end).
+struct MicroHttpdListener::StreamWatch {
+    std::shared_ptr<Stream> stream;
+    int socket = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    StreamWatch() = default;
+    StreamWatch(const StreamWatch&) = delete;
+    StreamWatch& operator=(const StreamWatch&) = delete;
+    // The notifier may be the one reporting now: it goes later, with the event loop.
+    ~StreamWatch() {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier.release()->deleteLater();
+        }
+        if (socket >= 0) ::close(socket);
+    }
+};
+
 // One open connection, from the library's start notice to its close notice.
 struct MicroHttpdListener::Peer {
     int socket = -1;  // the library's; valid while the peer is in `Shared::peers`
@@ -86,11 +119,17 @@ struct MicroHttpdListener::Shared {
     std::mutex mutex;
     QObject* receiver = nullptr;
     MicroHttpdLimits limits;
+    Bounds bounds;
     Handler handler;  // main thread only
     std::set<std::shared_ptr<Exchange>> waiting;
     std::vector<std::weak_ptr<Stream>> streams;
+    std::map<Stream*, std::unique_ptr<StreamWatch>> watches;  // main thread only
     std::set<Peer*> peers;
     std::map<std::string, unsigned> connectionsByAddress;
+    // Other devices' connections.
+    std::size_t networkConnections = 0;
+    // This computer's connections, each address counted up to `perLocalAddress`.
+    std::size_t localShare = 0;
 
     SteadyClock::time_point requestDeadline() const {
         return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
@@ -104,6 +143,8 @@ using Exchange = MicroHttpdListener::Exchange;
 using Stream = MicroHttpdListener::Stream;
 using Shared = MicroHttpdListener::Shared;
 using Peer = MicroHttpdListener::Peer;
+using Bounds = MicroHttpdListener::Bounds;
+using StreamWatch = MicroHttpdListener::StreamWatch;
 
 // What the library keeps per connection: the request under way.
 struct ConnectionContext {
@@ -158,20 +199,57 @@ Peer* connectionPeer(MHD_Connection* connection) {
     return info ? static_cast<Peer*>(info->socket_context) : nullptr;
 }
 
-// Before a connection is taken: past the hard limits it is closed at once, unanswered.
+// The hard bounds for `limits` with the process's descriptor limit as it is now. Other devices
+// leave this computer its room, and one local address leaves the others their share of it.
+Bounds boundsFor(const MicroHttpdLimits& limits) {
+    Bounds bounds;
+    bounds.all = limits.allConnections;
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+        // Half the descriptors at most: a low limit still leaves the server some.
+        const rlim_t reserved =
+            std::min<rlim_t>(limits.reservedDescriptors, descriptors.rlim_cur / 2);
+        const rlim_t free = descriptors.rlim_cur > reserved ? descriptors.rlim_cur - reserved : 0;
+        bounds.all = std::min<std::size_t>(bounds.all, free);
+    }
+    const std::size_t localRoom = std::min<std::size_t>(bounds.all, limits.localConnections);
+    bounds.network = std::min<std::size_t>(limits.hardConnections, bounds.all - localRoom);
+    const std::size_t othersShare =
+        limits.localConnections - std::min(limits.perLocalAddress, limits.localConnections);
+    const std::size_t forLocal = bounds.all - bounds.network;
+    bounds.perLocalAddress = forLocal > othersShare ? forLocal - othersShare : 1;
+    return bounds;
+}
+
+// Before a connection is taken: past the hard bounds it is closed at once, unanswered.
 MHD_Result acceptConnection(void* cls, const sockaddr* address, socklen_t) {
     Shared& shared = **static_cast<std::shared_ptr<Shared>*>(cls);
     const std::string text = addressText(address);
+    const bool isLoopback = WebAccess::isLoopback(text);
     const std::lock_guard lock(shared.mutex);
-    if (shared.peers.size() >= shared.limits.hardConnections) return MHD_NO;
-    if (!WebAccess::isLoopback(text)) {
-        const auto found = shared.connectionsByAddress.find(text);
-        if (found != shared.connectionsByAddress.end() &&
-            found->second >= shared.limits.hardPerDevice) {
-            return MHD_NO;
-        }
+    if (shared.peers.size() >= shared.bounds.all) return MHD_NO;
+    if (!isLoopback && shared.networkConnections >= shared.bounds.network) return MHD_NO;
+    const auto found = shared.connectionsByAddress.find(text);
+    const unsigned fromAddress = found == shared.connectionsByAddress.end() ? 0 : found->second;
+    const std::size_t bound =
+        isLoopback ? shared.bounds.perLocalAddress : shared.limits.hardPerDevice;
+    return fromAddress >= bound ? MHD_NO : MHD_YES;
+}
+
+// Counts a connection from `peer` in (`change` 1) or out (-1). With the lock held.
+void countConnection(Shared& shared, const Peer& peer, int change) {
+    unsigned& count = shared.connectionsByAddress[peer.address];
+    if (peer.isLoopback) {
+        // The address's share of the local room: its connections up to its own limit.
+        const unsigned before = count;
+        const unsigned after = change > 0 ? count + 1 : count - 1;
+        const unsigned limit = shared.limits.perLocalAddress;
+        shared.localShare = shared.localShare + std::min(after, limit) - std::min(before, limit);
+    } else {
+        shared.networkConnections += change > 0 ? 1 : -1;
     }
-    return MHD_YES;
+    count = change > 0 ? count + 1 : count - 1;
+    if (count == 0) shared.connectionsByAddress.erase(peer.address);
 }
 
 // Counts connections per address and starts the clock on their first request.
@@ -189,7 +267,7 @@ void connectionChanged(void* cls, MHD_Connection* connection, void** socketConte
         const std::lock_guard lock(shared.mutex);
         peer->deadline = shared.requestDeadline();
         shared.peers.insert(peer);
-        ++shared.connectionsByAddress[peer->address];
+        countConnection(shared, *peer, 1);
         return;
     }
     auto* peer = static_cast<Peer*>(*socketContext);
@@ -198,24 +276,30 @@ void connectionChanged(void* cls, MHD_Connection* connection, void** socketConte
     {
         const std::lock_guard lock(shared.mutex);
         shared.peers.erase(peer);
-        if (const auto found = shared.connectionsByAddress.find(peer->address);
-            found != shared.connectionsByAddress.end() && --found->second == 0) {
-            shared.connectionsByAddress.erase(found);
-        }
+        countConnection(shared, *peer, -1);
     }
     delete peer;
 }
 
 // Why a request on this connection is refused, when a limit says so. With the lock held.
 std::optional<std::string> overLimit(const Shared& shared, const Peer* peer) {
-    if (shared.peers.size() > shared.limits.connections) {
+    if (!peer) return std::nullopt;
+    const auto found = shared.connectionsByAddress.find(peer->address);
+    const unsigned fromAddress = found == shared.connectionsByAddress.end() ? 0 : found->second;
+    if (peer->isLoopback) {
+        if (fromAddress > shared.limits.perLocalAddress) {
+            return "Too many connections from this address; close some of its pages.";
+        }
+        if (shared.localShare > shared.limits.localConnections) {
+            return "Too many connections from this computer; try again in a moment.";
+        }
+        return std::nullopt;
+    }
+    if (shared.networkConnections > shared.limits.connections) {
         return "Too many connections are open; try again in a moment.";
     }
-    if (peer && !peer->isLoopback) {
-        const auto found = shared.connectionsByAddress.find(peer->address);
-        if (found != shared.connectionsByAddress.end() && found->second > shared.limits.perDevice) {
-            return "Too many connections from this device; close some of its pages.";
-        }
+    if (fromAddress > shared.limits.perDevice) {
+        return "Too many connections from this device; close some of its pages.";
     }
     return std::nullopt;
 }
@@ -270,6 +354,76 @@ MHD_Result queueAnswer(MHD_Connection* connection, Exchange& exchange) {
     return queued;
 }
 
+// What a stream's socket shows of its peer: nothing, bytes (which a stream's peer doesn't
+// send; whatever follows them can't be seen without reading them), or the peer's end (it
+// closed or reset the connection).
+enum class StreamPeer { quiet, sending, left };
+
+StreamPeer streamPeer(int socket) {
+    char byte = 0;
+    const ssize_t count = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (count > 0) return StreamPeer::sending;
+    if (count == 0) return StreamPeer::left;
+    const bool pending = errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    return pending ? StreamPeer::quiet : StreamPeer::left;
+}
+
+// Main thread: the stream's watch ends; its handler is told the peer has gone unless this
+// side ended the stream or told it already. The stream is a copy: the watch held one.
+void streamFinished(Shared& shared, std::shared_ptr<Stream> stream) {
+    shared.watches.erase(stream.get());
+    {
+        const std::lock_guard lock(stream->mutex);
+        if (stream->closedHere || stream->told) return;
+        stream->told = true;
+        // The library ends the response when the connection is still open.
+        stream->ended = true;
+        if (!stream->connectionDone) stream->wake();
+    }
+    if (stream->closedHandler) stream->closedHandler();
+}
+
+// Main thread: the streams whose peers have gone are finished now, not when the next write
+// fails, so their places are free for the next request.
+void finishLeftStreams(Shared& shared) {
+    std::vector<std::shared_ptr<Stream>> left;
+    for (const auto& [key, watch] : shared.watches) {
+        if (streamPeer(watch->socket) == StreamPeer::left) left.push_back(watch->stream);
+    }
+    for (const auto& stream : left) streamFinished(shared, stream);
+}
+
+// Main thread: watches the stream's socket through a copy of it (the library may close its
+// own meanwhile; the copy is closed when the watch ends).
+void watchStream(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Stream>& stream,
+                 int socket) {
+    auto watch = std::make_unique<StreamWatch>();
+    watch->stream = stream;
+    watch->socket = socket;
+    watch->notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    std::weak_ptr<Shared> weak = shared;
+    Stream* key = stream.get();
+    QObject::connect(watch->notifier.get(), &QSocketNotifier::activated, [weak, key] {
+        const std::shared_ptr<Shared> owner = weak.lock();
+        if (!owner) return;
+        const auto found = owner->watches.find(key);
+        if (found == owner->watches.end()) return;
+        StreamWatch& watched = *found->second;
+        switch (streamPeer(watched.socket)) {
+            case StreamPeer::left:
+                streamFinished(*owner, watched.stream);
+                break;
+            case StreamPeer::sending:
+                // Watching on would report the same bytes forever: the end is found by a write.
+                watched.notifier->setEnabled(false);
+                break;
+            case StreamPeer::quiet:
+                break;
+        }
+    });
+    shared->watches[key] = std::move(watch);
+}
+
 // On the main thread: the handler answers; a stream is made before the connection goes on.
 void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
                         const std::shared_ptr<Exchange>& exchange) {
@@ -279,6 +433,7 @@ void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
         const std::lock_guard lock(shared->mutex);
         if (!shared->waiting.contains(exchange) || !shared->handler) return;
     }
+    finishLeftStreams(*shared);
     WebResponse answer = shared->handler(exchange->request);
     std::shared_ptr<Stream> stream;
     if (answer.isStream() && answer.status == 200) {
@@ -286,6 +441,7 @@ void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
         stream->connection = exchange->connection;
         stream->shared = shared;
     }
+    int watchedSocket = -1;
     {
         const std::lock_guard lock(shared->mutex);
         if (!shared->waiting.erase(exchange)) return;  // stopped meanwhile: already answered
@@ -294,6 +450,8 @@ void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
         if (stream) {
             std::erase_if(shared->streams, [](const auto& weak) { return weak.expired(); });
             shared->streams.push_back(stream);
+            // Still suspended: the library's socket is open.
+            if (exchange->socket >= 0) watchedSocket = fcntl(exchange->socket, F_DUPFD_CLOEXEC, 0);
         }
         // The connection waits suspended only once its request is in whole.
         if (exchange->suspended) {
@@ -301,6 +459,7 @@ void answerOnMainThread(const std::weak_ptr<Shared>& weakShared,
             MHD_resume_connection(exchange->connection);
         }
     }
+    if (watchedSocket >= 0) watchStream(shared, stream, watchedSocket);
     if (stream) answer.stream(stream);
 }
 
@@ -316,6 +475,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
         exchange.request.method = method ? method : "";
         exchange.request.path = url ? url : "";
         exchange.request.peerAddress = peerAddress(connection);
+        if (const Peer* peer = connectionPeer(connection)) exchange.socket = peer->socket;
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &addHeader,
                                   &exchange.request.headers);
         MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &addArgument,
@@ -374,20 +534,19 @@ void onCompleted(void* cls, MHD_Connection* connection, void** context,
     }
     delete held;
     if (!stream) return;
-    bool tell = false;
     {
         const std::lock_guard lock(stream->mutex);
         stream->connectionDone = true;
         stream->ended = true;
-        tell = !stream->closedHere;
     }
-    if (tell) {
-        QMetaObject::invokeMethod((*shared)->receiver,
-                                  [stream] {
-                                      if (stream->closedHandler) stream->closedHandler();
-                                  },
-                                  Qt::QueuedConnection);
-    }
+    std::weak_ptr<Shared> weak = *shared;
+    QMetaObject::invokeMethod((*shared)->receiver,
+                              [weak, stream] {
+                                  if (const auto owner = weak.lock()) {
+                                      streamFinished(*owner, stream);
+                                  }
+                              },
+                              Qt::QueuedConnection);
 }
 
 // Room for a burst of connections while the library's thread takes them.
@@ -478,6 +637,7 @@ std::optional<std::string> MicroHttpdListener::listen(int port, bool allInterfac
     {
         const std::lock_guard lock(shared_->mutex);
         shared_->handler = std::move(handler);
+        shared_->bounds = boundsFor(shared_->limits);
     }
     const int bound = socketPort(sockets[0]);
     for (std::size_t i = 0; i < sockets.size(); ++i) {
@@ -503,11 +663,12 @@ std::optional<std::string> MicroHttpdListener::startDaemon(int socket) {
     auto* cls = &shared_;
     const MicroHttpdLimits& limits = shared_->limits;
     // The library's own limits stay above this side's, which count both daemons together and
-    // spare loopback; its per-address limit is off for that reason.
+    // tell loopback from other devices; its per-address limit is off for that reason.
+    const auto connectionLimit = static_cast<unsigned>(shared_->bounds.all + 1);
     MHD_Daemon* daemon = MHD_start_daemon(
         flags, 0, &acceptConnection, cls, &onRequest, cls, MHD_OPTION_LISTEN_SOCKET, socket,
-        MHD_OPTION_CONNECTION_LIMIT, limits.hardConnections + 1, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        0u, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        MHD_OPTION_CONNECTION_LIMIT, connectionLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT, 0u,
+        MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         kConnectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, cls,
         MHD_OPTION_NOTIFY_CONNECTION, &connectionChanged, cls, MHD_OPTION_END);
     if (!daemon) {
@@ -545,6 +706,7 @@ void MicroHttpdListener::stop() {
         }
         shared_->streams.clear();
     }
+    shared_->watches.clear();
     for (MHD_Daemon* daemon : daemons_) MHD_stop_daemon(daemon);
     daemons_.clear();
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -28,10 +30,14 @@ struct Client {
     QTcpSocket socket;
     std::string received;
 
-    explicit Client(int port) {
+    // From and to loopback; another loopback address (127.0.0.2, ::1) with `from`.
+    explicit Client(int port, const QHostAddress& from = QHostAddress()) {
         QObject::connect(&socket, &QTcpSocket::readyRead,
                          [this] { received += socket.readAll().toStdString(); });
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        if (!from.isNull()) socket.bind(from);
+        const bool v6 = from.protocol() == QAbstractSocket::IPv6Protocol;
+        socket.connectToHost(v6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost,
+                             static_cast<quint16>(port));
     }
     void send(const std::string& request) {
         socket.write(request.data(), static_cast<qint64>(request.size()));
@@ -57,12 +63,21 @@ struct RawPeer {
         if (socket >= 0) ::close(socket);
     }
 
-    bool connectTo(const std::string& address, int port) {
+    // To `address`, from `from` when given (another loopback address).
+    bool connectTo(const std::string& address, int port, const std::string& from = {}) {
         sockaddr_in peer{};
         peer.sin_family = AF_INET;
         peer.sin_port = htons(static_cast<std::uint16_t>(port));
         if (inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return false;
         socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (!from.empty()) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            if (inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1) return false;
+            if (::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+                return false;
+            }
+        }
         if (::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) return false;
         return fcntl(socket, F_SETFL, O_NONBLOCK) == 0;
     }
@@ -80,6 +95,16 @@ struct RawPeer {
         }
     }
 };
+
+// Whether this process may open `count` descriptors; raises its soft limit when it must.
+bool descriptorsFor(rlim_t count) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= count) return true;
+    if (limit.rlim_max < count) return false;
+    limit.rlim_cur = count;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
 
 // This computer's first IPv4 address that is not loopback, if it has one.
 std::optional<std::string> nonLoopbackAddress() {
@@ -141,12 +166,8 @@ TEST(MicroHttpdListener, StreamsWhatTheMainThreadSendsAndTellsWhenThePeerLeaves)
     sink->send("event: update\ndata: {}\n\n");
     ASSERT_TRUE(client->waitFor("data: {}"));
 
-    client.reset();  // the browser goes
-    // A gone peer is noticed at the next write, as the server's keep-alive lines make sure.
-    ASSERT_TRUE(spinUntil([&] {
-        sink->send(":\n\n");
-        return closed;
-    }));
+    client.reset();  // the browser goes: noticed without waiting for a write to fail
+    ASSERT_TRUE(spinUntil([&] { return closed; }));
 }
 
 TEST(MicroHttpdListener, StopEndsOpenStreamsAtOnce) {
@@ -207,8 +228,9 @@ WebListener::Handler streamsAndOk(std::vector<std::shared_ptr<WebEventSink>>& si
 
 // How long a fresh loopback connection waits for the answer to one request, in ms; -1 when
 // none comes or the connection ends first.
-double answerMilliseconds(int port, std::string* received = nullptr) {
-    Client client(port);
+double answerMilliseconds(int port, std::string* received = nullptr,
+                          const QHostAddress& from = QHostAddress()) {
+    Client client(port, from);
     QElapsedTimer timer;
     timer.start();
     client.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
@@ -221,56 +243,57 @@ double answerMilliseconds(int port, std::string* received = nullptr) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-TEST(MicroHttpdListener, LoopbackKeepsAnsweringWhileHundredsOfSlowConnectionsAndStreamsAreHeld) {
-    MicroHttpdListener listener;
-    std::vector<std::shared_ptr<WebEventSink>> sinks;
-    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
-    const int port = listener.boundPort();
-    std::vector<std::unique_ptr<Client>> streams;
-    for (int i = 0; i < 20; ++i) {
-        streams.push_back(std::make_unique<Client>(port));
-        streams.back()->send("GET /events HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+// Connections held open from loopback addresses, each with its request begun.
+std::vector<RawPeer> heldFrom(const std::string& address, int count, int port) {
+    std::vector<RawPeer> held(static_cast<std::size_t>(count));
+    for (RawPeer& peer : held) {
+        if (!peer.connectTo("127.0.0.1", port, address)) ADD_FAILURE() << "no connection";
+        peer.send("GET /status HTTP/1.1\r\n");
     }
-    ASSERT_TRUE(spinUntil([&] { return sinks.size() == streams.size(); }));
-    std::vector<RawPeer> slow(200);
-    for (RawPeer& peer : slow) {
-        ASSERT_TRUE(peer.connectTo("127.0.0.1", port));
-        peer.send("GET /status HTTP/1.1\r\nHo");
-    }
-    for (RawPeer& peer : slow) peer.send("s");  // a trickle: never the whole request
-
-    std::vector<double> waits;
-    for (int i = 0; i < 5; ++i) {
-        std::string received;
-        waits.push_back(answerMilliseconds(port, &received));
-        ASSERT_GE(waits.back(), 0) << received;
-        EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
-    }
-    std::sort(waits.begin(), waits.end());
-    EXPECT_LT(waits[waits.size() / 2], 100.0);
-    EXPECT_TRUE(std::none_of(slow.begin(), slow.end(), [](RawPeer& peer) { return peer.ended(); }));
+    return held;
 }
 
-TEST(MicroHttpdListener, ARequestOverTheConnectionLimitIsAnsweredWithTheReason) {
+// The answer to a whole request from `address`, on a connection that stays held.
+std::string answerHeld(RawPeer& peer, const std::string& address, int port) {
+    if (!peer.connectTo("127.0.0.1", port, address)) return "no connection";
+    peer.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    spinUntil([&] {
+        peer.ended();
+        return peer.received.find("\r\n\r\n") != std::string::npos;
+    });
+    return peer.received;
+}
+
+// This computer's room: one address up to its share, all addresses together up to the room,
+// where an address's connections beyond its share don't count (it can't fill the room alone).
+TEST(MicroHttpdListener, ARequestOverALocalLimitIsAnsweredWithTheReason) {
     MicroHttpdLimits limits;
-    limits.connections = 4;
-    limits.hardConnections = 8;
+    limits.perLocalAddress = 4;
+    limits.localConnections = 6;
     MicroHttpdListener listener(limits);
     std::vector<std::shared_ptr<WebEventSink>> sinks;
     ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
     const int port = listener.boundPort();
-    std::vector<RawPeer> held(4);
-    for (RawPeer& peer : held) {
-        ASSERT_TRUE(peer.connectTo("127.0.0.1", port));
-        peer.send("GET /status HTTP/1.1\r\n");
-    }
-    Client over(port);
-    over.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
-    ASSERT_TRUE(over.waitUntilClosed());
-    EXPECT_EQ(over.received.rfind("HTTP/1.1 503", 0), 0u) << over.received;
-    EXPECT_NE(over.received.find("Too many connections are open"), std::string::npos);
+    std::vector<RawPeer> first = heldFrom("127.0.0.1", 6, port);  // counts 4 of the room
+    std::vector<RawPeer> second = heldFrom("127.0.0.2", 1, port);
 
-    held.clear();  // their connections go: requests are served again
+    RawPeer fromSecond;  // the room's sixth
+    EXPECT_EQ(answerHeld(fromSecond, "127.0.0.2", port).rfind("HTTP/1.1 200", 0), 0u)
+        << fromSecond.received;
+    struct Case {
+        std::string address;
+        std::string reason;
+    };
+    for (const Case& over : {Case{"127.0.0.1", "Too many connections from this address"},
+                             Case{"127.0.0.3", "Too many connections from this computer"}}) {
+        RawPeer peer;
+        const std::string received = answerHeld(peer, over.address, port);
+        EXPECT_EQ(received.rfind("HTTP/1.1 503", 0), 0u) << over.address << ": " << received;
+        EXPECT_NE(received.find(over.reason), std::string::npos) << received;
+        EXPECT_TRUE(spinUntil([&] { return peer.ended(); })) << "the connection ends after it";
+    }
+
+    first.clear();  // their connections go: requests are served again
     ASSERT_TRUE(spinUntil([&] {
         std::string received;
         return answerMilliseconds(port, &received) >= 0 && received.rfind("HTTP/1.1 200", 0) == 0;
@@ -352,6 +375,179 @@ TEST(MicroHttpdListener, AnswersKeepTheConnectionForTheNextRequest) {
     ASSERT_TRUE(client.waitFor("answer 2")) << client.received;
     EXPECT_EQ(client.received.find("Connection: close"), std::string::npos) << client.received;
     EXPECT_NE(client.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+// Slow peers that send a request's start and then a byte now and then, never the whole.
+std::vector<RawPeer> slowPeers(std::size_t count, const std::string& address, int port) {
+    std::vector<RawPeer> peers(count);
+    for (RawPeer& peer : peers) {
+        if (!peer.connectTo(address, port)) ADD_FAILURE() << "no connection to " << address;
+        peer.send("GET /status HTTP/1.1\r\nHo");
+    }
+    for (RawPeer& peer : peers) peer.send("s");
+    return peers;
+}
+
+// One local program holding 500 slow connections from 127.0.0.1 (beside 16 open streams)
+// doesn't shut out the user's pages from other local addresses, and its own next request is
+// told why it is refused.
+TEST(MicroHttpdListener, OneLocalAddressCannotShutOutTheOtherLocalPages) {
+    ASSERT_TRUE(descriptorsFor(4096)) << "the test needs 4096 file descriptors";
+    MicroHttpdLimits limits;
+    limits.requestSeconds = 120;  // the flood is held, not cut, however slow the machine
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<std::unique_ptr<Client>> streams;
+    for (int i = 0; i < 16; ++i) {
+        streams.push_back(std::make_unique<Client>(port));
+        streams.back()->send("GET /events HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    }
+    ASSERT_TRUE(spinUntil([&] { return sinks.size() == streams.size(); }));
+    // ::1 where the listener has it: this computer may have no IPv6, or another program may
+    // hold the port there (the listener then does without).
+    std::vector<QHostAddress> others{QHostAddress("127.0.0.2"), QHostAddress("127.0.0.3")};
+    if (std::string received;
+        answerMilliseconds(port, &received, QHostAddress::LocalHostIPv6) >= 0) {
+        others.push_back(QHostAddress::LocalHostIPv6);
+    }
+    std::vector<RawPeer> flood = slowPeers(500, "127.0.0.1", port);
+
+    // Taken after all of the flood's connections: the answer says they have all been seen.
+    RawPeer over;
+    ASSERT_TRUE(over.connectTo("127.0.0.1", port));
+    over.send("GET /status HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+    ASSERT_TRUE(spinUntil([&] { return over.ended(); }));
+    EXPECT_EQ(over.received.rfind("HTTP/1.1 503", 0), 0u) << over.received;
+    EXPECT_NE(over.received.find("Too many connections from this address"), std::string::npos)
+        << over.received;
+
+    for (const QHostAddress& other : others) {
+        std::vector<double> waits;
+        for (int i = 0; i < 5; ++i) {
+            std::string received;
+            waits.push_back(answerMilliseconds(port, &received, other));
+            ASSERT_GE(waits.back(), 0) << other.toString().toStdString() << ": " << received;
+            EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+        }
+        std::sort(waits.begin(), waits.end());
+        EXPECT_LT(waits[waits.size() / 2], 100.0) << other.toString().toStdString();
+        RecordProperty("medianMilliseconds_" + other.toString().toStdString(),
+                       std::to_string(waits[waits.size() / 2]));
+    }
+    EXPECT_TRUE(
+        std::none_of(flood.begin(), flood.end(), [](RawPeer& peer) { return peer.ended(); }));
+    EXPECT_TRUE(std::none_of(streams.begin(), streams.end(), [](const auto& stream) {
+        return stream->socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+}
+
+// The process's soft descriptor limit set to `count` while it lives, then put back.
+struct DescriptorLimit {
+    rlimit saved{};
+    bool set = false;
+
+    explicit DescriptorLimit(rlim_t count) {
+        if (getrlimit(RLIMIT_NOFILE, &saved) != 0 || saved.rlim_max < count) return;
+        rlimit lowered = saved;
+        lowered.rlim_cur = count;
+        set = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() {
+        if (set) setrlimit(RLIMIT_NOFILE, &saved);
+    }
+};
+
+// At the common limit of 1024 descriptors the listener keeps a reserve for the rest of the
+// app: one local address can't hold every connection it may take, and another local address
+// is still answered.
+TEST(MicroHttpdListener, AtALowDescriptorLimitOneLocalAddressLeavesRoomForTheOthers) {
+    const DescriptorLimit limit(1024);
+    if (!limit.set) GTEST_SKIP() << "the descriptor limit can't be set to 1024";
+    MicroHttpdLimits limits;
+    limits.requestSeconds = 120;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<RawPeer> flood = slowPeers(300, "127.0.0.1", port);
+
+    std::string received;
+    EXPECT_GE(answerMilliseconds(port, &received, QHostAddress("127.0.0.2")), 0) << received;
+    EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+    const auto held =
+        std::count_if(flood.begin(), flood.end(), [](RawPeer& peer) { return !peer.ended(); });
+    EXPECT_LT(held, 300);
+    RecordProperty("heldOf300", static_cast<int>(held));
+}
+
+// Another device is played by this computer's own non-loopback address, with eight devices'
+// full share of connections: the user's pages on this computer are still answered.
+TEST(MicroHttpdListener, OtherDevicesCannotTakeTheRoomOfThisComputersPages) {
+    const std::optional<std::string> ownAddress = nonLoopbackAddress();
+    if (!ownAddress) GTEST_SKIP() << "no network address other than loopback";
+    ASSERT_TRUE(descriptorsFor(4096)) << "the test needs 4096 file descriptors";
+    MicroHttpdLimits limits;
+    limits.hardPerDevice = 8 * 64;
+    MicroHttpdListener listener(limits);
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, true, streamsAndOk(sinks)));
+    const int port = listener.boundPort();
+    std::vector<RawPeer> devices = slowPeers(8 * 64, *ownAddress, port);
+
+    for (int i = 0; i < 5; ++i) {
+        std::string received;
+        const double wait = answerMilliseconds(port, &received);
+        ASSERT_GE(wait, 0) << received;
+        EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+        RecordProperty("milliseconds_" + std::to_string(i), std::to_string(wait));
+    }
+}
+
+// Pages that open an event stream and close it again at once, a thousand times, each find a
+// place: a handler that keeps 16 streams at most, as the web server does, learns of each
+// close before the next request.
+TEST(MicroHttpdListener, AClosedStreamFreesItsPlaceAtOnce) {
+    MicroHttpdListener listener;
+    int open = 0;
+    std::vector<std::shared_ptr<WebEventSink>> sinks;
+    ASSERT_FALSE(listener.listen(0, false, [&](const WebRequest&) {
+        if (open >= 16) return WebResponse::text(503, "Too many pages are open.\n");
+        WebResponse answer;
+        answer.contentType = "text/event-stream";
+        answer.stream = [&](std::shared_ptr<WebEventSink> opened) {
+            ++open;
+            opened->setClosedHandler([&] {
+                EXPECT_GT(open, 0);
+                --open;
+            });
+            opened->send("retry: 1000\n\n");
+            sinks.push_back(std::move(opened));
+        };
+        return answer;
+    }));
+    // A keep-alive line a second on every stream, as the web server sends.
+    QTimer keepAlive;
+    QObject::connect(&keepAlive, &QTimer::timeout, [&] {
+        for (const auto& sink : sinks) sink->send(":\n\n");
+    });
+    keepAlive.start(1000);
+
+    int refused = 0;
+    for (int i = 0; i < 1000; ++i) {
+        RawPeer page;
+        ASSERT_TRUE(page.connectTo("127.0.0.1", listener.boundPort()));
+        page.send("GET /events HTTP/1.1\r\nHost: localhost:9033\r\n\r\n");
+        ASSERT_TRUE(spinUntil([&] {
+            page.ended();
+            return page.received.find("\r\n\r\n") != std::string::npos;
+        }));
+        if (page.received.rfind("HTTP/1.1 503", 0) == 0) ++refused;
+    }
+    EXPECT_EQ(refused, 0);
+    RecordProperty("refused", refused);
+    EXPECT_TRUE(spinUntil([&] { return open == 0; }));
 }
 
 }  // namespace
