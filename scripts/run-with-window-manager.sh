@@ -2,6 +2,7 @@
 # Runs a command on a private X server with a real window manager (openbox), as a plain desktop
 # session has it: the windows' stacking, frames and owners are then the window manager's. The
 # server picks its own display number and writes it out, so runs side by side never share one.
+# The screen is 1280 × 720, low enough that the settings window's content fills its height.
 # The command waits for the window manager itself (its tests look for it on the root window);
 # both are stopped when the command ends, and its exit status is this script's.
 set -euo pipefail
@@ -16,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" 2>"$work/server.log" &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x24 3>"$work/display" 2>"$work/server.log" &
 server=$!
 # The number comes once the server listens; it gives up within 10 s.
 for _ in $(seq 100); do

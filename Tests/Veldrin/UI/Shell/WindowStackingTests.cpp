@@ -68,6 +68,11 @@ WindowID idOf(const QWidget* window) {
 
 // The X screen as a person sees it, for a look by eye; written under the build folder.
 void pictureOfTheScreen(const QString& name) {
+    // Every shown window drawn first: one the server has just mapped may not have painted yet.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && QTest::qWaitForWindowExposed(window)) window->repaint();
+    }
+    QApplication::processEvents();
     QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + name + ".png");
