@@ -263,6 +263,7 @@ TEST(DashboardWindow, ControllerWindowMakesRoomForItsInspectorOnTheScreen) {
         f.settle();
         f.window->panel()->move(c.x, 120);
         f.settle();
+        const QRect before = f.frame();
         f.state.setInspector(true);
         f.settle();
         const QRect panel = f.frame();
@@ -286,7 +287,7 @@ TEST(DashboardWindow, ControllerWindowMakesRoomForItsInspectorOnTheScreen) {
                                   panel.top())}))
                 << c.name;
         } else {
-            EXPECT_EQ(panel.left(), c.x) << c.name << ": no room to make, the window stays";
+            EXPECT_EQ(panel, before) << c.name << ": no room to make, the window stays";
         }
         savePicture(c.picture, {f.window->panel(), f.window->inspectorPanel()});
     }
