@@ -166,7 +166,7 @@ InspectorFrame inspectorFrame(const Rect& panel, const std::optional<Rect>& visi
     const double height = std::min(panel.maxY() - limits.minY() - kEdgeInset, kInspectorMaxHeight);
     const double roomRight = limits.maxX() - panel.maxX();
     const double roomLeft = panel.minX() - limits.minX();
-    const bool fitsRight = roomRight >= kInspectorRoom;
+    const bool fitsRight = !visible || roomRight >= kInspectorRoom;
     const bool onLeft = !fitsRight && (roomLeft >= kInspectorRoom || roomLeft > roomRight);
     const double x =
         onLeft ? panel.minX() - kEdgeInset - kInspectorWidth : panel.maxX() + kEdgeInset;
