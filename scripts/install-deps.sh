@@ -8,6 +8,8 @@ packages=(
     nlohmann-json3-dev libicu-dev
     qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev
     libasound2-dev libxtst-dev xvfb
+    # a window manager for the tests of how the app's windows stack
+    openbox
     # the sound server's client library; a private server with null sinks for its tests
     libpulse-dev pulseaudio
     openssl dbus

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "Veldrin/UI/Common/WindowLayers.h"
 #include "Veldrin/UI/Dashboard/DashboardPanel.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
 #include "Veldrin/UI/Models/Dashboard/KnobSelection.h"
@@ -228,19 +229,10 @@ void DashboardWindow::placeDeviceWindow() {
 
 void DashboardWindow::applyLevel(bool pinned, bool keepsOnTop) {
     const WindowLevel level = windowLevel(setup_.role == Role::device, keepsOnTop, pinned);
+    // Above other windows, unless one of the app's dialogs is shown: that stays above them.
     const bool onTop = level != WindowLevel::normal;
-    for (QWidget* window :
-         {static_cast<QWidget*>(panel_), static_cast<QWidget*>(inspectorPanel_)}) {
-        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) continue;
-        // Changing a window's flags hides it: show it again where it was.
-        const bool wasVisible = window->isVisible();
-        const QRect frame = window->geometry();
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        if (wasVisible) {
-            window->setGeometry(frame);
-            window->show();
-        }
-    }
+    WindowLayers::instance().setFloating(panel_, onTop);
+    WindowLayers::instance().setFloating(inspectorPanel_, onTop);
     updateOutsideClickWatch();
 }
 
@@ -284,6 +276,7 @@ void DashboardWindow::show() {
     } else {
         keepPanelOnScreen();
     }
+    if (*state.showInspector) makeRoomForInspector();
     if (onVisibilityChange) onVisibilityChange(true);
     animatePanelIn();
     if (*state.showInspector) showInspectorPanel(true);
@@ -308,7 +301,7 @@ bool DashboardWindow::isShown() const {
 bool DashboardWindow::isFrontmost() const {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) return false;
     return panel_->isActiveWindow() || inspectorPanel_->isActiveWindow() ||
-           panel_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+           WindowLayers::instance().floats(panel_);
 }
 
 void DashboardWindow::animatePanelIn() {
@@ -355,8 +348,19 @@ void DashboardWindow::placeInspector() {
         toQt(inspectorFrame(settledPanelFrame(), visibleFrameOf(panel_)).frame));
 }
 
+// A panel with no room on either side for the inspector moves sideways to make it, as long as
+// the screen is wide enough for both: the inspector would otherwise cover the panel's edge.
+void DashboardWindow::makeRoomForInspector() {
+    const Rect frame = panelFrame();
+    const auto shift = roomForInspector(frame, visibleFrameOf(panel_));
+    if (!shift) return;
+    setPanelFrame({frame.x + *shift, frame.y, frame.width, frame.height});
+}
+
 void DashboardWindow::showInspectorPanel(bool animated) {
     ++inspectorGeneration_;
+    // While the panel slides in, it was given its room before.
+    if (!panelAnimation_) makeRoomForInspector();
     setup_.panelState->isInspectorOnScreen = true;
     // Beside where the panel comes to rest: a panel sliding in starts 8 points higher.
     const InspectorFrame target = inspectorFrame(settledPanelFrame(), visibleFrameOf(panel_));

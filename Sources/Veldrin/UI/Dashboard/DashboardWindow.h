@@ -115,6 +115,7 @@ class DashboardWindow : public QObject {
     void showInspectorPanel(bool animated);
     void hideInspectorPanel(bool animated);
     void placeInspector();
+    void makeRoomForInspector();
 
     void updateOutsideClickWatch();
     void focusLeftPanel();

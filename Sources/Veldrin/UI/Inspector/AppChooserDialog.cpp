@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,11 +53,20 @@ void AppChooserDialog::chooseSelected() {
 
 AppChooserDialog* AppChooserDialog::choose(const Workspace& workspace, OnChoose onChoose,
                                            QWidget* parent) {
+    // One chooser at a time: while one is open, a second request brings it to the front.
+    static QPointer<AppChooserDialog> open;
+    if (open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
     auto* dialog = new AppChooserDialog(workspace, std::move(onChoose), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to the window it came from: nothing there opens another one beside it.
     dialog->open();
     dialog->raise();
     dialog->activateWindow();
+    open = dialog;
     return dialog;
 }
 

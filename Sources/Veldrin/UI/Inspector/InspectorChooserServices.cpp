@@ -1,5 +1,6 @@
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 #include "Veldrin/UI/Inspector/AppChooserDialog.h"
@@ -75,7 +76,8 @@ InspectorChoosers InspectorChooserServices::choosers() const {
                                                  });
         };
         c.chooseApp = [workspace = workspace](std::function<void(const std::string&)> chosen) {
-            AppChooserDialog::choose(*workspace, std::move(chosen));
+            // It belongs to the window the user chose it in.
+            AppChooserDialog::choose(*workspace, std::move(chosen), QApplication::activeWindow());
         };
     }
     if (hue) {

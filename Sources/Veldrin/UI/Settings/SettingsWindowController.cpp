@@ -48,7 +48,9 @@ SettingsWindowController::SettingsWindowController(SettingsContext context,
 }
 
 SettingsWindowController::~SettingsWindowController() {
-    if (window_) window_->removeEventFilter(this);
+    if (!window_) return;
+    window_->removeEventFilter(this);
+    if (QWindow* handle = window_->windowHandle()) handle->removeEventFilter(this);
 }
 
 void SettingsWindowController::show(const std::optional<SettingsPage>& page) {
@@ -79,6 +81,9 @@ void SettingsWindowController::makeWindow() {
     // The platform window exists from here on, so its frame margins can be asked.
     window_->winId();
     window_->installEventFilter(this);
+    // Its frame is known only once the window manager has framed it: then it is checked once.
+    window_->windowHandle()->installEventFilter(this);
+    checksFrame_ = true;
     // More rows while shown: the window takes the new least size at once (the toolkit keeps
     // its top-left corner); the next `show` places it by the rule.
     rowsChanged_ = sidebar_->rows().changed.connect([this](const auto&) {
@@ -163,7 +168,24 @@ void SettingsWindowController::followActivation() {
     }
 }
 
+// The window's whole frame on the screen: placed before it was first shown, only the content
+// was known, and the window manager's decorations may reach past the screen's edge.
+void SettingsWindowController::keepFrameOnScreen() {
+    const QWindow* handle = window_->windowHandle();
+    if (!handle) return;
+    const QRect content = window_->geometry();
+    const Geometry::Rect frame = toRect(content.marginsAdded(handle->frameMargins()));
+    const Geometry::Rect kept = Geometry::keptInside(frame, availableAreas());
+    if (kept == frame) return;
+    window_->move(window_->pos() + QPoint(kept.x - frame.x, kept.y - frame.y));
+}
+
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (checksFrame_ && window_ && watched == window_->windowHandle() &&
+        event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+        checksFrame_ = false;
+        keepFrameOnScreen();
+    }
     if (watched == window_.get()) {
         switch (event->type()) {
             case QEvent::Move:

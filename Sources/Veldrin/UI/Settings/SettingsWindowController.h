@@ -59,6 +59,7 @@ class SettingsWindowController : public QObject {
     void placeWindow();
     void growToFit();
     QSize leastSize() const;
+    void keepFrameOnScreen();
     void saveFrame();
     void followActivation();
     ControlEngine* engine(const std::string& shortName) const;
@@ -70,6 +71,8 @@ class SettingsWindowController : public QObject {
     std::unique_ptr<QWidget> window_;
     SettingsRootView* root_ = nullptr;
     Connection rowsChanged_;
+    // Until the window is first shown and framed.
+    bool checksFrame_ = false;
 };
 
 }  // namespace veldrin

@@ -129,7 +129,8 @@ void WelcomeWindowController::show() {
 }
 
 void WelcomeWindowController::makeWindow() {
-    window_ = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog of the app's: it stays above the dashboard's panels while shown.
+    window_ = new QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window_->setWindowTitle(WelcomeModel::kTitle);
     window_->setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(window_);

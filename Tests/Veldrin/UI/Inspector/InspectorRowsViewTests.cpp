@@ -22,6 +22,8 @@
 #include "Support/FakeWorkspace.h"
 #include "Support/RecordingTarget.h"
 #include "Support/UAConsoleFixture.h"
+#include "Veldrin/UI/Inspector/AppChooserDialog.h"
+#include "Veldrin/UI/Inspector/AppChooserWidget.h"
 #include "Veldrin/UI/Inspector/AppControlRowsView.h"
 #include "Veldrin/UI/Inspector/AttentionRingOverlay.h"
 #include "Veldrin/UI/Inspector/ChooserPictures.h"
@@ -279,6 +281,70 @@ TEST(InspectorRowsView, ChoosingOpenAppWritesAnEmptyAppThenRunsThePanel) {
     EXPECT_EQ(x.mapping(5).pressAction, GestureAction::openApp("org.gnome.Terminal.desktop"));
     x.settle();
     EXPECT_TRUE(x.isShown(x.press().pressing()->payloadRow()));
+}
+
+// "Open App" for a long press opens "Choose an App" at once; the row's own "Choose…" button
+// stands beside it, and neither a click on it nor a press of it opens a second chooser.
+TEST(InspectorRowsView, OpenAppOpensOneChooserAtATime) {
+    test::FakeWorkspace workspace;
+    workspace.names = {{"org.example.Editor.desktop", "Editor"},
+                       {"org.example.Player.desktop", "Player"}};
+    Inspected x(test::configWith(5, [](EncoderMapping& m) { m.kind = TargetKind::command; }),
+                ControllerLayout::twister(), false, [&workspace](Inspected& inspected) {
+                    InspectorChooserServices services;
+                    services.workspace = &workspace;
+                    inspected.setup->choosers = services.choosers();
+                });
+    const auto openChoosers = [] {
+        std::vector<AppChooserDialog*> open;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* chooser = dynamic_cast<AppChooserDialog*>(widget);
+            if (chooser && chooser->isVisible()) open.push_back(chooser);
+        }
+        return open;
+    };
+    x.select(5);
+    x.view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(x.view.get()));
+    QMenu* menu = x.press().longPress()->menu();
+    Q_EMIT menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Open App") action->trigger();
+    }
+    x.settle();
+    ASSERT_EQ(openChoosers().size(), 1u);
+    AppChooserDialog* chooser = openChoosers().front();
+    EXPECT_TRUE(chooser->isModal());
+
+    QWidget* row = x.press().longPress()->payloadRow();
+    ASSERT_TRUE(row);
+    AppChooserWidget* app = nullptr;
+    for (QWidget* child : row->findChildren<QWidget*>()) {
+        if (!app) app = dynamic_cast<AppChooserWidget*>(child);
+    }
+    ASSERT_TRUE(app);
+    QPushButton* choose = app->button();
+    ASSERT_TRUE(x.isShown(choose));
+    EXPECT_EQ(choose->text(), "Choose…");
+    // A click where the button is, as the window system delivers it, then a press of it.
+    QWidget* window = choose->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      choose->mapTo(window, choose->rect().center()));
+    x.settle();
+    EXPECT_EQ(openChoosers(), std::vector<AppChooserDialog*>{chooser});
+    choose->click();
+    x.settle();
+    EXPECT_EQ(openChoosers(), std::vector<AppChooserDialog*>{chooser});
+
+    // Closed, the row's button opens the next one.
+    chooser->reject();
+    x.settle();
+    EXPECT_TRUE(openChoosers().empty());
+    choose->click();
+    x.settle();
+    ASSERT_EQ(openChoosers().size(), 1u);
+    openChoosers().front()->reject();
+    x.settle();
 }
 
 TEST(InspectorRowsView, AppRowsOpenTheControllersPageForSetups) {

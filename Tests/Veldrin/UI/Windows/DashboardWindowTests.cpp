@@ -235,6 +235,64 @@ TEST(DashboardWindow, InspectorOpensBesideThePanelOnTheSideWithRoom) {
     }
 }
 
+// A controller window with no room on either side for its inspector: opened, it moves the
+// least that gives the inspector room beside it, so the inspector covers none of it and stays on
+// the screen; where the screen is too narrow for both, the inspector still stays on the screen.
+TEST(DashboardWindow, ControllerWindowMakesRoomForItsInspectorOnTheScreen) {
+    struct Case {
+        const char* name;
+        double width;
+        int x;
+        bool besidePanel;
+        const char* picture;
+    };
+    const QRect screen = available();
+    // 356 beside the window is what the inspector needs (8 + 340 + 8).
+    const Case cases[] = {
+        // At x = 310 with 300 to the right: the inspector goes left, and the window moves 46
+        // right for it.
+        {"room on neither side", double(screen.width() - 310 - 300), screen.left() + 310, true,
+         "controller-inspector-room-made.png"},
+        {"screen too narrow for both", double(screen.width() - 100), screen.left() + 50, false,
+         "controller-inspector-narrow-screen.png"},
+    };
+    for (const Case& c : cases) {
+        WindowFixture f("Twister");
+        f.state.contentSize = {c.width, 300};
+        f.window->show();
+        f.settle();
+        f.window->panel()->move(c.x, 120);
+        f.settle();
+        const QRect before = f.frame();
+        f.state.setInspector(true);
+        f.settle();
+        const QRect panel = f.frame();
+        const QRect inspector = f.window->inspectorPanel()->geometry();
+        ASSERT_TRUE(f.window->inspectorPanel()->isVisible()) << c.name;
+        EXPECT_TRUE(screen.contains(inspector))
+            << c.name << ": inspector " << inspector.left() << "–" << inspector.right();
+        EXPECT_TRUE(screen.contains(panel)) << c.name;
+        EXPECT_EQ(inspector.top(), panel.top()) << c.name;
+        if (c.besidePanel) {
+            EXPECT_FALSE(inspector.intersects(panel))
+                << c.name << ": panel " << panel.left() << "–" << panel.right() << ", inspector "
+                << inspector.left() << "–" << inspector.right();
+            EXPECT_EQ(inspector.left(), screen.left() + 8) << c.name;
+            EXPECT_EQ(panel.left(), inspector.right() + 1 + 8) << c.name;
+            // Where it was moved to is where it opens next time.
+            EXPECT_EQ(f.defaults.stringValue("window.Twister.topLeft"),
+                      PanelGeometry::pointText(
+                          {double(panel.left()),
+                           double(QGuiApplication::primaryScreen()->geometry().bottom() + 1 -
+                                  panel.top())}))
+                << c.name;
+        } else {
+            EXPECT_EQ(panel, before) << c.name << ": no room to make, the window stays";
+        }
+        savePicture(c.picture, {f.window->panel(), f.window->inspectorPanel()});
+    }
+}
+
 TEST(DashboardWindow, ControllerWindowHidesOnCloseAndRemembersItsCorner) {
     WindowFixture f("Twister");
     f.state.contentSize = {400, 300};

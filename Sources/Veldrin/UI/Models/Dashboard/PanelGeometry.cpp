@@ -153,21 +153,39 @@ Point resizedOrigin(const Rect& current, const std::optional<double>& anchorTop,
     return {clampX(current.minX(), current.width, visible), y};
 }
 
+namespace {
+
+// What one side of the inspector needs beside the panel: the gap, its width and the inset.
+constexpr double kInspectorRoom = kEdgeInset + kInspectorWidth + kEdgeInset;
+
+}  // namespace
+
 InspectorFrame inspectorFrame(const Rect& panel, const std::optional<Rect>& visible) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     const Rect limits = visible.value_or(Rect{-infinity, -infinity, infinity, infinity});
     const double height = std::min(panel.maxY() - limits.minY() - kEdgeInset, kInspectorMaxHeight);
-    double x = panel.maxX() + kEdgeInset;
-    bool onLeft = false;
-    if (visible && limits.maxX() - kEdgeInset < x + kInspectorWidth) {
-        onLeft = true;
-        x = panel.minX() - kEdgeInset - kInspectorWidth;
-    }
+    const double roomRight = limits.maxX() - panel.maxX();
+    const double roomLeft = panel.minX() - limits.minX();
+    const bool fitsRight = !visible || roomRight >= kInspectorRoom;
+    const bool onLeft = !fitsRight && (roomLeft >= kInspectorRoom || roomLeft > roomRight);
+    const double x =
+        onLeft ? panel.minX() - kEdgeInset - kInspectorWidth : panel.maxX() + kEdgeInset;
     double y = panel.maxY() - height;
     if (visible) y = std::max(y, limits.minY() + kEdgeInset);
     Rect frame{x, y, kInspectorWidth, height};
     if (visible) frame = keptInside(frame, *visible);
     return {frame, onLeft};
+}
+
+std::optional<double> roomForInspector(const Rect& panel, const Rect& visible) {
+    // A panel reaching past the visible frame was put there: it stays.
+    if (panel.minX() < visible.minX() || panel.maxX() > visible.maxX()) return std::nullopt;
+    const double roomRight = visible.maxX() - panel.maxX();
+    const double roomLeft = panel.minX() - visible.minX();
+    if (roomRight >= kInspectorRoom || roomLeft >= kInspectorRoom) return std::nullopt;
+    if (roomLeft + roomRight < kInspectorRoom) return std::nullopt;
+    // Away from the side with more room, until that side has what the inspector needs.
+    return roomLeft > roomRight ? kInspectorRoom - roomLeft : roomRight - kInspectorRoom;
 }
 
 double resizeZoom(const ResizeStart& start, Size frame) {

@@ -105,10 +105,12 @@ Point resizedOrigin(const Rect& current, const std::optional<double>& anchorTop,
                     const Rect& visible);
 
 // The inspector beside the main panel `panel`: 340 wide, its top level with the panel's, at
-// most 780 tall and ending at least 8 above the visible frame's bottom, on the right unless
-// it would cross the visible frame's right edge less 8; in the end moved wholly inside the
-// visible frame (a panel reaching past its top or left edge doesn't take the inspector along).
-// No visible frame: no limits.
+// most 780 tall and ending at least 8 above the visible frame's bottom. It goes on the right
+// when it fits there (8 from the panel, 8 inside the visible frame's right edge), else on the
+// left when it fits there, else on the side with more room; in the end it is moved wholly
+// inside the visible frame, so it crosses a screen edge nowhere (where neither side has room it
+// then covers the panel's edge: `roomForInspector` says how to avoid that). No visible frame: no
+// limits.
 struct InspectorFrame {
     Rect frame;
     bool onLeft = false;
@@ -117,6 +119,11 @@ struct InspectorFrame {
 inline constexpr double kInspectorWidth = 340;
 inline constexpr double kInspectorMaxHeight = 780;
 InspectorFrame inspectorFrame(const Rect& panel, const std::optional<Rect>& visible);
+// How far the panel moves sideways (positive: right) so that the inspector fits beside it:
+// towards the side with less room, until the other side has room. None when a side has room
+// already, when the visible frame is too narrow for both, or when the panel reaches past the
+// visible frame (it was put there).
+std::optional<double> roomForInspector(const Rect& panel, const Rect& visible);
 
 // The face zoom a live resize asks for: the zoom at its start scaled by the smaller of the
 // drawn face's growth ratios, within 0.5…2.5.

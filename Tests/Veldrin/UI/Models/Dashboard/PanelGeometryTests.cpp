@@ -166,10 +166,17 @@ TEST(PanelGeometry, InspectorBesideThePanel) {
         // The panel resting 4 past the visible top (as while it slides in): the inspector
         // stays below the top edge.
         {"panel past the top", {100, 480, 400, 400}, kVisible, {{508, 96, 340, 780}, false}},
-        {"left, panel past the left edge",
+        // Room on neither side: the side with more room, never past the visible frame's edge
+        // (the panel's edge is covered then; `roomForInspector` moves the panel first).
+        {"more room on the right, panel past the left edge",
          {-100, 400, 1200, 400},
          kVisible,
-         {{0, 20, 340, 780}, true}},
+         {{1100, 20, 340, 780}, false}},
+        {"more room on the left", {310, 400, 1000, 400}, kVisible, {{0, 20, 340, 780}, true}},
+        {"as much room on both sides: the right",
+         {300, 400, 840, 400},
+         kVisible,
+         {{1100, 20, 340, 780}, false}},
         {"no visible frame: no limits",
          {100, -500, 400, 400},
          std::nullopt,
@@ -177,6 +184,40 @@ TEST(PanelGeometry, InspectorBesideThePanel) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(inspectorFrame(c.panel, c.visible), c.expected) << c.name;
+    }
+}
+
+TEST(PanelGeometry, APanelWithoutRoomForTheInspectorMovesTheLeastThatMakesIt) {
+    struct Case {
+        const char* name;
+        Rect panel;
+        std::optional<double> shift;
+    };
+    // The inspector needs 8 + 340 + 8 = 356 beside the panel.
+    const Case cases[] = {
+        {"room on the right", {100, 400, 400, 400}, std::nullopt},
+        {"room on the left only", {900, 400, 400, 400}, std::nullopt},
+        {"356 on the left exactly", {356, 400, 800, 400}, std::nullopt},
+        {"more room on the left: moves right", {330, 400, 800, 400}, 26.0},
+        {"more room on the right: moves left", {200, 400, 900, 400}, -16.0},
+        {"as much on both sides: moves left", {300, 400, 840, 400}, -56.0},
+        {"screen too narrow for both", {200, 400, 1100, 400}, std::nullopt},
+        {"panel past the left edge stays", {-10, 400, 1200, 400}, std::nullopt},
+        {"panel past the right edge stays", {300, 400, 1200, 400}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto shift = roomForInspector(c.panel, kVisible);
+        EXPECT_EQ(shift, c.shift) << c.name;
+        if (!shift) continue;
+        // Moved, the inspector fits beside it and covers none of it.
+        Rect moved = c.panel;
+        moved.x += *shift;
+        const Rect inspector = inspectorFrame(moved, kVisible).frame;
+        EXPECT_FALSE(inspector.intersects(moved)) << c.name;
+        EXPECT_GE(inspector.minX(), kVisible.minX() + 8) << c.name;
+        EXPECT_LE(inspector.maxX(), kVisible.maxX() - 8) << c.name;
+        EXPECT_GE(moved.minX(), kVisible.minX()) << c.name;
+        EXPECT_LE(moved.maxX(), kVisible.maxX()) << c.name;
     }
 }
 
