@@ -16,11 +16,13 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,8 +129,25 @@ class DevToolsPage {
         }
     }
 
+    // Runs `before` ahead of the scripts of every page this tab loads from now on (empty:
+    // no longer).
+    void runBeforePages(const QString& before) {
+        if (!beforeID_.isEmpty()) {
+            call("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", beforeID_}});
+        }
+        beforeID_.clear();
+        if (before.isEmpty()) return;
+        call("Page.enable");
+        beforeID_ =
+            call("Page.addScriptToEvaluateOnNewDocument", {{"source", before}})["identifier"]
+                .toString();
+    }
+
+    QString targetID;  // of a tab `Chromium::newPage` opened
+
   private:
     QWebSocket socket_;
+    QString beforeID_;
     int nextID_ = 1;
     std::map<int, QJsonObject> replies_;
 };
@@ -140,18 +159,22 @@ class Chromium : public DevToolsPage {
     bool start() {
         const QString program = QStandardPaths::findExecutable("chromium");
         if (program.isEmpty() || !profile_.isValid()) return false;
-        QStringList arguments{"--headless=new",
-                              "--disable-gpu",
-                              "--no-first-run",
-                              "--no-default-browser-check",
-                              "--disable-extensions",
-                              "--disable-background-networking",
-                              "--disable-component-update",
-                              "--disable-features=Translate,MediaRouter,OptimizationHints",
-                              "--remote-debugging-port=0",
-                              "--window-size=1000,700",
-                              "--user-data-dir=" + profile_.path(),
-                              "about:blank"};
+        // Without the back-forward cache: this one tab goes from test to test, and a page of
+        // the last test held in the cache (frozen, as is a shared worker all of whose pages
+        // are) would keep that worker's stream open.
+        QStringList arguments{
+            "--headless=new",
+            "--disable-gpu",
+            "--no-first-run",
+            "--no-default-browser-check",
+            "--disable-extensions",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-features=Translate,MediaRouter,OptimizationHints,BackForwardCache",
+            "--remote-debugging-port=0",
+            "--window-size=1000,700",
+            "--user-data-dir=" + profile_.path(),
+            "about:blank"};
         // Chromium's sandbox refuses to run as root.
         if (::geteuid() == 0) arguments.prepend("--no-sandbox");
         // Its own log (no session bus here, and so on) is not the test's.
@@ -194,19 +217,26 @@ class Chromium : public DevToolsPage {
             5000);
     }
 
-    // A new tab of this browser showing `url` once it has loaded; null when none opened.
-    std::unique_ptr<DevToolsPage> newPage(const QString& url) {
-        const QJsonObject target = devTools("PUT", "/json/new?" + url).object();
+    // A new tab of this browser showing `url` once it has loaded, with `before` run in it
+    // before the page's own scripts; null when none opened.
+    std::unique_ptr<DevToolsPage> newPage(const QString& url, const QString& before = {}) {
+        const QJsonObject target = devTools("PUT", "/json/new?about:blank").object();
         auto page = std::make_unique<DevToolsPage>();
         if (!page->attach(target["webSocketDebuggerUrl"].toString())) return nullptr;
+        page->targetID = target["id"].toString();
+        tabs_.push_back(page->targetID);
         page->call("Page.enable");
-        const QString id = target["id"].toString();
-        if (!page->waitFor(
-                QString("location.href === '%1' && document.readyState === 'complete'").arg(url))) {
-            return nullptr;
+        if (!before.isEmpty()) {
+            page->call("Page.addScriptToEvaluateOnNewDocument", {{"source", before}});
         }
-        tabs_.push_back(id);
+        if (!page->open(url)) return nullptr;
         return page;
+    }
+
+    // Closes one tab `newPage` opened, as its user would.
+    void closeTab(const DevToolsPage& page) {
+        devTools("GET", "/json/close/" + page.targetID);
+        std::erase(tabs_, page.targetID);
     }
 
     // Closes the tabs `newPage` opened.
@@ -315,6 +345,7 @@ class WebPagesInChromium : public ::testing::Test {
     void TearDown() override {
         // Leave the pages before the server goes, so no stream outlives its test.
         if (!browser) return;
+        browser->runBeforePages({});
         browser->closeTabs();
         browser->open("about:blank");
     }
@@ -469,12 +500,12 @@ TEST_F(WebPagesInChromium, TheMeterBridgeMovesWithTheScreenMeters) {
     browser->picture("meters");
 }
 
-// The page, with the browser's shared worker (the pages' shared stream) or, as in a browser
-// without one, with a stream of its own.
+// The page, with the browser's shared worker holding the pages' stream or, as in a browser
+// without one, holding it itself.
 TEST_F(WebPagesInChromium, AnOpenControllerPageSaysItIsCutOffAndComesBackAfterTheAppRestarts) {
     auto bass = app.assign(app.web(), 2, "Bass");
     for (const bool sharedWorker : {true, false}) {
-        SCOPED_TRACE(sharedWorker ? "shared stream" : "a stream of its own");
+        SCOPED_TRACE(sharedWorker ? "a shared worker" : "no shared worker");
         QString hidden;
         if (!sharedWorker) {
             browser->call("Page.enable");
@@ -519,39 +550,178 @@ TEST_F(WebPagesInChromium, AnOpenControllerPageSaysItIsCutOffAndComesBackAfterTh
     }
 }
 
+// How the pages of one browser share a stream: through a shared worker; without one, over a
+// broadcast channel to the page a Web Lock chose; and without locks too (plain HTTP from
+// another device), to the page that spoke first.
+struct Sharing {
+    const char* name;
+    QString before;  // run in each page ahead of its scripts
+};
+const Sharing kSharings[] = {
+    {"a shared worker", ""},
+    {"no shared worker", "delete window.SharedWorker;"},
+    {"no shared worker and no locks",
+     "delete window.SharedWorker; delete Navigator.prototype.locks;"},
+};
+
 TEST_F(WebPagesInChromium, SixPagesInOneBrowserShareOneStreamAndTheControllerStaysQuick) {
     app.assign(app.twister(), 5, "Kick");
     auto bass = app.assign(app.web(), 2, "Bass");
-    std::vector<std::unique_ptr<DevToolsPage>> pages;
-    for (const char* path : {"/", "/panel", "/overlay", "/meters", "/panel?engine=Twister"}) {
-        pages.push_back(browser->newPage(app.url(path)));
-        ASSERT_TRUE(pages.back()) << path;
-    }
-    ASSERT_TRUE(browser->open(app.url("/controller")));
-    ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
-    ASSERT_TRUE(
-        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
-    for (const std::size_t mirror : {1u, 4u}) {
-        EXPECT_TRUE(pages[mirror]->waitFor(
-            "document.querySelector('[data-slot=\"5\"] .label')?.textContent === 'Kick'"));
-    }
-    EXPECT_TRUE(spinUntil([&] { return app.server->streamCount() == 1; }));
+    for (const Sharing& sharing : kSharings) {
+        SCOPED_TRACE(sharing.name);
+        std::vector<std::unique_ptr<DevToolsPage>> pages;
+        for (const char* path : {"/", "/panel", "/overlay", "/meters", "/panel?engine=Twister"}) {
+            pages.push_back(browser->newPage(app.url(path), sharing.before));
+            ASSERT_TRUE(pages.back()) << path;
+        }
+        EXPECT_EQ(pages[0]->evaluate("typeof SharedWorker").toString(),
+                  sharing.before.isEmpty() ? "function" : "undefined");
+        browser->runBeforePages(sharing.before);
+        ASSERT_TRUE(browser->open(app.url("/controller")));
+        ASSERT_TRUE(spinUntil([&] { return app.web().isConnected(); }));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        for (const std::size_t mirror : {1u, 4u}) {
+            EXPECT_TRUE(pages[mirror]->waitFor(
+                "document.querySelector('[data-slot=\"5\"] .label')?.textContent === 'Kick'"));
+        }
+        EXPECT_TRUE(spinUntil([&] { return app.server->streamCount() == 1; }));
 
-    // Each move reaches the engine within 100 ms, however many pages hold the stream.
-    for (const int value : {750, 250, 500}) {
-        bass->clearCalls();
-        QElapsedTimer moved;
-        moved.start();
-        browser->evaluate(moveFader(2, value));
-        EXPECT_TRUE(spinUntil([&] { return reached(bass, value / 1000.0); }, 3000)) << value;
-        EXPECT_LT(moved.elapsed(), 100) << value;
+        // Each move reaches the engine within 100 ms, however many pages hold the stream.
+        std::vector<qint64> times;
+        for (int move = 0; move < 30; ++move) {
+            const int value = 100 + (move * 317) % 800;
+            bass->clearCalls();
+            QElapsedTimer moved;
+            moved.start();
+            browser->evaluate(moveFader(2, value));
+            EXPECT_TRUE(spinUntil([&] { return reached(bass, value / 1000.0); }, 3000)) << value;
+            times.push_back(moved.elapsed());
+            EXPECT_LT(times.back(), 100) << value;
+        }
+        std::sort(times.begin(), times.end());
+        std::cout << "[ figures  ] fader moves with " << sharing.name << ": median "
+                  << times[times.size() / 2] << " ms, worst " << times.back() << " ms\n";
+
+        // The mirrors follow the web controller's moves too (as changes to the bank they hold).
+        browser->evaluate(moveFader(2, 500));
+        EXPECT_TRUE(spinUntil([&] { return reached(bass, 0.5); }));
+        app.devices->setCurrent(app.web());
+        EXPECT_TRUE(pages[1]->waitFor(
+            "document.querySelector('[data-slot=\"2\"] .level-bar > div')?.style.width === "
+            "'50%'"));
+        if (sharing.before.isEmpty()) {
+            pages[1]->picture("panel-beside-five-pages");
+            browser->picture("controller-beside-five-pages");
+        }
+        app.devices->setCurrent(app.twister());
+        browser->runBeforePages({});
+        browser->closeTabs();
+        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 0; }));
     }
-    // The mirrors follow the web controller's moves too (as changes to the bank they hold).
-    app.devices->setCurrent(app.web());
-    EXPECT_TRUE(pages[1]->waitFor(
-        "document.querySelector('[data-slot=\"2\"] .level-bar > div')?.style.width === '50%'"));
-    pages[1]->picture("panel-beside-five-pages");
-    browser->picture("controller-beside-five-pages");
+}
+
+// A browser's stream serves 16 pages: the 17th says why it is empty and fills in once a place
+// frees, whether a page closes or stops answering (its tab frozen, as a discarded one would).
+TEST_F(WebPagesInChromium, TheSeventeenthPageOfABrowserWaitsForAPlaceAndGetsOne) {
+    app.assign(app.twister(), 5, "Kick");
+    const QString full =
+        "(() => { const notice = document.querySelector('.connection-notice');"
+        "return notice !== null && !notice.hidden && notice.textContent.includes("
+        "'Too many Veldrin pages are open in this browser; close one'); })()";
+    const QString filled =
+        "document.querySelector('[data-slot=\"5\"] .label')?.textContent === 'Kick' && "
+        "document.querySelector('.connection-notice:not([hidden])') === null";
+    for (const Sharing& sharing : {kSharings[0], kSharings[1]}) {
+        SCOPED_TRACE(sharing.name);
+        std::vector<std::unique_ptr<DevToolsPage>> pages;
+        for (int page = 0; page < 16; ++page) {
+            pages.push_back(browser->newPage(app.url("/panel"), sharing.before));
+            ASSERT_TRUE(pages.back()) << page;
+        }
+        ASSERT_TRUE(pages.back()->waitFor(filled));
+        browser->runBeforePages(sharing.before);
+        ASSERT_TRUE(browser->open(app.url("/panel")));
+        EXPECT_TRUE(browser->waitFor(full));
+        if (sharing.before.isEmpty()) browser->picture("panel-without-a-place");
+
+        // A page closes: the 17th takes its place.
+        browser->closeTab(*pages[5]);
+        EXPECT_TRUE(browser->waitFor(filled));
+
+        // Another comes and waits; the first page stops answering and loses its place to it.
+        pages[5] = browser->newPage(app.url("/panel"), sharing.before);
+        ASSERT_TRUE(pages[5]);
+        EXPECT_TRUE(pages[5]->waitFor(full));
+        pages[0]->call("Page.setWebLifecycleState", {{"state", "frozen"}});
+        EXPECT_TRUE(pages[5]->waitFor(filled, 30000));
+        EXPECT_TRUE(browser->evaluate(filled).toBool());
+
+        // Thawed, the page waits for a place again; closed, it leaves for good.
+        pages[0]->call("Page.setWebLifecycleState", {{"state", "active"}});
+        EXPECT_TRUE(pages[0]->waitFor(full));
+        browser->runBeforePages({});
+        browser->closeTabs();
+        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 0; }));
+    }
+}
+
+// A command that fails says the connection is lost; the notice goes as soon as the stream is
+// known to be alive, though nothing on the page changes.
+TEST_F(WebPagesInChromium, AFailedCommandsNoticeGoesOnceTheStreamIsKnownToBeAlive) {
+    app.assign(app.web(), 2, "Bass");
+    for (const Sharing& sharing : {kSharings[0], kSharings[1]}) {
+        SCOPED_TRACE(sharing.name);
+        browser->runBeforePages(sharing.before);
+        ASSERT_TRUE(browser->open(app.url("/controller")));
+        ASSERT_TRUE(browser->waitFor(
+            "document.querySelectorAll('.fader .label')[2].textContent === 'Bass'"));
+        browser->evaluate(
+            "window.realFetch = window.fetch;"
+            "window.fetch = () => Promise.reject(new TypeError('Failed to fetch'));");
+        browser->evaluate(moveFader(2, 750));
+        EXPECT_TRUE(browser->waitFor(kNoticeShown));
+        browser->evaluate("window.fetch = window.realFetch;");
+        EXPECT_TRUE(browser->waitFor("!" + kNoticeShown, 3000));
+        EXPECT_FALSE(
+            browser->evaluate("document.body.classList.contains('disconnected')").toBool());
+        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 0; }));
+    }
+}
+
+// With every stream the app serves taken (by other devices' pages), a page says why it is
+// empty and waits, never loading itself again; it fills in once there is room.
+TEST_F(WebPagesInChromium, APageTheAppHasNoRoomForSaysWhyAndWaits) {
+    app.assign(app.web(), 2, "Bass");
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (std::size_t other = 0; other < WebServer::kMaxStreams; ++other) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost("127.0.0.1", static_cast<quint16>(app.server->port()));
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write(QString("GET /events?page=panel&token=%1 HTTP/1.1\r\n"
+                              "Host: localhost:%2\r\n\r\n")
+                          .arg(QString::fromStdString(app.server->token()))
+                          .arg(app.server->port())
+                          .toLatin1());
+        others.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == WebServer::kMaxStreams; }));
+
+    ASSERT_TRUE(browser->open(app.url("/controller")));
+    browser->evaluate("window.stayed = true");
+    EXPECT_TRUE(browser->waitFor(
+        "document.querySelector('.connection-notice:not([hidden])')?.textContent.includes("
+        "'too many pages are open') === true"));
+    browser->picture("controller-no-room");
+
+    others.clear();
+    EXPECT_TRUE(
+        browser->waitFor("document.querySelectorAll('.fader .label')[2].textContent === 'Bass' && "
+                         "document.querySelector('.connection-notice:not([hidden])') === null"));
+    EXPECT_TRUE(browser->evaluate("window.stayed === true").toBool());
 }
 
 // This computer's first address other devices could reach; empty when it has none.
