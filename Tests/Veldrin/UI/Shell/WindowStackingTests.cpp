@@ -308,8 +308,12 @@ TEST(WindowStacking, TheSettingsWindowOpensAboveThePanelWithItsFrameOnTheScreen)
         return app.isUp(settings) && view.activeWindow() == idOf(settings) &&
                view.frame(idOf(settings)).has_value();
     }));
-    EXPECT_TRUE(view.isAbove(idOf(settings), idOf(app.inspector()))) << app.order();
-    EXPECT_TRUE(view.isAbove(idOf(settings), idOf(app.panel()))) << app.order();
+    // The window takes its place above the others once it is active; the window manager
+    // restacks it when it has handled that request, a moment after the activation.
+    EXPECT_TRUE(app.waitUntil([&] {
+        return view.isAbove(idOf(settings), idOf(app.inspector())) &&
+               view.isAbove(idOf(settings), idOf(app.panel()));
+    })) << app.order();
     // Its whole frame, the window manager's decorations included, on the screen at the first
     // opening.
     const auto frame = *view.frame(idOf(settings));
