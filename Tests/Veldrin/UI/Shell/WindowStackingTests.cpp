@@ -135,10 +135,31 @@ struct App {
         return QTest::qWaitFor(condition, kWait);
     }
     // A click of the real pointer on a part of `window` that no other window of the app covers:
-    // the window manager makes it the active window and raises it, as for a person's click.
+    // the window manager makes it the active window and raises it, as for a person's click. A
+    // window still sliding into place may not be where it was a moment ago when the click lands,
+    // so, as a person would, the pointer clicks again on where the window is now.
     bool activate(QWidget* window) const {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const std::optional<QPoint> free = uncoveredPoint(window);
+            if (!free) {
+                ADD_FAILURE() << "no part of the window to click: " << order();
+                return false;
+            }
+            if (!view.click(free->x(), free->y())) return false;
+            // The app hears of it too before it goes on.
+            if (QTest::qWaitFor(
+                    [&] {
+                        return view.activeWindow() == idOf(window) &&
+                               QApplication::activeWindow() == window;
+                    },
+                    kWait / 4)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::optional<QPoint> uncoveredPoint(QWidget* window) const {
         const QRect area = window->frameGeometry().adjusted(6, 6, -6, -6);
-        std::optional<QPoint> free;
         for (const QPoint& at : {area.center(), area.topLeft(), area.topRight(), area.bottomLeft(),
                                  area.bottomRight()}) {
             bool covered = false;
@@ -148,20 +169,9 @@ struct App {
                     covered = true;
                 }
             }
-            if (!covered) {
-                free = at;
-                break;
-            }
+            if (!covered) return at;
         }
-        if (!free) {
-            ADD_FAILURE() << "no part of the window to click: " << order();
-            return false;
-        }
-        if (!view.click(free->x(), free->y())) return false;
-        // The app hears of it too before it goes on.
-        return waitUntil([&] {
-            return view.activeWindow() == idOf(window) && QApplication::activeWindow() == window;
-        });
+        return std::nullopt;
     }
 
     // A double click on a knob's card: the inspector opens on it.
