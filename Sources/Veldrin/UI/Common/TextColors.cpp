@@ -38,6 +38,10 @@ QColor error(const QPalette& palette) {
     return toQt(lookOf(palette).error);
 }
 
+QColor warning(const QPalette& palette) {
+    return toQt(lookOf(palette).warning);
+}
+
 QColor success(const QPalette& palette) {
     return toQt(lookOf(palette).success);
 }

@@ -17,8 +17,9 @@ QColor primary(const QPalette& palette);
 // The palette's window text, fainter: secondary texts, and small print.
 QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
-// An error line, and a line saying something worked.
+// An error line, a warning (a line, a badge, their symbols) and a line saying something worked.
 QColor error(const QPalette& palette);
+QColor warning(const QPalette& palette);
 QColor success(const QPalette& palette);
 
 }  // namespace veldrin::TextColors

@@ -59,10 +59,6 @@ void paintSymbol(QPainter& painter, const std::string& name, const QRectF& r, co
 
 }  // namespace
 
-QColor orange() {
-    return QColor::fromRgbF(1.0f, 0.584f, 0.0f);
-}
-
 QColor secondary(const QWidget* widget) {
     return TextColors::secondary(widget->palette());
 }

@@ -10,8 +10,6 @@ class QWidget;
 
 namespace veldrin::ChooserStyle {
 
-// The system's orange of warnings and error texts.
-QColor orange();
 // Secondary text: captions and placeholders.
 QColor secondary(const QWidget* widget);
 

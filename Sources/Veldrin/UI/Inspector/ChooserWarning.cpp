@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "Veldrin/UI/Common/LookFollower.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 
 namespace veldrin {
@@ -15,11 +16,13 @@ ChooserWarning::ChooserWarning(bool showsTriangle, QWidget* parent)
     layout->setSpacing(3);
     text_->setFont(ChooserStyle::caption2(text_->font()));
     text_->setTextFormat(Qt::PlainText);
-    LookFollower::setTone(text_, LookFollower::fixed(ChooserStyle::orange()));
+    LookFollower::setTone(text_, TextColors::warning);
     const int size = QFontMetrics(text_->font()).ascent();
-    icon_->setPixmap(
-        ChooserStyle::symbol("exclamationmark.triangle.fill", ChooserStyle::orange(), size)
-            .pixmap(size, size));
+    LookFollower::setPixmap(icon_, [size](const QPalette& palette) {
+        return ChooserStyle::symbol("exclamationmark.triangle.fill", TextColors::warning(palette),
+                                    size)
+            .pixmap(size, size);
+    });
     icon_->setVisible(showsTriangle);
     layout->addWidget(icon_);
     layout->addWidget(text_, 1);

@@ -6,8 +6,8 @@ class QLabel;
 
 namespace veldrin {
 
-// An orange line under a chooser: a warning triangle (or none) and a text on one line, in
-// the caption 2 font; hidden while it has no text.
+// A warning under a chooser: a warning triangle (or none) and a text on one line in the look's
+// warning colour, in the caption 2 font; hidden while it has no text.
 class ChooserWarning : public QWidget {
   public:
     explicit ChooserWarning(bool showsTriangle, QWidget* parent = nullptr);

@@ -143,8 +143,7 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     const auto status = section.statusLine();
     status_->setVisible(status.has_value());
     if (status) {
-        const Tone tone = status->isError ? LookFollower::fixed(InspectorStyle::orange())
-                                          : Tone(TextColors::secondary);
+        const Tone tone = status->isError ? Tone(TextColors::warning) : Tone(TextColors::secondary);
         statusText_->setText(qs(status->text));
         InspectorStyle::setTextColor(statusText_, tone);
         const int size = QFontMetrics(statusText_->font()).height() - 2;

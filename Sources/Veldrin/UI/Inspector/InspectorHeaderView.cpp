@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kCloseSize = 18;
 
-// The control as the knob grid draws it, at the header's size and opacity.
+// The control as the knob grid draws it, at the header's size and opacity, with its shape's
+// edge at full strength: the drawing alone barely shows on a dark window.
 class RingPreview : public QWidget {
   public:
     RingPreview() {
@@ -48,7 +49,10 @@ class RingPreview : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(opacity_);
-        ControlPainter(painter, DrawingPalette::from(palette())).paint(view_, QSizeF(size()));
+        const DrawingPalette colors = DrawingPalette::from(palette());
+        ControlPainter(painter, colors).paint(view_, QSizeF(size()));
+        painter.setOpacity(1);
+        ControlPainter(painter, colors).paint(view_.outline(width(), height()));
     }
 
   private:

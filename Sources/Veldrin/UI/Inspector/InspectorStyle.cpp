@@ -60,10 +60,6 @@ QColor accent(const QWidget* widget) {
     return widget->palette().color(QPalette::Highlight);
 }
 
-QColor orange() {
-    return QColor(255, 149, 0);
-}
-
 QColor resolve(const QWidget* widget, const DrawColor& color) {
     return DrawingPalette::from(widget->palette()).resolve(color);
 }

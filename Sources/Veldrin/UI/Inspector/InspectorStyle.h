@@ -31,7 +31,6 @@ QColor primary(const QWidget* widget);
 QColor secondary(const QWidget* widget);
 QColor tertiary(const QWidget* widget);
 QColor accent(const QWidget* widget);
-QColor orange();
 QColor resolve(const QWidget* widget, const DrawColor& color);
 
 // Sets a label's text colour: a tone of the palette it inherits, kept in step with the look, or

@@ -106,7 +106,8 @@ KeyedRows::Made KnobRowsView::make(std::size_t place) {
     return {new QWidget, {}};
 }
 
-// The triangle and the state in orange, then a small button to the party's settings page.
+// The triangle and the state in the warning colour, then a small button to the party's settings
+// page.
 KeyedRows::Made KnobRowsView::makeWarning(const KnobRow& model) {
     auto* line = new QWidget;
     line->setObjectName("warningRow");
@@ -118,12 +119,14 @@ KeyedRows::Made KnobRowsView::makeWarning(const KnobRow& model) {
     text->setFont(ChooserStyle::callout(text->font()));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    InspectorStyle::setTextColor(text, ChooserStyle::orange());
+    InspectorStyle::setTextColor(text, TextColors::warning);
     const int size = QFontMetrics(text->font()).ascent();
     auto* icon = new QLabel;
-    icon->setPixmap(
-        ChooserStyle::symbol("exclamationmark.triangle.fill", ChooserStyle::orange(), size)
-            .pixmap(size, size));
+    LookFollower::setPixmap(icon, [size](const QPalette& palette) {
+        return ChooserStyle::symbol("exclamationmark.triangle.fill", TextColors::warning(palette),
+                                    size)
+            .pixmap(size, size);
+    });
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     auto* button = new QPushButton(qs(model.button));

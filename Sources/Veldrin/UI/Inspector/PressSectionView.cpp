@@ -161,7 +161,7 @@ void PressSectionView::display(const KnobInspector& inspector) {
         footer_->setVisible(note.has_value());
         footer_->setText(qs(note ? note->text : ""));
         if (note && note->isWarning) {
-            InspectorStyle::setTextColor(footer_, InspectorStyle::orange());
+            InspectorStyle::setTextColor(footer_, TextColors::warning);
         } else {
             InspectorStyle::setTextColor(footer_, TextColors::secondary);
         }

@@ -125,7 +125,7 @@ void TwisterSectionView::display(const KnobInspector& inspector) {
     showFooter(section.footer());
 }
 
-// One line per note; a warning in orange after the warning triangle.
+// One line per note; a warning in the warning colour after the warning triangle.
 void TwisterSectionView::showFooter(const std::vector<TwisterSection::FooterLine>& lines) {
     if (lines == shownLines_) return;
     shownLines_ = lines;
@@ -143,9 +143,11 @@ void TwisterSectionView::showFooter(const std::vector<TwisterSection::FooterLine
         rowLayout->setSpacing(5);
         if (line.isWarning) {
             auto* icon = new QLabel;
-            icon->setPixmap(SymbolPainter::icon("exclamationmark.triangle.fill",
-                                                InspectorStyle::orange(), iconSize)
-                                .pixmap(iconSize));
+            LookFollower::setPixmap(icon, [iconSize](const QPalette& palette) {
+                return SymbolPainter::icon("exclamationmark.triangle.fill",
+                                           TextColors::warning(palette), iconSize)
+                    .pixmap(iconSize);
+            });
             rowLayout->addWidget(icon, 0, Qt::AlignTop);
         }
         auto* text = new QLabel(qs(line.text));
@@ -153,7 +155,7 @@ void TwisterSectionView::showFooter(const std::vector<TwisterSection::FooterLine
         text->setFont(caption);
         text->setWordWrap(true);
         if (line.isWarning) {
-            InspectorStyle::setTextColor(text, InspectorStyle::orange());
+            InspectorStyle::setTextColor(text, TextColors::warning);
         } else {
             InspectorStyle::setTextColor(text, TextColors::secondary);
         }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
 
@@ -48,13 +49,15 @@ void AccessibilitySection::hideEvent(QHideEvent* event) {
 void AccessibilitySection::refresh() {
     const bool allowed = *model_.isAllowed();
     text_->setText(allowed ? AccessibilityModel::kAllowed : AccessibilityModel::kNeedsXTest);
-    const QColor color = allowed ? SettingsForm::green() : SettingsForm::orange();
-    SettingsForm::setTextColor(*text_, color);
+    const Tone tone = allowed ? Tone(TextColors::success) : Tone(TextColors::warning);
+    SettingsForm::setTextColor(*text_, tone);
     icon_->setVisible(allowed);
     if (allowed) {
         const int side = text_->fontMetrics().height();
-        icon_->setPixmap(
-            SettingsForm::symbolPixmap("checkmark.circle.fill", color, side, devicePixelRatioF()));
+        LookFollower::setPixmap(icon_, [this, side](const QPalette& palette) {
+            return SettingsForm::symbolPixmap("checkmark.circle.fill", TextColors::success(palette),
+                                              side, devicePixelRatioF());
+        });
     }
 }
 

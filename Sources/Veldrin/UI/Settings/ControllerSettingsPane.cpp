@@ -176,9 +176,9 @@ void ControllerSettingsPane::makeControllerSection(SettingsSection& section) {
     lines->addWidget(trashNote_);
     trashFailureText_ = SettingsForm::captionLabel();
     trashFailureText_->setObjectName("trashFailure");
-    SettingsForm::setTextColor(*trashFailureText_, SettingsForm::orange());
-    trashFailure_ = symbolLine("exclamationmark.triangle.fill",
-                               LookFollower::fixed(SettingsForm::orange()), trashFailureText_);
+    SettingsForm::setTextColor(*trashFailureText_, TextColors::warning);
+    trashFailure_ =
+        symbolLine("exclamationmark.triangle.fill", TextColors::warning, trashFailureText_);
     lines->addWidget(trashFailure_);
     ownDescriptionRow_ = section.addWideRow(block);
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 
 namespace veldrin {
@@ -29,14 +30,14 @@ QSize ExperimentalTag::sizeHint() const {
 void ExperimentalTag::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor orange = SettingsForm::orange();
-    QColor outline = orange;
+    const QColor color = TextColors::warning(palette());
+    QColor outline = color;
     outline.setAlphaF(0.6f);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setPen(QPen(outline, 1));
     painter.drawPath(frame);
-    painter.setPen(orange);
+    painter.setPen(color);
     painter.setFont(font());
     painter.drawText(rect().adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY), Qt::AlignCenter,
                      text_);

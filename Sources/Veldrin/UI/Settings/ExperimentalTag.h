@@ -6,8 +6,9 @@
 namespace veldrin {
 
 // A page's tag beside its title ("Experimental", "In Development"): the text in capitals, 9
-// points semibold with 0.5 points between letters, in orange, 5 points from the sides and 2
-// from top and bottom of an orange outline of 1 point at 60 % opacity, rounded by 3 points.
+// points semibold with 0.5 points between letters, in the look's warning colour, 5 points from
+// the sides and 2 from top and bottom of an outline of that colour, 1 point at 60 % opacity,
+// rounded by 3 points.
 class ExperimentalTag : public QWidget {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
 
@@ -70,7 +71,7 @@ void LPD8HardwareSection::refresh() {
         const auto& row = shown.programs[i];
         programs_[i]->setText(QString::fromStdString(row.value));
         if (row.tone == LPD8ProgramsModel::Tone::warning) {
-            SettingsForm::setTextColor(*programs_[i], SettingsForm::orange());
+            SettingsForm::setTextColor(*programs_[i], TextColors::warning);
         } else {
             SettingsForm::setTextColor(*programs_[i], SettingsForm::secondaryColor);
         }

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
 #include "Veldrin/UI/Settings/SettingsSymbols.h"
@@ -26,10 +27,9 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The system's green and orange, a little brighter in the dark look.
-QColor statusColor(Status status, bool dark) {
-    if (status == Status::allowed) return dark ? QColor(48, 209, 88) : QColor(40, 167, 69);
-    return dark ? QColor(255, 159, 10) : QColor(230, 126, 0);
+// The look's success and warning colours.
+QColor statusColor(Status status, const QPalette& palette) {
+    return status == Status::allowed ? TextColors::success(palette) : TextColors::warning(palette);
 }
 
 QPixmap symbolPixmap(std::string_view symbol, const QColor& color, qreal ratio) {
@@ -131,7 +131,6 @@ void PermissionsSettingsPane::changeEvent(QEvent* event) {
 }
 
 void PermissionsSettingsPane::render() {
-    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
     const auto& shown = *model_->rows();
     for (std::size_t i = 0; i < rows_.size() && i < shown.size(); ++i) {
         const Row& row = rows_[i];
@@ -139,7 +138,7 @@ void PermissionsSettingsPane::render() {
         const auto symbol = PermissionsModel::statusSymbol(status);
         row.status->setVisible(symbol.has_value());
         if (!symbol) continue;
-        const QColor color = statusColor(status, dark);
+        const QColor color = statusColor(status, palette());
         row.symbol->setPixmap(symbolPixmap(*symbol, color, devicePixelRatioF()));
         row.words->setText(qs(PermissionsModel::statusText(status)));
         QPalette palette = row.words->palette();

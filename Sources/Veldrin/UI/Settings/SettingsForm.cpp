@@ -54,10 +54,6 @@ QColor SettingsForm::green() {
     return QColor(40, 175, 75);
 }
 
-QColor SettingsForm::orange() {
-    return QColor(245, 140, 0);
-}
-
 QColor SettingsForm::red() {
     return QColor(220, 50, 40);
 }
@@ -136,10 +132,13 @@ QWidget* SettingsForm::confirmation(QLabel** text) {
     layout->setSpacing(6);
     auto* icon = new QLabel;
     const int side = icon->fontMetrics().height();
-    icon->setPixmap(SettingsIcons::icon("checkmark.circle.fill", green()).pixmap(side, side));
+    LookFollower::setPixmap(icon, [side](const QPalette& palette) {
+        return SettingsIcons::icon("checkmark.circle.fill", TextColors::success(palette))
+            .pixmap(side, side);
+    });
     layout->addWidget(icon, 0, Qt::AlignTop);
     *text = paragraphLabel();
-    setTextColor(**text, green());
+    setTextColor(**text, TextColors::success);
     layout->addWidget(*text, 1);
     return row;
 }
@@ -151,11 +150,13 @@ QWidget* SettingsForm::warningLine(QLabel** text) {
     layout->setSpacing(5);
     *text = paragraphLabel();
     (*text)->setFont(captionFont((*text)->font()));
-    setTextColor(**text, orange());
+    setTextColor(**text, TextColors::warning);
     auto* icon = new QLabel;
     const int side = QFontMetrics((*text)->font()).height();
-    icon->setPixmap(
-        symbolPixmap("exclamationmark.triangle.fill", orange(), side, icon->devicePixelRatioF()));
+    LookFollower::setPixmap(icon, [icon, side](const QPalette& palette) {
+        return symbolPixmap("exclamationmark.triangle.fill", TextColors::warning(palette), side,
+                            icon->devicePixelRatioF());
+    });
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(*text, 1);
     return row;

@@ -42,8 +42,8 @@ class SettingsForm : public QWidget {
 
     // The colour of secondary text: the window's text at the look's reduced opacity.
     static QColor secondaryColor(const QPalette& palette);
+    // A status light's green (a line saying something worked takes the look's success colour).
     static QColor green();
-    static QColor orange();
     static QColor red();
 
     static QFont captionFont(const QFont& base);
@@ -62,7 +62,7 @@ class SettingsForm : public QWidget {
     static QLabel* errorLabel(const QString& text = {});
     // A confirmation: the icon "checkmark.circle.fill" and the text, in green.
     static QWidget* confirmation(QLabel** text);
-    // A failure: the icon "exclamationmark.triangle.fill" and the text, small and in orange.
+    // A failure: the symbol "exclamationmark.triangle.fill" and the text, small, warning-coloured.
     static QWidget* warningLine(QLabel** text);
     // `symbol` drawn `side` points square in `color`, for a label.
     static QPixmap symbolPixmap(std::string_view symbol, const QColor& color, int side,

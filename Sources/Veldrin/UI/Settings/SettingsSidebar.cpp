@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Models/Settings/SettingsModel.h"
 #include "Veldrin/UI/Models/Settings/SidebarModel.h"
 #include "Veldrin/UI/Settings/SettingsSymbols.h"
@@ -36,11 +37,6 @@ QColor mixed(const QColor& base, const QColor& tint, double amount) {
         static_cast<float>(base.redF() * (1 - amount) + tint.redF() * amount),
         static_cast<float>(base.greenF() * (1 - amount) + tint.greenF() * amount),
         static_cast<float>(base.blueF() * (1 - amount) + tint.blueF() * amount));
-}
-
-QColor orange(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(255, 159, 10)
-                                                              : QColor(240, 138, 0);
 }
 
 QFont captionFont(const QFont& base) {
@@ -108,7 +104,9 @@ class SettingsSidebar::Delegate : public QStyledItemDelegate {
         painter->drawText(QRect(titleLeft, option.rect.top(), room, option.rect.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, shown);
         if (experimental) {
-            SettingsSymbols::paint(*painter, "flask", flaskRect(option, shown), orange(palette));
+            // On the highlight it takes the highlighted text's colour, as the icon does.
+            const QColor flask = selected && active ? text : TextColors::warning(palette);
+            SettingsSymbols::paint(*painter, "flask", flaskRect(option, shown), flask);
         }
         painter->restore();
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 
 namespace veldrin {
@@ -34,7 +35,7 @@ class StatusLine::Dot : public QWidget {
             case StatusDot::green:
                 return SettingsForm::green();
             case StatusDot::orange:
-                return SettingsForm::orange();
+                return TextColors::warning(palette());
             case StatusDot::off:
                 break;
         }

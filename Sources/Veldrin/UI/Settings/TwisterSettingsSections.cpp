@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/BrightnessSlider.h"
 #include "Veldrin/UI/Settings/ChannelPicker.h"
 #include "Veldrin/UI/Settings/LastMessageText.h"
@@ -60,8 +61,8 @@ QWidget* itemsWidget(std::initializer_list<QWidget*> items) {
     return content;
 }
 
-// One problem: the warning symbol in yellow, then the knob it concerns (when it concerns one)
-// over the problem's text.
+// One problem: the warning symbol in the look's warning colour, then the knob it concerns (when it
+// concerns one) over the problem's text.
 QWidget* problemRow(const Model::Problem& problem, const QFont& base) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -69,8 +70,10 @@ QWidget* problemRow(const Model::Problem& problem, const QFont& base) {
     line->setSpacing(8);
     auto* icon = new QLabel;
     const int side = QFontMetrics(base).height();
-    icon->setPixmap(SettingsIcons::icon("exclamationmark.triangle.fill", QColor(250, 200, 20))
-                        .pixmap(side, side));
+    LookFollower::setPixmap(icon, [side](const QPalette& palette) {
+        return SettingsIcons::icon("exclamationmark.triangle.fill", TextColors::warning(palette))
+            .pixmap(side, side);
+    });
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

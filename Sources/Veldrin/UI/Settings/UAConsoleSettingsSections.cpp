@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/ChooserSpinner.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
 #include "Veldrin/UI/Settings/SettingsSection.h"
@@ -92,7 +93,7 @@ void UAConsoleSettingsSections::buildConnectionSection() {
 void UAConsoleSettingsSections::buildImportSection() {
     errorText_ = SettingsForm::paragraphLabel();
     errorText_->setObjectName("importError");
-    SettingsForm::setTextColor(*errorText_, SettingsForm::orange());
+    SettingsForm::setTextColor(*errorText_, TextColors::warning);
     errorRow_ = import_->addWideRow(errorText_);
 
     noteText_ = SettingsForm::secondaryLabel();

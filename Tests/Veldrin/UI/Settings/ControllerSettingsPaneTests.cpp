@@ -23,6 +23,7 @@
 #include "Support/FakeLPD8.h"
 #include "Support/FakeMidiSystem.h"
 #include "Support/NamedWidgets.h"
+#include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Settings/BrightnessSlider.h"
 #include "Veldrin/UI/Settings/ControllerSettingsPane.h"
 #include "Veldrin/UI/Settings/SettingsForm.h"
@@ -252,8 +253,8 @@ TEST_F(ControllerSettingsPaneTest, AnLPD8ShowsItsProgramsAndTheirToggles) {
     EXPECT_EQ(text(*page, "program4"), "\u2013");
     EXPECT_EQ(text(*page, "status"), "The LPD8 didn't answer (is it plugged in?)");
     EXPECT_TRUE(namedChild<QPushButton>(*page, "makeMomentary")->isEnabled());
-    EXPECT_EQ(namedChild<QLabel>(*page, "program2")->palette().color(QPalette::WindowText),
-              SettingsForm::orange());
+    const QLabel& toggles = *namedChild<QLabel>(*page, "program2");
+    EXPECT_EQ(toggles.palette().color(QPalette::WindowText), TextColors::warning(page->palette()));
 }
 
 TEST_F(ControllerSettingsPaneTest, ANameBeingEditedStaysWithItsSetupWhenTheListChanges) {

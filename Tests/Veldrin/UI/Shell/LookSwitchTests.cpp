@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "Support/RecordingTarget.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/KnobInspectorView.h"
+#include "Veldrin/UI/LookContrast.h"
 #include "Veldrin/UI/Models/Common/ColorContrast.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/ControlAttention.h"
@@ -43,137 +45,12 @@
 namespace veldrin::test::look_switch_tests {
 namespace {
 
-// --- Measuring what a person sees ---
-
-Color8 toColor8(const QColor& color) {
-    return {color.red(), color.green(), color.blue(), color.alphaF()};
-}
-
-// The colour a widget's text is painted in, with the opacity of any fading effect on the way
-// to its window; nothing for a widget that shows no text.
-std::optional<QColor> textColor(const QWidget& widget) {
-    auto colorOf = [&widget](QPalette::ColorRole role) { return widget.palette().color(role); };
-    std::optional<QColor> color;
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        if (!label->text().trimmed().isEmpty()) color = colorOf(label->foregroundRole());
-    } else if (const auto* box = qobject_cast<const QComboBox*>(&widget)) {
-        // An editable box's text is its line edit's, measured as such.
-        if (!box->isEditable() && !box->currentText().isEmpty())
-            color = colorOf(QPalette::ButtonText);
-    } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        if (!button->text().trimmed().isEmpty()) {
-            const bool besideWindow =
-                qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
-            // The app's segmented buttons (style sheets) show the chosen one in the highlight.
-            const bool chosenSegment =
-                button->isChecked() && !besideWindow && button->testAttribute(Qt::WA_StyleSheet);
-            color = colorOf(chosenSegment  ? QPalette::HighlightedText
-                            : besideWindow ? QPalette::WindowText
-                                           : QPalette::ButtonText);
-        }
-    } else if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        if (!field->text().isEmpty()) {
-            color = colorOf(QPalette::Text);
-        } else if (!field->placeholderText().isEmpty()) {
-            color = colorOf(QPalette::PlaceholderText);
-        }
-    } else if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget)) {
-        if (!edit->toPlainText().isEmpty()) color = colorOf(QPalette::Text);
-    }
-    if (!color) return std::nullopt;
-    double opacity = color->alphaF();
-    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
-        if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect())) {
-            if (fade->isEnabled()) opacity *= fade->opacity();
-        }
-        if (w->isWindow()) break;
-    }
-    color->setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
-// What the text is drawn on: the most common colour of the widget's visible part in the
-// window's picture (translucent pixels over `desktop`).
-QColor background(const QImage& window, const QRect& area, const QColor& desktop) {
-    std::map<int, std::vector<QColor>> byLightness;
-    const QRect inside = area.intersected(window.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor pixel = window.pixelColor(x, y);
-            const double a = pixel.alphaF();
-            const QColor seen = QColor::fromRgbF(
-                static_cast<float>(pixel.redF() * a + desktop.redF() * (1 - a)),
-                static_cast<float>(pixel.greenF() * a + desktop.greenF() * (1 - a)),
-                static_cast<float>(pixel.blueF() * a + desktop.blueF() * (1 - a)));
-            byLightness[seen.lightness() / 4].push_back(seen);
-        }
-    }
-    const std::vector<QColor>* most = nullptr;
-    for (const auto& [bucket, colors] : byLightness) {
-        if (!most || colors.size() > most->size()) most = &colors;
-    }
-    if (!most) return desktop;
-    double r = 0, g = 0, b = 0;
-    for (const QColor& c : *most) {
-        r += c.redF();
-        g += c.greenF();
-        b += c.blueF();
-    }
-    const auto n = static_cast<double>(most->size());
-    return QColor::fromRgbF(static_cast<float>(r / n), static_cast<float>(g / n),
-                            static_cast<float>(b / n));
-}
-
-std::string describe(const QWidget& widget) {
-    QString text;
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) text = label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) text = button->text();
-    if (const auto* box = qobject_cast<const QComboBox*>(&widget)) text = box->currentText();
-    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        text = field->text().isEmpty() ? field->placeholderText() : field->text();
-    }
-    std::ostringstream out;
-    out << widget.metaObject()->className() << " '" << widget.objectName().toStdString() << "' \""
-        << text.left(40).toStdString() << "\"";
-    return out.str();
-}
-
-// Every visible, enabled text in `window`, measured on what it is drawn on: the lines that read
-// below 4.5:1. Text that is disabled is left out, as the guidelines leave it out.
-std::vector<std::string> unreadableTexts(QWidget& window) {
-    QApplication::processEvents();
-    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const qreal scale = picture.devicePixelRatio();
-    std::vector<std::string> failures;
-    int measured = 0;
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&window) || !widget->isEnabled()) continue;
-        const QRegion shown = widget->visibleRegion();
-        if (shown.isEmpty()) continue;
-        const auto color = textColor(*widget);
-        if (!color) continue;
-        ++measured;
-        const QRect area(widget->mapTo(&window, shown.boundingRect().topLeft()) * scale,
-                         shown.boundingRect().size() * scale);
-        for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
-            const QColor behind = background(picture, area, desktop);
-            const double ratio = ColorContrast::ratio(toColor8(*color), toColor8(behind));
-            if (ratio >= ColorContrast::kTextMinimum) continue;
-            std::ostringstream line;
-            line << describe(*widget) << ": " << color->name(QColor::HexArgb).toStdString()
-                 << " on " << behind.name().toStdString() << " reads at " << ratio << ":1";
-            failures.push_back(line.str());
-            break;
-        }
-    }
-    EXPECT_GT(measured, 10) << "texts found in " << window.objectName().toStdString();
-    return failures;
-}
+using namespace look_contrast;
 
 // --- The two windows ---
 
 // The inspector of a knob that turns the system volume, with the real target rows and press
-// section.
+// section; or of the first control of `layout` with `config`.
 struct Inspector {
     EngineFixture f;
     ControlEngine& engine;
@@ -184,8 +61,12 @@ struct Inspector {
     LabelSources labels;
     std::unique_ptr<KnobInspectorView> view;
 
-    Inspector()
-        : engine(makeEngine()),
+    explicit Inspector(const AppConfig& config = configWith(0,
+                                                            [](EncoderMapping& m) {
+                                                                m.kind = TargetKind::systemVolume;
+                                                            }),
+                       ControllerLayout layout = ControllerLayout::twister())
+        : engine(makeEngine(config, std::move(layout))),
           panel(f.defaults, std::nullopt),
           selection(f.defaults, std::nullopt) {
         view = std::make_unique<KnobInspectorView>(KnobInspectorView::Setup{
@@ -197,12 +78,15 @@ struct Inspector {
         selection.setKnob(0);
         settle();
     }
-    ControlEngine& makeEngine() {
+    ControlEngine& makeEngine(const AppConfig& config, ControllerLayout layout) {
         f.targets.make = [](const EncoderMapping&) {
             return std::make_shared<RecordingReportingTarget>();
         };
-        return f.make(configWith(0, [](EncoderMapping& m) { m.kind = TargetKind::systemVolume; }),
-                      true, ControllerLayout::twister());
+        return f.make(config, true, std::move(layout));
+    }
+    // The target of control `id` as it was built last.
+    RecordingReportingTarget& target(int id) const {
+        return *f.targets.last<RecordingReportingTarget>(id);
     }
     void settle() {
         f.scheduler.advance(1.0);
@@ -281,6 +165,131 @@ TEST(LiveLookSwitch, EveryTextOfTheInspectorAndTheSettingsWindowReadsAfterEachSw
                 savePicture(settings.window(),
                             QString::fromStdString("settings-appearance-switched-to-" + look));
             }
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+// The look given by the applier as the Appearance page gives it.
+void applyLook(AppearanceApplier& applier, bool dark) {
+    applier.apply(dark ? AppAppearance::dark : AppAppearance::light);
+    ASSERT_EQ(applier.isDark(), dark);
+    QApplication::processEvents();
+}
+
+std::string lookName(bool dark) {
+    return dark ? "dark" : "light";
+}
+
+// An inspector for every kind of target, each reporting a problem in its status line ("Choose
+// an app", as Other Apps says before an app is chosen) besides the warnings of its own rows:
+// every text reads at 4.5:1 in the look the inspector was made in and after a switch to the
+// other one, the warnings included.
+TEST(LiveLookSwitch, EveryTargetKindsStatusLineAndWarningsReadInBothLooks) {
+    const QPalette before = QApplication::palette();
+    FakeDesktopColorScheme desktop;
+    AppearanceApplier applier(desktop);
+    for (const bool startsDark : {false, true}) {
+        applyLook(applier, startsDark);
+        Inspector inspector;
+        for (const auto& entry : EnumTable<TargetKind>::entries) {
+            if (entry.value == TargetKind::none) continue;
+            inspector.f.assign(0, entry.value);
+            inspector.settle();
+            if (auto target = inspector.f.targets.last<RecordingReportingTarget>(0)) {
+                target->fireStatus(TargetStatus::error("Choose an app"));
+            }
+            inspector.settle();
+            const std::string kind(entry.raw);
+            EXPECT_EQ(unreadableTexts(*inspector.view), std::vector<std::string>{})
+                << kind << " at a start in " << lookName(startsDark);
+            applyLook(applier, !startsDark);
+            inspector.settle();
+            EXPECT_EQ(unreadableTexts(*inspector.view), std::vector<std::string>{})
+                << kind << " switched to " << lookName(!startsDark);
+            if (entry.value == TargetKind::appLink) {
+                savePicture(*inspector.view, QString::fromStdString("inspector-other-apps-" +
+                                                                    lookName(!startsDark)));
+            }
+            applyLook(applier, startsDark);
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+// One bank of each kind of control the header previews (a knob with a ring, a plain knob, an
+// endless knob, a fader and a pad), first turning the system volume, then free.
+ControllerLayout previewLayout() {
+    ControllerLayout layout;
+    layout.deviceName = "Preview Box";
+    layout.shortName = "Previews";
+    layout.bankCount = 1;
+    layout.controlsPerBank = 10;
+    layout.columns = 5;
+    const std::vector<ControlKind> kinds{ControlKind::knobWithRing, ControlKind::knob,
+                                         ControlKind::endlessKnob, ControlKind::fader,
+                                         ControlKind::pad};
+    layout.controlKinds = kinds;
+    layout.controlKinds.insert(layout.controlKinds.end(), kinds.begin(), kinds.end());
+    layout.configKey = "VeldrinCore.config.previews.v1";
+    return layout;
+}
+
+// The header's preview of each kind of control, assigned (at half its level) and free, shows
+// the control's shape at 3:1 or better against the window around it, in both looks, at a start
+// and after a switch: across its middle, and for a fader in the empty track above the handle.
+TEST(LiveLookSwitch, TheHeaderPreviewShowsEveryControlsShapeInBothLooks) {
+    const QPalette before = QApplication::palette();
+    FakeDesktopColorScheme desktop;
+    AppearanceApplier applier(desktop);
+    AppConfig config;
+    for (int id = 0; id < 5; ++id) {
+        EncoderMapping mapping = config.mapping(id);
+        mapping.kind = TargetKind::systemVolume;
+        config.setMapping(mapping);
+    }
+    const char* kindNames[] = {"ring knob", "plain knob", "endless knob", "fader", "pad"};
+    for (const bool startsDark : {false, true}) {
+        applyLook(applier, startsDark);
+        Inspector inspector(config, previewLayout());
+        for (int id = 0; id < 5; ++id) inspector.target(id).fireExternalChange(0.5);
+        inspector.settle();
+        for (const bool dark : {startsDark, !startsDark}) {
+            if (dark != startsDark) {
+                applyLook(applier, dark);
+                inspector.settle();
+            }
+            const std::string when = dark == startsDark ? "at a start in " + lookName(dark)
+                                                        : "switched to " + lookName(dark);
+            QWidget* header = inspector.view->findChild<QWidget*>("inspectorHeader");
+            ASSERT_NE(header, nullptr);
+            QImage sheet(header->width(), header->height() * 10, QImage::Format_ARGB32);
+            sheet.fill(Qt::transparent);
+            QPainter sheetPainter(&sheet);
+            for (int id = 0; id < 10; ++id) {
+                inspector.selection.setKnob(id);
+                inspector.settle();
+                const QImage picture =
+                    inspector.view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                const QWidget* preview = inspector.view->findChild<QWidget*>("ringPreview");
+                ASSERT_NE(preview, nullptr);
+                const qreal scale = picture.devicePixelRatio();
+                const QRect area(preview->mapTo(inspector.view.get(), QPoint(0, 0)) * scale,
+                                 preview->size() * scale);
+                const bool fader = id % 5 == 3;
+                const int y = fader ? area.top() + static_cast<int>(7 * scale) : area.center().y();
+                EXPECT_GE(edgeContrast(picture, area, y), 3.0)
+                    << kindNames[id % 5] << (id < 5 ? ", assigned, " : ", free, ") << when;
+                sheetPainter.drawImage(
+                    QPoint(0, id * header->height()),
+                    picture.copy(QRect(header->mapTo(inspector.view.get(), QPoint(0, 0)) * scale,
+                                       header->size() * scale)));
+            }
+            sheetPainter.end();
+            QDir().mkpath(VELDRIN_UI_SNAPSHOT_DIR);
+            sheet.save(QString::fromStdString(
+                std::string(VELDRIN_UI_SNAPSHOT_DIR) + "/inspector-previews-" +
+                (dark == startsDark ? "start-" : "switched-to-") + lookName(dark) + ".png"));
         }
     }
     QApplication::setPalette(before);

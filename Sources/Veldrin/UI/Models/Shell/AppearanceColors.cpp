@@ -58,6 +58,8 @@ const AppearanceColors& AppearanceColors::lightLook() {
         .secondaryOpacity = 0.7,
         .tertiaryOpacity = 0.65,
         .error = rgb(190, 30, 30),
+        // A burnt orange: the usual bright orange reads at 2:1 on a light window.
+        .warning = rgb(155, 60, 0),
         .success = rgb(28, 118, 42),
     };
     return colors;
@@ -88,8 +90,10 @@ const AppearanceColors& AppearanceColors::darkLook() {
         .disabledText = Color8::gray(128),
         .secondaryOpacity = 0.75,
         .tertiaryOpacity = 0.6,
-        // Light red and green: the usual ones are too dark on a dark window.
-        .error = rgb(255, 150, 140),
+        // Light red and green: the usual ones are too dark on a dark window. The red reads also
+        // on the lightest shade of a button's face ("Unassign").
+        .error = rgb(255, 180, 170),
+        .warning = rgb(255, 159, 10),
         .success = rgb(48, 209, 88),
     };
     return colors;

@@ -34,7 +34,8 @@ struct AppearanceColors {
     // The app's own texts.
     double secondaryOpacity = 1;  // secondary texts: the window text at this opacity
     double tertiaryOpacity = 1;   // fainter small print (About)
-    Color8 error;                 // an error line (the controller's MIDI error)
+    Color8 error;                 // an error line (the controller's MIDI error), "Unassign"
+    Color8 warning;               // a warning line or a badge ("Couldn't start…")
     Color8 success;               // "connected", "Allowed"
 
     // What the dashboard draws its texts on.

@@ -53,6 +53,8 @@ TEST(AppearanceColors, EveryTextReadsAtLevelAAInBothLooks) {
         add("visited link", c.linkVisited, "window", c.window);
         add("success", c.success, "window", c.window);
         add("error", c.error, "window", c.window);
+        add("warning", c.warning, "window", c.window);
+        add("warning", c.warning, "settings section", c.base);
         add("field text", c.text, "field", c.base);
         add("placeholder", c.secondary(), "field", c.base);
         add("link", c.link, "field", c.base);
@@ -75,6 +77,10 @@ TEST(AppearanceColors, EveryTextReadsAtLevelAAInBothLooks) {
             add("title", c.windowText, "panel" + on, panel);
             add("connection line", c.secondary(), "panel" + on, panel);
             add("MIDI error", c.error, "panel" + on, panel);
+            // The inspector: warnings on its background and in its sections' boxes.
+            add("warning", c.warning, "panel" + on, panel);
+            add("warning", c.warning, "inspector section" + on,
+                over(c.windowText.at(0.045), panel));
             add("bank number", c.secondary(), "bank pill" + on, pill);
             add("label", c.resolve(DrawColor::primary()), "card" + on, cardFill);
             add("free label, number", c.resolve(DrawColor::secondary()), "card" + on, cardFill);
