@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookPixmap.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
@@ -104,9 +105,10 @@ void ControlSectionView::display(const KnobInspector& inspector) {
         auto* text = locked_->findChild<QLabel*>("lockedText");
         text->setText(qs(note->text));
         InspectorStyle::setTextColor(text, TextColors::secondary);
-        LookFollower::setPixmap(lockIcon_, [symbol = note->symbol, iconSize](const QPalette& p) {
-            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
-        });
+        LookPixmap::set(lockIcon_, QStringLiteral("%1 %2").arg(qs(note->symbol)).arg(iconSize),
+                        [symbol = note->symbol, iconSize](const QPalette& p) {
+                            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
+                        });
         locked_->setToolTip(qs(note->help));
     }
 
@@ -148,10 +150,15 @@ void ControlSectionView::display(const KnobInspector& inspector) {
         statusText_->setText(qs(status->text));
         InspectorStyle::setTextColor(statusText_, tone);
         const int size = QFontMetrics(statusText_->font()).height() - 2;
-        LookFollower::setPixmap(statusIcon_,
-                                [symbol = status->symbol, tone, size](const QPalette& p) {
-                                    return symbolPixmap(symbol.c_str(), tone(p), size);
-                                });
+        // Drawn again only when the symbol, its tone or its size changes.
+        LookPixmap::set(statusIcon_,
+                        QStringLiteral("%1 %2 %3")
+                            .arg(qs(status->symbol))
+                            .arg(tone(LookFollower::inherited(statusIcon_)).rgba())
+                            .arg(size),
+                        [symbol = status->symbol, tone, size](const QPalette& p) {
+                            return symbolPixmap(symbol.c_str(), tone(p), size);
+                        });
     }
     const auto hint = section.shiftHint();
     shiftHint_->setVisible(hint.has_value());
