@@ -100,7 +100,12 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     const auto note = section.lockedNote();
     locked_->setVisible(note.has_value());
     kindRow_->setVisible(!note);
-    if (targetRows_) targetRows_->setVisible(!note);
+    // The rows give way to a locked control's note. Otherwise they stay as they are, so that
+    // rows that hide themselves (a kind without rows) aren't shown and hidden again on every
+    // refresh, which would lay the whole form out and paint it anew.
+    if (targetRows_ && note) targetRows_->setVisible(false);
+    if (targetRows_ && !note && rowsHiddenByNote_) targetRows_->setVisible(true);
+    rowsHiddenByNote_ = note.has_value();
     if (note) {
         auto* text = locked_->findChild<QLabel*>("lockedText");
         text->setText(qs(note->text));

@@ -248,8 +248,13 @@ TEST(KnobInspectorView, AValueChangeRedrawsOnlyThePreviewAndTheLineThatReadsIt) 
     }
     Inspected x(config, ControllerLayout::twister(),
                 makeInspectorSlots(std::make_shared<InspectorRowsSetup>()));
+    // Past the refresh and the paints it asks for.
+    const auto settleAndPaint = [&x] {
+        x.settle();
+        QTest::qWait(50);
+    };
     x.select(0, 0);
-    x.settle();
+    settleAndPaint();
     AppearanceStripView& strip = *x.header().strip();
     auto* pencil = x.header().findChild<QLabel*>("pencil");
     ASSERT_NE(pencil, nullptr);
@@ -264,13 +269,13 @@ TEST(KnobInspectorView, AValueChangeRedrawsOnlyThePreviewAndTheLineThatReadsIt) 
 
     PaintedWidgets another(*x.view);
     x.target(1)->fireExternalChange(0.7);
-    x.settle();
+    settleAndPaint();
     EXPECT_EQ(another.painted, std::vector<QWidget*>{}) << "another control's value";
 
     PaintedWidgets own(*x.view);
     const QString line = x.header().subtitle()->text();
     x.target(0)->fireExternalChange(0.3);
-    x.settle();
+    settleAndPaint();
     EXPECT_NE(x.header().subtitle()->text(), line);
     EXPECT_TRUE(own.wasPainted(x.header().preview()));
     EXPECT_TRUE(own.wasPainted(x.header().subtitle()));
@@ -282,12 +287,13 @@ TEST(KnobInspectorView, AValueChangeRedrawsOnlyThePreviewAndTheLineThatReadsIt) 
         EXPECT_FALSE(own.wasPaintedWithin(still)) << still->objectName().toStdString();
     EXPECT_EQ(drawnIcons(), before);
 
-    // A switch of look draws them again, in the new look's colours.
+    // A switch of look draws the swatches' outlines and the pencil again, in the new look's
+    // colours (the icon is the theme's, the same in both).
     const QPalette original = QApplication::palette();
     QApplication::setPalette(AppearanceApplier::darkPalette());
-    x.settle();
+    settleAndPaint();
     const auto after = drawnIcons();
-    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << i;
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << i;
     QApplication::setPalette(original);
 }
 
