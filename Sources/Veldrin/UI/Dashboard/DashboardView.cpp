@@ -344,6 +344,7 @@ void DashboardView::setEngine(ControlEngine& engine) {
     engineSubscriptions_.clear();
     model_->endBankNameEdit();
     engine_ = &engine;
+    forgetShown();
     makeModel();
     observeEngine();
     // An open Auto Map popover belongs to the earlier controller; an open request stays and
@@ -560,7 +561,7 @@ void DashboardView::observeEngine() {
             [this](const auto&) { uaBanner_->refresh(); }));
     }
     // Values, texts and the LED test: the grid repaints, the header checks the test button.
-    to.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
+    to.push_back(engine.changed.connect([this] { scheduleRefresh(true); }));
 }
 
 void DashboardView::observe() {
@@ -582,32 +583,49 @@ void DashboardView::observe() {
     }
 }
 
-void DashboardView::scheduleRefresh() {
+void DashboardView::scheduleRefresh(bool onlyStateChanged) {
+    if (!onlyStateChanged) fullRefreshPending_ = true;
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (refreshPending_) refresh();
+        if (!refreshPending_) return;
+        if (fullRefreshPending_) {
+            refresh();
+        } else {
+            refreshPending_ = false;
+            refreshHeader();
+        }
     });
 }
 
 void DashboardView::refresh() {
     refreshPending_ = false;
+    fullRefreshPending_ = false;
     refreshHeader();
     refreshBankBar();
     refreshGrid();
     refreshAutoMap();
 }
 
+void DashboardView::forgetShown() {
+    shownHeader_.reset();
+    shownBankBar_.reset();
+}
+
 void DashboardView::refreshHeader() {
     using Title = DashboardModel::Title;
-    const auto header = model_->header();
+    ShownHeader shown{model_->header(), model_->connectionLine(),
+                      s_.scenesTooltip ? s_.scenesTooltip() : std::string(kScenesHelp)};
+    // A value moving on the controller changes nothing here: nothing is set again.
+    if (shown == shownHeader_) return;
+    const auto& header = shown.header;
     title_->setVisible(header.title != Title::deviceMenu);
     title_->setText(qs(header.titleText));
     deviceMenu_->setVisible(header.title == Title::deviceMenu);
     deviceMenu_->setTitle(header.titleText);
     titleColumn_->layout()->setContentsMargins(static_cast<int>(header.titleIndent), 0, 0, 0);
 
-    const auto line = model_->connectionLine();
+    const auto& line = shown.line;
     static_cast<Dot*>(connectionDot_)
         ->setColor(line.isConnected ? QColor(52, 199, 89) : withAlpha(secondary(this), 0.5));
     connectionText_->setText(qs(line.text));
@@ -618,17 +636,20 @@ void DashboardView::refreshHeader() {
     midiError_->setText(qs(line.midiError.value_or("")));
 
     stopLEDTest_->setVisible(header.showsStopLEDTest);
-    for (auto* button : iconButtons_) button->setVisible(false);
-    for (const auto& shown : header.buttons) {
-        auto* button = iconButtons_[static_cast<std::size_t>(shown.button)];
-        button->display(shown.symbol, shown.isOn, shown.help);
-        button->setVisible(true);
+    std::vector<bool> visible(iconButtons_.size(), false);
+    for (const auto& entry : header.buttons) {
+        const auto index = static_cast<std::size_t>(entry.button);
+        iconButtons_[index]->display(entry.symbol, entry.isOn, entry.help);
+        visible[index] = true;
     }
-    scenesMenu_->setToolTip(qs(s_.scenesTooltip ? s_.scenesTooltip() : kScenesHelp));
+    for (std::size_t i = 0; i < iconButtons_.size(); ++i) iconButtons_[i]->setVisible(visible[i]);
+    scenesMenu_->setToolTip(qs(shown.scenesTooltip));
+    shownHeader_ = std::move(shown);
 }
 
 void DashboardView::refreshBankBar() {
-    const auto bar = model_->bankBar();
+    auto bar = model_->bankBar();
+    if (bar == shownBankBar_ && bankName_->text() == qs(bar.fieldText)) return;
     while (pills_.size() > bar.pills.size()) {
         delete pills_.back();
         pills_.pop_back();
@@ -652,6 +673,7 @@ void DashboardView::refreshBankBar() {
     bankName_->setPlaceholderText(qs(bar.placeholder));
     LookFollower::setTone(bankName_, TextColors::secondary, {QPalette::PlaceholderText});
     LookFollower::setTone(bankName_, TextColors::primary, {QPalette::Text});
+    shownBankBar_ = std::move(bar);
 }
 
 void DashboardView::refreshGrid() {
@@ -669,11 +691,10 @@ void DashboardView::refreshGrid() {
                                     s_.reloadShortcuts, s_.flagAttention});
         grid_->setObjectName("knobGrid");
         gridHolder_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
-    } else {
-        grid_->updateGeometry();
-        grid_->update();
     }
     gridModel_->showsScreenMeters = AppearancePreferences::screenMeters(s_.defaults);
+    // Only what changed is drawn again; a new size or layout lays the grid out anew.
+    grid_->repaintChanged();
 }
 
 void DashboardView::refreshAutoMap() {
@@ -729,7 +750,10 @@ bool DashboardView::event(QEvent* event) {
     // The layout has settled on a new ideal size: the window fits itself to it.
     if (event->type() == QEvent::LayoutRequest) reportSize();
     // The secondary colours are taken from the palette.
-    if (event->type() == QEvent::PaletteChange) scheduleRefresh();
+    if (event->type() == QEvent::PaletteChange) {
+        forgetShown();
+        scheduleRefresh();
+    }
     return handled;
 }
 

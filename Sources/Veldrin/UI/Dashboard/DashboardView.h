@@ -129,18 +129,33 @@ class DashboardView : public QWidget {
     void observe();
     void observeEngine();
     void makeModel();
-    void scheduleRefresh();
+    // Refreshes everything soon; `onlyStateChanged`: only the engine's per-control state
+    // changed (values, texts, meters, the LED test), which the grid follows by itself, so only
+    // the header is looked at.
+    void scheduleRefresh(bool onlyStateChanged = false);
     void refreshHeader();
     void refreshBankBar();
     void refreshGrid();
     void refreshAutoMap();
     void reportSize();
+    // Forgets what the header and the bank bar show, so the next refresh sets everything again
+    // (the look changed, or another controller is shown).
+    void forgetShown();
+
+    // What the header shows: set again only when it changes.
+    struct ShownHeader {
+        DashboardModel::Header header;
+        DashboardModel::ConnectionLine line;
+        std::string scenesTooltip;
+        bool operator==(const ShownHeader&) const = default;
+    };
 
     Setup s_;
     ControlEngine* engine_;
     std::unique_ptr<DashboardModel> model_;
     std::shared_ptr<GridHover> hover_;
     bool refreshPending_ = false;
+    bool fullRefreshPending_ = false;
 
     QWidget* background_ = nullptr;
     QWidget* outline_ = nullptr;
@@ -169,6 +184,8 @@ class DashboardView : public QWidget {
     std::vector<QObject*> zoomShortcuts_;
     std::vector<Connection> subscriptions_;
     std::vector<Connection> engineSubscriptions_;
+    std::optional<ShownHeader> shownHeader_;
+    std::optional<DashboardModel::BankBar> shownBankBar_;
 };
 
 }  // namespace veldrin

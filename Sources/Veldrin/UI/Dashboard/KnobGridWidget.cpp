@@ -7,8 +7,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 
@@ -101,6 +103,40 @@ struct KnobGridWidget::Icons {
     ThemeIconAvailability availability;
     MutedIcon muted{availability};
     KnobIcons catalog{availability};
+
+    // The label rows' icons as drawn, by icon, muted variant, colour and pixel ratio: each is
+    // drawn once and kept until the look changes (the colour names the look; the cache is
+    // also emptied then).
+    struct Key {
+        std::string icon;
+        bool isMuted = false;
+        QRgb color = 0;
+        double ratio = 1;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::map<Key, QPixmap> labelIcons;
+
+    QPixmap drawLabelIcon(const std::string& icon, bool isMuted, const QColor& color,
+                          double ratio) {
+        QIcon image;
+        if (isMuted) image = MutedIconImage::image(muted, icon, kMutedPointSize, color);
+        if (image.isNull())
+            image = KnobIcon::text(workspace, icon, static_cast<int>(kIconSize), color);
+        const int side = static_cast<int>(kIconSize);
+        return image.isNull() ? QPixmap() : image.pixmap(QSize(side, side), ratio);
+    }
+
+    QPixmap labelIcon(const std::string& icon, bool isMuted, const QColor& color, double ratio) {
+        // An application's icon is kept where it is looked up, once the application is found.
+        if (KnobIcons::appID(icon)) return drawLabelIcon(icon, isMuted, color, ratio);
+        Key key{icon, isMuted, color.rgba(), ratio};
+        if (const auto found = labelIcons.find(key); found != labelIcons.end())
+            return found->second;
+        // Many looks and icons over a long run: the cache starts again rather than grow.
+        if (labelIcons.size() >= 256) labelIcons.clear();
+        QPixmap pixmap = drawLabelIcon(icon, isMuted, color, ratio);
+        return labelIcons.emplace(std::move(key), std::move(pixmap)).first->second;
+    }
 };
 
 KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
@@ -115,7 +151,7 @@ KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
     fadeTimer_.setInterval(16);
     connect(&fadeTimer_, &QTimer::timeout, this, [this] {
         const double now = clock_();
-        update();
+        repaintChanged();
         if (std::all_of(fades_.begin(), fades_.end(),
                         [now](const auto& entry) { return entry.second.isSettled(now); }))
             fadeTimer_.stop();
@@ -125,7 +161,7 @@ KnobGridWidget::KnobGridWidget(Services services, QWidget* parent)
     touchConnection_ = s_.engine.touchedSlot().changed.connect(
         [this](const std::optional<int>& slot) { touchMoved(slot); });
     redraws_ = s_.model.observe([this] {
-        update();
+        repaintChanged();
         announceSelection();
     });
     announcedKnob_ = s_.model.selectedKnob();
@@ -149,7 +185,7 @@ void KnobGridWidget::touchMoved(std::optional<int> slot) {
     if (slot) fades_[*slot].set(true, now);
     touchedSlot_ = slot;
     fadeTimer_.start();
-    update();
+    repaintChanged();
 }
 
 void KnobGridWidget::announceSelection() {
@@ -222,7 +258,7 @@ std::vector<KnobCardModel::AccessibilityAction> KnobGridWidget::accessibilityAct
 void KnobGridWidget::runCommand(int knob, KnobCardModel::Command command) {
     KnobCardModel::perform(command, s_.engine, cardModel(knob).mapping().id, s_.clipboard,
                            [this, knob] { s_.model.edit(knob); });
-    update();
+    repaintChanged();
 }
 
 std::optional<QRectF> KnobGridWidget::infoBarRect() const {
@@ -403,16 +439,78 @@ void KnobGridWidget::recordFrames() {
     }
 }
 
-void KnobGridWidget::paintEvent(QPaintEvent*) {
+QRectF KnobGridWidget::reachOf(const Placed& placed) {
+    if (!placed.spec.face) return placed.rect.adjusted(-1, -1, 1, 1);
+    // The outline 3 outside (2 wide), the badge 5 above and right, a label under a knob a
+    // little wider than its place, and the glow of lit lights.
+    const double margin = 10 + 0.05 * placed.rect.width();
+    return placed.rect.adjusted(-margin, -margin, margin, margin);
+}
+
+KnobGridWidget::ShownGrid KnobGridWidget::shownNow() const {
+    ShownGrid grid;
+    grid.face = s_.model.faceLayout();
+    auto shownCard = [this](const Placed& placed) {
+        Shown shown;
+        shown.reach = reachOf(placed);
+        shown.card = s_.model.card(placed.knob, placed.spec);
+        shown.isHovered = hoveredID_ == shown.card->mapping().id;
+        shown.touch = placed.spec.isInfoBar ? 0 : touchStrength(placed.knob);
+        return shown;
+    };
+    for (const auto& placed : placedCards()) grid.pieces.push_back(shownCard(placed));
+    if (const auto bar = infoBarRect()) {
+        KnobGridModel::CardSpec spec;
+        spec.isInfoBar = true;
+        grid.pieces.push_back(shownCard({s_.model.selectedKnob(), *bar, spec}));
+    }
+    if (grid.face) {
+        for (std::size_t i = 0; i < grid.face->screens.size(); ++i) {
+            Shown shown;
+            shown.reach = toQt(grid.face->screens[i]).adjusted(-1, -1, 1, 1);
+            shown.screen = s_.model.faceScreen(static_cast<int>(i));
+            grid.pieces.push_back(std::move(shown));
+        }
+    }
+    return grid;
+}
+
+void KnobGridWidget::repaintChanged() {
+    ShownGrid now = shownNow();
+    const bool sameLayout =
+        shown_ && shown_->face == now.face && shown_->pieces.size() == now.pieces.size() &&
+        std::equal(now.pieces.begin(), now.pieces.end(), shown_->pieces.begin(),
+                   [](const Shown& a, const Shown& b) { return a.reach == b.reach; });
+    if (!sameLayout) {
+        updateGeometry();
+        update();
+    } else {
+        for (std::size_t i = 0; i < now.pieces.size(); ++i) {
+            if (now.pieces[i] == shown_->pieces[i]) continue;
+            update(now.pieces[i].reach.toAlignedRect());
+        }
+    }
+    shown_ = std::move(now);
+}
+
+void KnobGridWidget::paintEvent(QPaintEvent* event) {
+    // Only what reaches into the region asked for is drawn; the rest of the grid stays as it
+    // was painted.
+    const QRegion& region = event->region();
+    auto isDirty = [&region](const QRectF& reach) {
+        return region.intersects(reach.toAlignedRect());
+    };
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto face = s_.model.faceLayout();
     if (face) {
-        paintFace(painter, *face);
+        paintFace(painter, *face, region);
         s_.model.recordDrawnFace(face->width, face->height);
     }
-    for (const auto& placed : placedCards()) paintCard(painter, placed);
-    if (const auto bar = infoBarRect()) {
+    for (const auto& placed : placedCards()) {
+        if (isDirty(reachOf(placed))) paintCard(painter, placed);
+    }
+    if (const auto bar = infoBarRect(); bar && isDirty(bar->adjusted(-1, -1, 1, 1))) {
         KnobGridModel::CardSpec spec;
         spec.isInfoBar = true;
         paintCard(painter, {s_.model.selectedKnob(), *bar, spec});
@@ -420,7 +518,8 @@ void KnobGridWidget::paintEvent(QPaintEvent*) {
     recordFrames();
 }
 
-void KnobGridWidget::paintFace(QPainter& painter, const KnobGridModel::FaceLayout& face) const {
+void KnobGridWidget::paintFace(QPainter& painter, const KnobGridModel::FaceLayout& face,
+                               const QRegion& region) const {
     const DrawingPalette palette = DrawingPalette::from(this->palette());
     ControlPainter draw(painter, palette);
     Mark body;
@@ -433,6 +532,7 @@ void KnobGridWidget::paintFace(QPainter& painter, const KnobGridModel::FaceLayou
     for (std::size_t i = 0; i < face.screens.size(); ++i) {
         const GridRect& r = face.screens[i];
         if (r.width <= 0 || r.height <= 0) continue;
+        if (!region.intersects(toQt(r).adjusted(-1, -1, 1, 1).toAlignedRect())) continue;
         painter.save();
         painter.translate(r.x, r.y);
         ControlPainter(painter, palette)
@@ -516,13 +616,9 @@ void KnobGridWidget::paintLabelRow(QPainter& painter, const KnobCardModel& card,
     const QFontMetricsF metrics(font);
     const QColor textColor =
         palette.resolve(row.isEmphasized ? DrawColor::primary() : DrawColor::secondary());
-    QIcon icon;
-    if (row.icon && row.isMuted) {
-        icon = MutedIconImage::image(icons_->muted, *row.icon, kMutedPointSize, textColor);
-    }
-    if (row.icon && icon.isNull()) {
-        icon = KnobIcon::text(icons_->workspace, *row.icon, static_cast<int>(kIconSize), textColor);
-    }
+    const QPixmap icon =
+        row.icon ? icons_->labelIcon(*row.icon, row.isMuted, textColor, devicePixelRatioF())
+                 : QPixmap();
     const double iconWidth =
         icon.isNull() ? 0 : kIconSize + metrics.horizontalAdvance(QStringLiteral(" "));
     const double chevronWidth = row.showsChevron ? 3 + 8 : 0;
@@ -533,7 +629,11 @@ void KnobGridWidget::paintLabelRow(QPainter& painter, const KnobCardModel& card,
     const double middle = rect.center().y();
     painter.save();
     if (!icon.isNull()) {
-        icon.paint(&painter, QRectF(x, middle - kIconSize / 2, kIconSize, kIconSize).toRect());
+        // Centred in its box, as an icon paints itself.
+        const QRect box = QRectF(x, middle - kIconSize / 2, kIconSize, kIconSize).toRect();
+        painter.drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                               icon.deviceIndependentSize().toSize(), box),
+                           icon);
         x += iconWidth;
     }
     painter.setFont(font);
@@ -780,6 +880,9 @@ void KnobGridWidget::paintInfoBar(QPainter& painter, const KnobCardModel& card,
 // --- Pointer and keys ---
 
 bool KnobGridWidget::event(QEvent* event) {
+    // A new look draws the icons anew.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        icons_->labelIcons.clear();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString tip = toolTipAt(help->pos());
@@ -801,7 +904,7 @@ void KnobGridWidget::mousePressEvent(QMouseEvent* event) {
         for (const auto& button : face->bankButtons) {
             if (!toQt(button.frame).contains(point)) continue;
             s_.model.selectBank(button.bank);
-            update();
+            repaintChanged();
             return;
         }
     }
@@ -815,7 +918,7 @@ void KnobGridWidget::mousePressEvent(QMouseEvent* event) {
         if (!icon) return false;
         KnobCardModel::perform(icon->command, s_.engine, id, s_.clipboard,
                                [this, knob = placed->knob] { s_.model.edit(knob); });
-        update();
+        repaintChanged();
         return true;
     };
     if (placed->spec.isInfoBar) {
@@ -920,14 +1023,14 @@ void KnobGridWidget::mouseMoveEvent(QMouseEvent* event) {
         if (hoveredID_) s_.hover.pointerLeft(*hoveredID_);
         if (id) s_.hover.pointerEntered(*id);
         hoveredID_ = id;
-        update();
+        repaintChanged();
     }
     QWidget::mouseMoveEvent(event);
 }
 
 void KnobGridWidget::leaveEvent(QEvent* event) {
     if (hoveredID_) s_.hover.pointerLeft(*std::exchange(hoveredID_, std::nullopt));
-    update();
+    repaintChanged();
     QWidget::leaveEvent(event);
 }
 
@@ -959,7 +1062,7 @@ void KnobGridWidget::keyPressEvent(QKeyEvent* event) {
     }
     if (key &&
         s_.model.keyPressed(*key, event->isAutoRepeat()) == KnobGridModel::KeyResult::handled) {
-        update();
+        repaintChanged();
         return;
     }
     event->ignore();
@@ -973,7 +1076,7 @@ void KnobGridWidget::watchTargets() {
             {s_.reloadShortcuts, [this, knob = placed.knob] { s_.model.edit(knob); },
              s_.flagAttention});
     }
-    update();
+    repaintChanged();
 }
 
 }  // namespace veldrin

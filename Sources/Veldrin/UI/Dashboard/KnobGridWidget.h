@@ -72,6 +72,11 @@ class KnobGridWidget : public QWidget {
     // How strongly the card of `knob` shows the touch border now: 0 … 1.
     double touchStrength(int knob) const;
 
+    // Repaints what changed since the last call: a card, face screen or info bar whose drawing
+    // changed repaints only where it is drawn; another layout (bank, zoom, card size)
+    // repaints the whole grid.
+    void repaintChanged();
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -104,6 +109,24 @@ class KnobGridWidget : public QWidget {
         QRectF labelRow;
     };
     struct Icons;
+    // What one card, info bar or face screen showed when the grid last compared, and where
+    // its drawing reaches.
+    struct Shown {
+        QRectF reach;
+        std::optional<KnobCardModel> card;
+        std::optional<KnobScreenView> screen;
+        bool isHovered = false;
+        double touch = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    struct ShownGrid {
+        std::optional<KnobGridModel::FaceLayout> face;
+        std::vector<Shown> pieces;
+    };
+    ShownGrid shownNow() const;
+    // Where the drawing of a card reaches: a face control's outline and badge stand outside
+    // its place.
+    static QRectF reachOf(const Placed& placed);
 
     std::vector<Placed> placedCards() const;
     std::optional<Placed> cardAt(QPointF point) const;
@@ -121,7 +144,8 @@ class KnobGridWidget : public QWidget {
     void paintInfoBar(QPainter& painter, const KnobCardModel& card, const QRectF& rect) const;
     void paintLabelRow(QPainter& painter, const KnobCardModel& card, const QRectF& rect,
                        double maxWidth) const;
-    void paintFace(QPainter& painter, const KnobGridModel::FaceLayout& face) const;
+    void paintFace(QPainter& painter, const KnobGridModel::FaceLayout& face,
+                   const QRegion& region) const;
 
     void recordFrames();
     void watchTargets();
@@ -144,6 +168,7 @@ class KnobGridWidget : public QWidget {
     QElapsedTimer elapsed_;
     std::function<double()> clock_;
     QTimer fadeTimer_;
+    std::optional<ShownGrid> shown_;
 };
 
 }  // namespace veldrin

@@ -35,6 +35,7 @@ AppearanceStripView::AppearanceStripView(InspectorObjects& objects, QWidget* par
     connect(on_->menu(), &QMenu::aboutToShow, this, [this] { fillColorMenu(Color::on); });
     // Its icons and texts are drawn in the look's colours: drawn again when the look changes.
     LookFollower::follow(this, QStringLiteral("display"), [this] {
+        shown_.reset();
         if (displayed_) display(KnobInspector(o_.engine, id_));
     });
 }
@@ -64,7 +65,10 @@ void AppearanceStripView::display(const KnobInspector& inspector) {
     const QColor secondary = InspectorStyle::secondary(parentWidget() ? parentWidget() : this);
     const int iconSize = static_cast<int>(AppearanceStrip::kAppIconSize);
 
-    const auto label = strip.iconLabel();
+    Shown shown{strip.iconLabel(), strip.colorMenu(Color::off), strip.colorMenu(Color::on),
+                secondary.rgba()};
+    if (shown == shown_) return;
+    const auto& label = shown.label;
     QIcon image = KnobIcon::text(o_.engine.services().workspace, label.icon, iconSize, secondary);
     if (image.isNull())
         image = SymbolPainter::icon(AppearanceStrip::kNoIconSymbol, secondary, iconSize);
@@ -76,7 +80,7 @@ void AppearanceStripView::display(const KnobInspector& inspector) {
 
     const int swatch = static_cast<int>(AppearanceStrip::kSwatchSize);
     for (const Color which : {Color::off, Color::on}) {
-        const auto menu = strip.colorMenu(which);
+        const auto& menu = which == Color::off ? shown.off : shown.on;
         QToolButton* button = colorButton(which);
         button->setIcon(TwisterSwatchRenderer::icon(menu.value, swatch, secondary));
         button->setIconSize(QSize(swatch, swatch));
@@ -86,6 +90,7 @@ void AppearanceStripView::display(const KnobInspector& inspector) {
         palette.setColor(QPalette::ButtonText, secondary);
         button->setPalette(palette);
     }
+    shown_ = std::move(shown);
 }
 
 void AppearanceStripView::fillIconMenu() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "Veldrin/UI/Models/Inspector/AppearanceStrip.h"
 
@@ -31,9 +33,19 @@ class AppearanceStripView : public QWidget {
     void fillIconMenu();
     void fillColorMenu(AppearanceStrip::Color which);
 
+    // What the buttons show: their icons and swatches are drawn again only when it changes.
+    struct Shown {
+        AppearanceStrip::IconLabel label;
+        AppearanceStrip::ColorMenu off;
+        AppearanceStrip::ColorMenu on;
+        QRgb secondary = 0;
+        bool operator==(const Shown&) const = default;
+    };
+
     InspectorObjects& o_;
     std::int64_t id_ = 0;
     bool displayed_ = false;
+    std::optional<Shown> shown_;
     QToolButton* icon_;
     QToolButton* off_;
     QToolButton* on_;

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Veldrin/UI/Common/LookPixmap.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
@@ -99,14 +100,20 @@ void ControlSectionView::display(const KnobInspector& inspector) {
     const auto note = section.lockedNote();
     locked_->setVisible(note.has_value());
     kindRow_->setVisible(!note);
-    if (targetRows_) targetRows_->setVisible(!note);
+    // The rows give way to a locked control's note. Otherwise they stay as they are, so that
+    // rows that hide themselves (a kind without rows) aren't shown and hidden again on every
+    // refresh, which would lay the whole form out and paint it anew.
+    if (targetRows_ && note) targetRows_->setVisible(false);
+    if (targetRows_ && !note && rowsHiddenByNote_) targetRows_->setVisible(true);
+    rowsHiddenByNote_ = note.has_value();
     if (note) {
         auto* text = locked_->findChild<QLabel*>("lockedText");
         text->setText(qs(note->text));
         InspectorStyle::setTextColor(text, TextColors::secondary);
-        LookFollower::setPixmap(lockIcon_, [symbol = note->symbol, iconSize](const QPalette& p) {
-            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
-        });
+        LookPixmap::set(lockIcon_, QStringLiteral("%1 %2").arg(qs(note->symbol)).arg(iconSize),
+                        [symbol = note->symbol, iconSize](const QPalette& p) {
+                            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
+                        });
         locked_->setToolTip(qs(note->help));
     }
 
@@ -147,10 +154,15 @@ void ControlSectionView::display(const KnobInspector& inspector) {
         statusText_->setText(qs(status->text));
         InspectorStyle::setTextColor(statusText_, tone);
         const int size = QFontMetrics(statusText_->font()).height() - 2;
-        LookFollower::setPixmap(statusIcon_,
-                                [symbol = status->symbol, tone, size](const QPalette& p) {
-                                    return symbolPixmap(symbol.c_str(), tone(p), size);
-                                });
+        // Drawn again only when the symbol, its tone or its size changes.
+        LookPixmap::set(statusIcon_,
+                        QStringLiteral("%1 %2 %3")
+                            .arg(qs(status->symbol))
+                            .arg(tone(LookFollower::inherited(statusIcon_)).rgba())
+                            .arg(size),
+                        [symbol = status->symbol, tone, size](const QPalette& p) {
+                            return symbolPixmap(symbol.c_str(), tone(p), size);
+                        });
     }
     const auto hint = section.shiftHint();
     shiftHint_->setVisible(hint.has_value());

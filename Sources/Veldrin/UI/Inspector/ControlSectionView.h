@@ -43,6 +43,8 @@ class ControlSectionView : public FormSection {
     QWidget* kindRow_;
     QComboBox* kinds_;
     InspectorSlot* targetRows_;
+    // The rows were hidden for a locked control's note (rather than by themselves).
+    bool rowsHiddenByNote_ = false;
     QWidget* panRow_;
     QComboBox* pan_;
     QWidget* status_;

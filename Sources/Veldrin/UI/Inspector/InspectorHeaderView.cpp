@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Veldrin/UI/Common/ControlPainter.h"
+#include "Veldrin/UI/Common/LookPixmap.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/AppearanceStripView.h"
@@ -142,6 +143,7 @@ class ShiftButton : public QAbstractButton {
         setCursor(Qt::PointingHandCursor);
     }
     void display(const InspectorHeader::ShiftButton& button) {
+        if (button == button_) return;
         button_ = button;
         setToolTip(qs(button.help));
         setAccessibleName(qs(button.accessibilityLabel));
@@ -262,19 +264,27 @@ void InspectorHeaderView::display(const KnobInspector& inspector) {
     static_cast<RingPreview*>(preview_)->display(header.preview());
 
     const auto field = header.nameField();
+    bool nameChanged = false;
     {
         const QSignalBlocker blocker(name_);
-        if (name_->text() != qs(field.name)) name_->setText(qs(field.name));
-        name_->setPlaceholderText(qs(field.prompt));
+        if (name_->text() != qs(field.name)) {
+            name_->setText(qs(field.name));
+            nameChanged = true;
+        }
+        if (name_->placeholderText() != qs(field.prompt)) {
+            name_->setPlaceholderText(qs(field.prompt));
+            nameChanged = true;
+        }
     }
     LookFollower::setTone(name_, TextColors::primary, {QPalette::Text});
     LookFollower::setTone(
         name_, field.isEmphasized ? Tone(TextColors::primary) : Tone(TextColors::secondary),
         {QPalette::PlaceholderText});
-    name_->updateGeometry();
+    // The field is as wide as its text: laid out again only when that changed.
+    if (nameChanged) name_->updateGeometry();
     nameRow_->setToolTip(qs(field.help));
     const int pencil = QFontMetrics(InspectorStyle::caption(this)).height() - 3;
-    LookFollower::setPixmap(pencil_, [pencil](const QPalette& p) {
+    LookPixmap::set(pencil_, QString::number(pencil), [pencil](const QPalette& p) {
         return SymbolPainter::icon("pencil", InspectorStyle::withAlpha(TextColors::primary(p), 0.3),
                                    pencil)
             .pixmap(pencil);

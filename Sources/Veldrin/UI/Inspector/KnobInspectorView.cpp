@@ -133,7 +133,8 @@ void KnobInspectorView::observe() {
     // Rows and menus list the controller's setups and scenes.
     subscriptions_.push_back(engine.setups().setupList().changed.connect(later));
     subscriptions_.push_back(engine.scenes().snapshots().changed.connect(later));
-    subscriptions_.push_back(engine.changed.connect([this] { scheduleRefresh(); }));
+    // Another control's value moving changes nothing here.
+    subscriptions_.push_back(engine.changed.connect([this] { scheduleRefresh(true); }));
     subscriptions_.push_back(s_.selection.bank().changed.connect(later));
     subscriptions_.push_back(s_.selection.knob().changed.connect(later));
     subscriptions_.push_back(s_.selection.editsShift().changed.connect(later));
@@ -142,16 +143,30 @@ void KnobInspectorView::observe() {
     subscriptions_.push_back(s_.panel.isInspectorOnScreen.changed.connect(later));
 }
 
-void KnobInspectorView::scheduleRefresh() {
+void KnobInspectorView::scheduleRefresh(bool onlyStateChanged) {
+    if (!onlyStateChanged) fullRefreshPending_ = true;
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (refreshPending_) refresh();
+        if (!refreshPending_) return;
+        if (!fullRefreshPending_ && shownState() == refreshedState_) {
+            refreshPending_ = false;
+            return;
+        }
+        refresh();
     });
+}
+
+std::optional<KnobCardInputs> KnobInspectorView::shownState() const {
+    const auto id = InspectorPanel::editedLayerID(s_.engine, s_.selection);
+    if (!id) return std::nullopt;
+    return KnobCardInputs::read(s_.engine, static_cast<int>(*id), {true, true});
 }
 
 void KnobInspectorView::refresh() {
     refreshPending_ = false;
+    fullRefreshPending_ = false;
+    refreshedState_ = shownState();
     layerID_ = InspectorPanel::editedLayerID(s_.engine, s_.selection);
     // A controller without a control to select has nothing to edit: an empty panel.
     for (QWidget* part : {headerRow_, static_cast<QWidget*>(form_), footerRow_}) {

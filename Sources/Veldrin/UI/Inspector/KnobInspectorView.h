@@ -8,6 +8,7 @@
 
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
+#include "Veldrin/UI/Models/Dashboard/KnobCardInputs.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
 class QScrollArea;
@@ -68,7 +69,11 @@ class KnobInspectorView : public QWidget {
 
   private:
     void observe();
-    void scheduleRefresh();
+    // Reads everything again soon; `onlyStateChanged`: only the engine's per-control state
+    // changed (values, texts, meters), which matters here only where it is the edited layer's.
+    void scheduleRefresh(bool onlyStateChanged = false);
+    // The edited layer's state as the engine has it now; none without a layer to edit.
+    std::optional<KnobCardInputs> shownState() const;
 
     Setup s_;
     std::unique_ptr<IconAvailability> ownIcons_;
@@ -76,6 +81,9 @@ class KnobInspectorView : public QWidget {
     std::unique_ptr<InspectorObjects> objects_;
     std::optional<std::int64_t> layerID_;
     bool refreshPending_ = false;
+    bool fullRefreshPending_ = false;
+    // The edited layer's state at the last refresh.
+    std::optional<KnobCardInputs> refreshedState_;
 
     QWidget* background_ = nullptr;
     QWidget* border_ = nullptr;

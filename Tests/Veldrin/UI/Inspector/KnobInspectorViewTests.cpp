@@ -27,6 +27,7 @@
 #include "Veldrin/UI/Inspector/FormSection.h"
 #include "Veldrin/UI/Inspector/InspectorFooterView.h"
 #include "Veldrin/UI/Inspector/InspectorHeaderView.h"
+#include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/NumberFieldWidget.h"
 #include "Veldrin/UI/Inspector/TwisterSectionView.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
@@ -207,6 +208,93 @@ TEST(KnobInspectorView, TheHeaderNamesTheControlAndSwitchesItsLayer) {
     QTest::mouseClick(x.header().closeButton(), Qt::LeftButton);
     EXPECT_FALSE(*x.panel.showInspector);
     EXPECT_EQ(x.f.defaults.boolValue(x.panel.inspectorKey()), false);
+}
+
+// Which widgets of a window are painted.
+class PaintedWidgets : public QObject {
+  public:
+    explicit PaintedWidgets(QWidget& window) {
+        window.installEventFilter(this);
+        for (QWidget* widget : window.findChildren<QWidget*>()) widget->installEventFilter(this);
+    }
+    std::vector<QWidget*> painted;
+    bool wasPainted(const QWidget* widget) const {
+        return std::find(painted.begin(), painted.end(), widget) != painted.end();
+    }
+    // Whether `widget` or anything inside it was painted.
+    bool wasPaintedWithin(const QWidget* widget) const {
+        return std::any_of(painted.begin(), painted.end(), [widget](const QWidget* w) {
+            return w == widget || widget->isAncestorOf(w);
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted.push_back(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+// A value moving on the inspected control redraws the header's preview and the line that
+// reads the value, nothing more: the strip's icon and swatches, the pencil, the name, the form
+// and the footer are neither drawn nor set again. Another control's value redraws nothing.
+TEST(KnobInspectorView, AValueChangeRedrawsOnlyThePreviewAndTheLineThatReadsIt) {
+    AppConfig config;
+    for (const std::int64_t id : {0, 1}) {
+        config = withMapping(config, id, [](EncoderMapping& m) {
+            m.kind = TargetKind::systemVolume;
+            m.offColor = 20;
+        });
+    }
+    Inspected x(config, ControllerLayout::twister(),
+                makeInspectorSlots(std::make_shared<InspectorRowsSetup>()));
+    // Past the refresh and the paints it asks for.
+    const auto settleAndPaint = [&x] {
+        x.settle();
+        QTest::qWait(50);
+    };
+    x.select(0, 0);
+    settleAndPaint();
+    AppearanceStripView& strip = *x.header().strip();
+    auto* pencil = x.header().findChild<QLabel*>("pencil");
+    ASSERT_NE(pencil, nullptr);
+    const auto drawnIcons = [&] {
+        return std::vector<qint64>{
+            strip.iconButton()->icon().cacheKey(),
+            strip.colorButton(AppearanceStrip::Color::off)->icon().cacheKey(),
+            strip.colorButton(AppearanceStrip::Color::on)->icon().cacheKey(),
+            pencil->pixmap().cacheKey()};
+    };
+    const auto before = drawnIcons();
+
+    PaintedWidgets another(*x.view);
+    x.target(1)->fireExternalChange(0.7);
+    settleAndPaint();
+    EXPECT_EQ(another.painted, std::vector<QWidget*>{}) << "another control's value";
+
+    PaintedWidgets own(*x.view);
+    const QString line = x.header().subtitle()->text();
+    x.target(0)->fireExternalChange(0.3);
+    settleAndPaint();
+    EXPECT_NE(x.header().subtitle()->text(), line);
+    EXPECT_TRUE(own.wasPainted(x.header().preview()));
+    EXPECT_TRUE(own.wasPainted(x.header().subtitle()));
+    for (const QWidget* still :
+         {static_cast<const QWidget*>(&strip), static_cast<const QWidget*>(pencil),
+          static_cast<const QWidget*>(x.header().nameField()),
+          static_cast<const QWidget*>(x.header().shiftButton()),
+          static_cast<const QWidget*>(x.view->form()), static_cast<const QWidget*>(&x.footer())})
+        EXPECT_FALSE(own.wasPaintedWithin(still)) << still->objectName().toStdString();
+    EXPECT_EQ(drawnIcons(), before);
+
+    // A switch of look draws the swatches' outlines and the pencil again, in the new look's
+    // colours (the icon is the theme's, the same in both).
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(AppearanceApplier::darkPalette());
+    settleAndPaint();
+    const auto after = drawnIcons();
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << i;
+    QApplication::setPalette(original);
 }
 
 TEST(KnobInspectorView, ANameGoesToTheLayerShownWhenTypingBegan) {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/FaceBoxLayout.h"
+#include "Support/RecordingTarget.h"
 #include "Veldrin/UI/Models/Common/ColorContrast.h"
 #include "Veldrin/UI/Models/Common/LabelSources.h"
 #include "Veldrin/UI/Models/Dashboard/FaceZoom.h"
@@ -595,6 +598,170 @@ TEST(KnobGridWidget, FreeControlsKeepTheirShapeOnTheFaceInBothLooks) {
         picture(bank.widget,
                 dark ? "knob-grid-twister-free-dark.png" : "knob-grid-twister-free-light.png");
     }
+    QApplication::setPalette(original);
+}
+
+// --- What a change repaints ---
+
+// Collects the region of every paint event a widget receives.
+class PaintSpy : public QObject {
+  public:
+    explicit PaintSpy(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+    void clear() {
+        painted = {};
+        paints = 0;
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// What the window shows now (its backing store), against the widget drawn afresh: a card
+// left stale after a partial repaint shows as a difference. With `picture`, what the window
+// shows is saved for a look by eye.
+void expectNothingStale(QWidget& widget, const std::string& what, const char* picture = nullptr) {
+    QApplication::processEvents();
+    const QImage shown =
+        widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture) {
+        QDir().mkpath(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR));
+        shown.save(QStringLiteral(VELDRIN_UI_SNAPSHOT_DIR "/") + picture);
+    }
+    ASSERT_EQ(shown.size(), fresh.size()) << what;
+    EXPECT_TRUE(shown == fresh) << what << ": the window shows something not drawn afresh";
+}
+
+AppConfig sixteenAssigned() {
+    std::vector<EncoderMapping> mappings;
+    for (int id = 0; id < 16; ++id) mappings.push_back(mappingOf(id, TargetKind::systemVolume));
+    return configOf(mappings);
+}
+
+// A value, a state or a text of one control changes (as its target reports it, or as the hand
+// turns it): only that control's card is painted again, and the window then shows what a
+// fresh drawing of the whole grid shows.
+TEST(KnobGridWidget, AChangeRepaintsOnlyTheCardItChanges) {
+    Shown x(sixteenAssigned());
+    double now = 10;
+    x.widget.setClock([&now] { return now; });
+    x.f.scheduler.advance(1.0);
+    QApplication::processEvents();
+    PaintSpy spy(x.widget);
+    const auto target = [&x](int id) { return x.f.targets.last<test::RecordingTarget>(id); };
+    struct Case {
+        const char* name;
+        int knob;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a reported value", 5, [&] { target(5)->fireExternalChange(0.8); }},
+        {"another reported value", 5, [&] { target(5)->fireExternalChange(0.2); }},
+        {"the switch state", 9, [&] { target(9)->fireIndicator(true); }},
+        {"a status", 12, [&] { target(12)->fireStatus(TargetStatus::error("Not found")); }},
+        {"a turn, its touch border included", 7,
+         [&] {
+             x.f.driver->send(ControllerEvent::Turned{7, 100});
+             now += 1;
+         }},
+        {"the touch border fading off", 7,
+         [&] {
+             x.f.scheduler.advance(1.0);
+             now += 0.2;
+         }},
+    };
+    for (const auto& c : cases) {
+        spy.clear();
+        c.change();
+        x.f.scheduler.advance(0.05);
+        QTest::qWait(40);  // the fade's frames come every 16 ms
+        const QRect card = x.widget.cardRect(c.knob)->adjusted(-1, -1, 1, 1).toAlignedRect();
+        EXPECT_GT(spy.paints, 0) << c.name;
+        EXPECT_FALSE(spy.painted.isEmpty()) << c.name;
+        EXPECT_EQ(spy.painted.subtracted(card), QRegion())
+            << c.name << ": painted " << spy.painted.boundingRect().width() << " × "
+            << spy.painted.boundingRect().height() << " at " << spy.painted.boundingRect().x()
+            << ", " << spy.painted.boundingRect().y();
+        expectNothingStale(x.widget, c.name);
+    }
+    expectNothingStale(x.widget, "after every change", "knob-grid-after-changes.png");
+
+    // Nothing changed: nothing is painted.
+    now += 1;
+    QTest::qWait(40);
+    spy.clear();
+    x.engine.scheduleUIRefresh();
+    x.f.scheduler.advance(0.05);
+    QApplication::processEvents();
+    EXPECT_EQ(spy.paints, 0);
+}
+
+// On a face the changed control repaints with its outline and badge, a screen with its value,
+// and the info bar of the selected control with its value text, each where it is drawn.
+TEST(KnobGridWidget, AChangeOnAFaceRepaintsItsControlAndTheInfoBarOfTheSelectedOne) {
+    Shown x(
+        configOf({mappingOf(0, TargetKind::systemVolume), mappingOf(3, TargetKind::systemVolume),
+                  mappingOf(1, TargetKind::systemVolume)}),
+        faceLayout());
+    x.selection.setKnob(3);
+    x.f.scheduler.advance(1.0);
+    QTest::qWait(40);
+    PaintSpy spy(x.widget);
+    const auto target = [&x](int id) { return x.f.targets.last<test::RecordingTarget>(id); };
+
+    target(1)->fireExternalChange(0.7);
+    x.f.scheduler.advance(0.05);
+    QApplication::processEvents();
+    EXPECT_FALSE(spy.painted.intersects(x.widget.infoBarRect()->toAlignedRect()));
+    EXPECT_TRUE(spy.painted.intersects(x.widget.cardRect(1)->toAlignedRect()));
+    EXPECT_FALSE(spy.painted.intersects(x.widget.cardRect(3)->toAlignedRect()));
+    expectNothingStale(x.widget, "another control's value");
+
+    spy.clear();
+    target(3)->fireExternalChange(0.3);
+    x.f.scheduler.advance(0.05);
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.painted.intersects(x.widget.infoBarRect()->toAlignedRect()));
+    EXPECT_TRUE(spy.painted.intersects(x.widget.cardRect(3)->toAlignedRect()));
+    EXPECT_FALSE(spy.painted.intersects(x.widget.cardRect(0)->toAlignedRect()));
+    expectNothingStale(x.widget, "the selected control's value",
+                       "knob-grid-face-after-changes.png");
+}
+
+// The cards keep their icons between paints; a switch of look draws every card again with
+// icons in the new look's colours, exactly as a grid made in that look draws them.
+TEST(KnobGridWidget, ALookSwitchRedrawsEveryCardAndItsIconsInTheNewLook) {
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(AppearanceApplier::lightPalette());
+    // Knob 3 muted: its label shows the slashed speaker.
+    const AppConfig config = sixteenAssigned();
+    Shown x(config);
+    x.f.scheduler.advance(1.0);
+    x.f.targets.last<test::RecordingTarget>(3)->fireIndicator(true);
+    x.f.scheduler.advance(1.0);
+    QApplication::processEvents();
+    PaintSpy spy(x.widget);
+
+    QApplication::setPalette(AppearanceApplier::darkPalette());
+    QTest::qWait(50);
+    EXPECT_EQ(QRegion(x.widget.rect()).subtracted(spy.painted), QRegion());
+    expectNothingStale(x.widget, "after the switch to dark", "knob-grid-switched-to-dark.png");
+
+    Shown madeDark(config);
+    madeDark.f.scheduler.advance(1.0);
+    madeDark.f.targets.last<test::RecordingTarget>(3)->fireIndicator(true);
+    madeDark.f.scheduler.advance(1.0);
+    QApplication::processEvents();
+    EXPECT_TRUE(x.widget.grab().toImage() == madeDark.widget.grab().toImage())
+        << "a card kept an icon of the light look";
     QApplication::setPalette(original);
 }
 

@@ -63,6 +63,7 @@ class DashboardModel {
         // Left to right; the scenes menu follows the inspector button, the More menu comes
         // last.
         std::vector<HeaderButton> buttons;
+        bool operator==(const Header&) const = default;
     };
     Header header() const;
     bool showsShiftButton() const;
@@ -103,6 +104,7 @@ class DashboardModel {
         // The name as stored, untrimmed; empty (the placeholder shows) without a names entry.
         std::string fieldText;
         std::string placeholder;
+        bool operator==(const BankBar&) const = default;
     };
     static constexpr const char* kBankFieldHelp = "Click to name this bank";
     static constexpr const char* kOnTwisterSuffix = " (the Twister is on this bank)";

@@ -55,6 +55,7 @@ struct KnobCardInputs {
     std::string displayedLabel;
     std::string automaticLabel;
     std::optional<TargetStatus> conflictWarning;
+    bool operator==(const KnobCardInputs&) const = default;
 
     // How the grid reads a card: whether screens show meters (the "window.screenMeters"
     // preference) and whether the card shows the value text (a face control or the info bar).

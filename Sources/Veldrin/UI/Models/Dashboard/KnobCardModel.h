@@ -28,11 +28,13 @@ class KnobCardModel {
         bool canPress = true;
         std::string controlName;  // the layout's name of the control; may be empty
         bool isInfoBar = false;
+        bool operator==(const Context&) const = default;
     };
 
     KnobCardModel(KnobCardInputs inputs, Context context)
         : in_(std::move(inputs)), context_(std::move(context)) {}
     const KnobCardInputs& inputs() const { return in_; }
+    bool operator==(const KnobCardModel&) const = default;
     const EncoderMapping& mapping() const { return in_.mapping; }
 
     // --- Texts shared with the grid ---

@@ -67,6 +67,7 @@ class KnobGridModel {
         GridRect frame;  // in face points, scale applied
         bool isHorizontal = false;
         std::optional<int> segments;
+        bool operator==(const FaceControlPlace&) const = default;
     };
     struct BankButton {
         int bank = 0;
@@ -76,6 +77,7 @@ class KnobGridModel {
         DrawColor stroke;
         std::optional<DrawColor> shadow;  // radius 4, no offset
         std::string tooltip;
+        bool operator==(const BankButton&) const = default;
     };
     struct FaceLayout {
         double scale = 1;
@@ -87,6 +89,7 @@ class KnobGridModel {
         std::vector<FaceControlPlace> controls;
         std::vector<GridRect> screens;  // by screen number
         std::vector<BankButton> bankButtons;
+        bool operator==(const FaceLayout&) const = default;
     };
     // The face at the current zoom; none when the grid layout is drawn. Places of no usable
     // size are left out.
@@ -103,6 +106,7 @@ class KnobGridModel {
         bool isHorizontal = false;
         std::optional<int> segments;
         bool isInfoBar = false;
+        bool operator==(const CardSpec&) const = default;
     };
     // The card of `knob`: its inputs and context as read from the engine now.
     KnobCardModel card(int knob, const CardSpec& spec) const;

@@ -66,6 +66,7 @@ class InspectorHeader {
         bool showsDot = false;  // the control has a Shift layer not being edited
         std::string help;
         std::string accessibilityLabel;
+        bool operator==(const ShiftButton&) const = default;
     };
     // None for a locked control: it has no Shift layer.
     std::optional<ShiftButton> shiftButton() const;
