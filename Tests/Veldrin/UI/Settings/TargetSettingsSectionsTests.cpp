@@ -58,7 +58,7 @@ TEST_F(TargetSettingsSections, TheLogicPageStartsTheEmulationAndShowsItsRowsOnly
     DAWSettingsSections sections(mackie);
     sections.show();
     EXPECT_TRUE(mackie.isStarted());
-    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "Waiting for Logic Pro");
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "Waiting for the DAW");
     EXPECT_FALSE(namedChild<QToolButton>(sections, "track chevron.left.2")->isEnabled());
     EXPECT_FALSE(rowShown(sections, "vpots"));
     EXPECT_FALSE(rowShown(sections, "trackNames"));
@@ -89,7 +89,7 @@ TEST_F(TargetSettingsSections, SmartControlsAreSetUpFromTheChosenKnob) {
     namedChild<QPushButton>(section, "setUp")->click();
     EXPECT_TRUE(rowShown(section, "done"));
     EXPECT_EQ(labelText(section, "done"),
-              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let Logic learn them "
+              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let the DAW learn them "
               "(below).");
 
     auto* controller = namedChild<QComboBox>(section, "controller");
