@@ -68,7 +68,8 @@ TEST_F(TargetSettingsSections, TheLogicPageStartsTheEmulationAndShowsItsRowsOnly
     namedChild<QToolButton>(sections, "moreExtenders")->click();
     EXPECT_EQ(*mackie.extenderCount(), 1);
     EXPECT_EQ(labelText(sections, "extenders"), "1 (16 tracks)");
-    EXPECT_NE(labelText(sections, "extenderStep").find("Veldrin MCU XT 1,"), std::string::npos);
+    EXPECT_NE(labelText(sections, "extenderStep").find("the ports Veldrin MCU XT 1 ("),
+              std::string::npos);
 
     logicNames(0, {"Kick"});
     EXPECT_EQ(namedChild<StatusLine>(sections, "status")->dot(), StatusDot::orange);

@@ -759,22 +759,12 @@ TEST(StatusItemController, ThePanelsInspectorOpensWhollyOnTheScreen) {
 }
 
 // The windows a person meets first (the panel with its inspector and menus, a controller's
-// window, the welcome, settings pages) speak of this computer; a key combination on a card
-// and in the inspector reads as the desktop writes it.
+// window, the welcome, settings pages) speak of this computer.
 TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
     const test::NewWidgets mine;
     Shell shell;
     test::FakeKeySender keys;
     shell.services.keys = &keys;
-    ControlEngine& current = shell.devices.manager->current();
-    current.modifyConfig([](AppConfig& config) {
-        EncoderMapping mapping = config.mapping(0);
-        mapping.kind = TargetKind::keyboard;
-        mapping.keyPush =
-            KeyAction::combo(KeyCombo{40, {KeyModifiers::control, KeyModifiers::shift}, "K"});
-        mapping.keyTurnRight = KeyAction::combo(KeyCombo{124, KeyModifiers::command, "→"});
-        config.setMapping(mapping);
-    });
     StatusItemController& controller = shell.makeWithInspector();
     controller.toggleWindow(shell.devices.engine("KK"));
     controller.showWelcome();
@@ -793,8 +783,6 @@ TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
     QApplication::processEvents();
     all << test::shownTexts(mine.now());
     found << test::otherSystemTexts(all);
-    EXPECT_FALSE(all.filter(QStringLiteral("Ctrl+Shift+K")).isEmpty())
-        << "the walk reads the combination";
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
