@@ -154,7 +154,7 @@ std::shared_ptr<Cancellable> PosixShortcutRunner::startShortcut(
     Completion completion) {
     if (::access(toolPath_.c_str(), X_OK) != 0) {
         completion(
-            RunError{"Could not launch shortcuts: Apple Shortcuts don't exist on Linux; "
+            RunError{"Could not launch shortcuts: there's no Shortcuts app on Linux; "
                      "run a command instead"});
         return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "Veldrin/UI/Inspector/InspectorChooserServices.h"
 #include "Veldrin/UI/Inspector/InspectorRowsSetup.h"
 #include "Veldrin/UI/Inspector/OutsideKnobRows.h"
+#include "Veldrin/UI/Models/Common/MusicPlayerName.h"
 #include "Veldrin/UI/Shell/AppIconRenderer.h"
 #include "Veldrin/UI/Shell/DiagnosticReportAction.h"
 #include "VeldrinCore/Devices/ControllerLearner.h"
@@ -77,6 +78,7 @@ AppDelegate::AppDelegate(PlatformServices& services)
     }
     meterTaps_.setAlias(AppIdentifiers::appleMusic, musicPlayer());
     services_.linuxWorkspace().setAlias(AppIdentifiers::appleMusic, musicPlayer());
+    MusicPlayerName::set(services_.linuxWorkspace().applicationName(AppIdentifiers::appleMusic));
     startMackieIfUsed();
 
     const TwisterDriverServices twister{midi_, services_.scheduler(), services_.clock(),

@@ -274,7 +274,7 @@ TEST(PosixShortcutRunner, WithoutTheShortcutsToolARunSaysShortcutsAreNotAvailabl
     std::optional<Result> result;
     runner.run("Lights", {'{', '}'}, 120, [&](Result r) { result = std::move(r); });
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, error("Could not launch shortcuts: Apple Shortcuts don't exist on Linux; "
+    EXPECT_EQ(*result, error("Could not launch shortcuts: there's no Shortcuts app on Linux; "
                              "run a command instead"));
     EXPECT_EQ(processes.count(), 0u);
 }

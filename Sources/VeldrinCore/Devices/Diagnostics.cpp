@@ -142,7 +142,7 @@ void describeEngine(Lines& lines, const ControlEngine& engine, const Clock& cloc
                 const EncoderMapping mapping = config.mapping(slot + layer);
                 if (mapping.kind == TargetKind::none && !mapping.isLocked) continue;
                 lines.push_back("    bank " + std::to_string(bank + 1) + " " +
-                                layout.controlName(slot) + (layer == 0 ? "" : " ⇧") + ": " +
+                                layout.controlName(slot) + (layer == 0 ? "" : " (Shift)") + ": " +
                                 Diagnostics::describe(mapping));
             }
         }
@@ -190,7 +190,7 @@ void describeIntegrations(Lines& lines, const Diagnostics::Sources& sources,
     const auto& state = sources.integrations;
     lines.push_back("Ableton Live script: " + state.liveScriptState +
                     "; Live connected: " + yesNo(state.liveConnected));
-    lines.push_back("Mackie Control (Logic): extenders " + std::to_string(state.mackieExtenders) +
+    lines.push_back("Mackie Control: extenders " + std::to_string(state.mackieExtenders) +
                     ", online: " + yesNo(state.mackieOnline));
     lines.push_back("OBS: " + state.obsState);
     const bool appMeters = sources.defaults.boolValue("meters.appAudio").value_or(false);

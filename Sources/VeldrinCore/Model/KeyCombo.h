@@ -18,8 +18,10 @@ struct KeyCombo {
     KeyModifiers modifiers;
     std::string keyName;
 
-    // The modifier symbols followed directly by the key name, e.g. "⇧⌘K".
-    std::string label() const { return modifiers.symbols() + keyName; }
+    // The combination as the desktop writes it: the modifiers' names and the key's, joined by
+    // "+", e.g. "Shift+Super+K". A key recorded under a symbol the desktop doesn't use for it
+    // shows by its word ("Backspace" for a recorded "⌫"); the stored name stays as it is.
+    std::string label() const;
 
     // The key name compares as Unicode text (canonically equivalent names are equal).
     friend bool operator==(const KeyCombo& a, const KeyCombo& b);

@@ -7,20 +7,22 @@
 namespace veldrin {
 namespace {
 
-// Display order of the modifier symbols: Control, Option, Shift, Command.
-constexpr std::array<std::pair<KeyModifiers, std::string_view>, 4> kSymbols{{
-    {KeyModifiers::control, "\u2303"},  // ⌃
-    {KeyModifiers::option, "\u2325"},   // ⌥
-    {KeyModifiers::shift, "\u21E7"},    // ⇧
-    {KeyModifiers::command, "\u2318"},  // ⌘
+// The names of the keys each flag sends (see XKeyTranslation), in display order.
+constexpr std::array<std::pair<KeyModifiers, std::string_view>, 4> kNames{{
+    {KeyModifiers::control, "Ctrl"},
+    {KeyModifiers::option, "Alt"},
+    {KeyModifiers::shift, "Shift"},
+    {KeyModifiers::command, "Super"},
 }};
 
 }  // namespace
 
-std::string KeyModifiers::symbols() const {
+std::string KeyModifiers::names() const {
     std::string text;
-    for (const auto& [flag, symbol] : kSymbols) {
-        if (contains(flag)) text += symbol;
+    for (const auto& [flag, name] : kNames) {
+        if (!contains(flag)) continue;
+        if (!text.empty()) text += '+';
+        text += name;
     }
     return text;
 }

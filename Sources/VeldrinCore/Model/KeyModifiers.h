@@ -15,10 +15,10 @@ namespace veldrin {
 // is, including the bits 16…128, which name no key but must survive storage unchanged.
 class KeyModifiers {
   public:
-    static const KeyModifiers control;  // ⌃, bit 1
-    static const KeyModifiers option;   // ⌥, bit 2
-    static const KeyModifiers shift;    // ⇧, bit 4
-    static const KeyModifiers command;  // ⌘, bit 8
+    static const KeyModifiers control;  // Ctrl, bit 1
+    static const KeyModifiers option;   // Alt, bit 2
+    static const KeyModifiers shift;    // Shift, bit 4
+    static const KeyModifiers command;  // Super, bit 8
 
     constexpr KeyModifiers() = default;
     constexpr explicit KeyModifiers(std::uint8_t rawValue) : rawValue_(rawValue) {}
@@ -28,8 +28,10 @@ class KeyModifiers {
 
     constexpr std::uint8_t rawValue() const { return rawValue_; }
 
-    // The symbols of the set flags in the order ⌃⌥⇧⌘, without separators.
-    std::string symbols() const;
+    // The names of the keys held, as the desktop writes them and in its order, joined by "+":
+    // "Ctrl+Alt+Shift+Super" for all four. The names are those of the keys sent (Control as
+    // Ctrl, Option as Alt, Command as Super).
+    std::string names() const;
 
     constexpr bool isEmpty() const { return rawValue_ == 0; }
     constexpr bool contains(KeyModifiers member) const { return isSuperset(member); }

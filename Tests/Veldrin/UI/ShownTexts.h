@@ -113,10 +113,13 @@ inline QStringList shownTexts(QWidget* root) {
     return shownTexts(root->findChildren<QWidget*>() << root);
 }
 
-// Of `texts`, those that speak of another system than the one the app runs on.
+// Of `texts`, those that speak of another system than the one the app runs on: its names,
+// its apps (Logic, Apple Music, Apple Shortcuts), its permissions, and its key symbols where
+// the desktop writes Ctrl, Alt, Shift and Super.
 inline QStringList otherSystemTexts(const QStringList& texts) {
-    static const QRegularExpression words(
-        QStringLiteral(R"(\bMac\b|macOS|Finder|System Settings|System Preferences)"));
+    static const QRegularExpression words(QStringLiteral(
+        R"(\bMac\b|macOS|Finder|System Settings|System Preferences|\bLogic\b|Apple Music|)"
+        R"(Apple Shortcut|\bAccessibility\b|[⌃⌥⇧⌘])"));
     return texts.filter(words);
 }
 

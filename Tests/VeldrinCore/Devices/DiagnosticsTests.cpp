@@ -75,7 +75,7 @@ TEST_F(DiagnosticsTest, AnUntouchedSetupGivesEveryLineInOrder) {
         "(none in ~/.local/share/Veldrin/Devices)\n"
         "\n== Integrations\n"
         "Ableton Live script: missing; Live connected: false\n"
-        "Mackie Control (Logic): extenders 0, online: false\n"
+        "Mackie Control: extenders 0, online: false\n"
         "OBS: idle\n"
         "App meters (Spotify, Music, System Volume): off; System Audio Recording: unknown\n"
         "UA Console: connected false, 0 channels\n"
@@ -144,7 +144,7 @@ TEST_F(DiagnosticsTest, AnEngineListsItsUnitMappingsLayersAndState) {
         "• Twister controller 2 [Twister 2] (instance 2): disconnected",
         "    16 controls a bank × 4; assigned per bank: 1, 1, 0, 0",
         "    bank 1 Knob 1: daw (turn volume, press mute, strip 3)",
-        "    bank 1 Knob 1 ⇧: obs (turn volume, press mute)",
+        "    bank 1 Knob 1 (Shift): obs (turn volume, press mute)",
         "    bank 1 Knob 2: locked",
         "    bank 1 Knob 3: locked",
         "    bank 2 Knob 1: systemVolume",

@@ -19,22 +19,29 @@ KeyAction combo(std::uint16_t keyCode, std::uint8_t modifierByte, std::string ke
     return KeyAction::combo(KeyCombo{keyCode, modifiers(modifierByte), std::move(keyName)});
 }
 
-TEST(KeyModifiers, SymbolsFollowControlOptionShiftCommandOrder) {
+TEST(KeyModifiers, NamesAreTheSentKeysInCtrlAltShiftSuperOrder) {
     const struct {
         std::uint8_t raw;
-        const char* symbols;
+        const char* names;
     } cases[] = {
-        {0, ""},       {1, "⌃"},  {2, "⌥"},     {4, "⇧"},  {8, "⌘"},
-        {12, "⇧⌘"},    {9, "⌃⌘"}, {15, "⌃⌥⇧⌘"}, {20, "⇧"},  // shift and bit 16, which names no key
-        {24, "⌘"},                                          // command and bit 16
-        {240, ""},                                          // only undefined bits
-        {255, "⌃⌥⇧⌘"},
+        {0, ""},
+        {1, "Ctrl"},
+        {2, "Alt"},
+        {4, "Shift"},
+        {8, "Super"},
+        {12, "Shift+Super"},
+        {9, "Ctrl+Super"},
+        {15, "Ctrl+Alt+Shift+Super"},
+        {20, "Shift"},  // shift and bit 16, which names no key
+        {24, "Super"},  // command and bit 16
+        {240, ""},      // only undefined bits
+        {255, "Ctrl+Alt+Shift+Super"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
-        EXPECT_EQ(modifiers(c.raw).symbols(), c.symbols);
+        EXPECT_EQ(modifiers(c.raw).names(), c.names);
     }
-    EXPECT_EQ((KeyModifiers{KeyModifiers::command, KeyModifiers::shift}).symbols(), "⇧⌘");
+    EXPECT_EQ((KeyModifiers{KeyModifiers::command, KeyModifiers::shift}).names(), "Shift+Super");
 }
 
 TEST(KeyModifiers, SetAlgebraWorksOnTheWholeByte) {
@@ -66,10 +73,35 @@ TEST(KeyModifiers, SetAlgebraWorksOnTheWholeByte) {
     EXPECT_EQ(set, KeyModifiers::option);
 }
 
-TEST(KeyCombo, LabelIsSymbolsFollowedByTheRecordedName) {
-    EXPECT_EQ((KeyCombo{40, modifiers(12), "K"}).label(), "⇧⌘K");
-    EXPECT_EQ((KeyCombo{49, modifiers(0), "Space"}).label(), "Space");
-    EXPECT_EQ((KeyCombo{40, modifiers(9), ""}).label(), "⌃⌘");
+TEST(KeyCombo, LabelJoinsModifierAndKeyNamesAsTheDesktopWritesThem) {
+    const struct {
+        KeyCombo combo;
+        const char* label;
+    } cases[] = {
+        {{40, modifiers(5), "K"}, "Ctrl+Shift+K"},
+        {{40, modifiers(12), "K"}, "Shift+Super+K"},
+        {{49, modifiers(0), "Space"}, "Space"},
+        {{40, modifiers(9), ""}, "Ctrl+Super"},
+        {{24, modifiers(1), "+"}, "Ctrl++"},
+        {{123, modifiers(2), "←"}, "Alt+←"},
+        // Keys recorded under a keyboard symbol show by the desktop's word.
+        {{51, modifiers(1), "⌫"}, "Ctrl+Backspace"},
+        {{117, modifiers(0), "⌦"}, "Delete"},
+        {{36, modifiers(8), "↩"}, "Super+Return"},
+        {{48, modifiers(2), "⇥"}, "Alt+Tab"},
+        {{53, modifiers(0), "⎋"}, "Esc"},
+        {{115, modifiers(4), "↖"}, "Shift+Home"},
+        {{119, modifiers(4), "↘"}, "Shift+End"},
+        {{116, modifiers(1), "⇞"}, "Ctrl+Page Up"},
+        {{121, modifiers(1), "⇟"}, "Ctrl+Page Down"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.combo.label(), c.label);
+    }
+    // Only the label changes: the stored name is the recorded one.
+    const KeyCombo backspace{51, modifiers(1), "⌫"};
+    EXPECT_EQ(toJson(backspace)["keyName"], "⌫");
 }
 
 TEST(MediaKey, TableGivesRawValuesLabelsAndChooserOrder) {
@@ -94,7 +126,7 @@ TEST(MediaKey, TableGivesRawValuesLabelsAndChooserOrder) {
 }
 
 TEST(KeyAction, LabelIsTheComboOrMediaKeyLabel) {
-    EXPECT_EQ(combo(40, 12, "K").label(), "⇧⌘K");
+    EXPECT_EQ(combo(40, 12, "K").label(), "Shift+Super+K");
     EXPECT_EQ(KeyAction::media(MediaKey::playPause).label(), "Play/Pause");
 }
 

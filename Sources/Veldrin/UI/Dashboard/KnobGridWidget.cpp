@@ -955,6 +955,8 @@ void KnobGridWidget::showTargetMenu(int knob, QPoint globalPos) {
             QAction* action = menu->addAction(qs(menuLiteral(row.title)));
             action->setCheckable(true);
             action->setChecked(row.isChecked);
+            action->setEnabled(row.isEnabled);
+            if (!row.help.empty()) action->setToolTip(qs(row.help));
             connect(action, &QAction::triggered, this,
                     [this, id, kind = row.kind] { TargetMenu::choose(s_.engine, id, kind); });
         }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Common/LookPixmap.h"
@@ -21,6 +22,18 @@ namespace veldrin {
 using InspectorStyle::qs;
 
 namespace {
+
+// One entry of the Controls menu; a kind this system can't run shows disabled, with the reason
+// as its tooltip.
+void addKindItem(QComboBox& box, const ControlSection::KindEntry& entry) {
+    box.addItem(qs(entry.title));
+    if (entry.isEnabled) return;
+    const int index = box.count() - 1;
+    box.setItemData(index, qs(entry.help), Qt::ToolTipRole);
+    if (auto* model = qobject_cast<QStandardItemModel*>(box.model())) {
+        model->item(index)->setEnabled(false);
+    }
+}
 
 QPixmap symbolPixmap(const char* symbol, const QColor& color, int size) {
     return SymbolPainter::icon(symbol, color, size).pixmap(size);
@@ -126,7 +139,7 @@ void ControlSectionView::display(const KnobInspector& inspector) {
                             return a.kind == b.kind && a.title == b.title;
                         })) {
             kinds_->clear();
-            for (const auto& entry : kinds) kinds_->addItem(qs(entry.title));
+            for (const auto& entry : kinds) addKindItem(*kinds_, entry);
         }
         kindEntries_ = kinds;
         for (std::size_t i = 0; i < kinds.size(); ++i) {

@@ -9,9 +9,9 @@ class QLabel;
 
 namespace veldrin {
 
-// The Keyboard Shortcuts page's "Permission" section, drawn from `AccessibilityModel`: the row
-// "Accessibility", "Allowed" in green with a check mark while key presses may be sent, else in
-// orange what they need.
+// The Keyboard Shortcuts page's "Sending keys" section, drawn from `AccessibilityModel`: the row
+// "Keys sent through XTEST", "Allowed" in green with a check mark while key presses may be sent,
+// else in orange what they need.
 class AccessibilitySection : public QWidget {
   public:
     AccessibilitySection(const KeySender* keys, Scheduler& scheduler, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@ namespace veldrin {
 class SettingsSwitch;
 class SettingsSection;
 
-// The "Meters" section of the System Volume and Spotify & Apple Music pages, drawn from
+// The "Meters" section of the System Volume and Spotify & music player pages, drawn from
 // `AppMetersModel`: the switch of the per-app meters and, while they are on, the system's
 // refusal to let them listen, when it has one to report.
 class AppMetersSection : public QWidget {

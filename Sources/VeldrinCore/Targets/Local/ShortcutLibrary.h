@@ -29,7 +29,8 @@ class ShortcutLibrary {
     // A listing that takes longer than this is stopped and counts as failed.
     static constexpr double kListingTimeLimit = 30;
     static constexpr const char* kReadFailure = "Couldn't read your shortcuts";
-    static constexpr const char* kNotAvailable = "Apple Shortcuts don't exist on Linux";
+    static constexpr const char* kNotAvailable =
+        "There's no Shortcuts app on Linux to run shortcuts";
 
     // `locale` orders the unfiled names (an ICU locale id; empty: the user's).
     explicit ShortcutLibrary(ProcessRunner& processes, std::string toolPath = kTool,

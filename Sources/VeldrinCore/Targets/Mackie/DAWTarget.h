@@ -34,7 +34,7 @@ class DAWTarget : public ValueTextReportingTarget {
     // V-Pot ticks across the control's whole range.
     static constexpr double kTicksPerTurn = 128;
     static constexpr const char* kWaiting =
-        "Waiting for Logic Pro (set up Veldrin MCU as a Mackie Control)";
+        "Waiting for the DAW (set up Veldrin MCU as a Mackie Control surface in it)";
 
     DAWTarget(const EncoderMapping& mapping, MackieControl& mackie, Scheduler& scheduler,
               const Clock& clock);

@@ -690,6 +690,8 @@ TEST(InspectorRowsPictures, UAConsoleAndKeyRowsWithTheRealChoosers) {
     change(config, 2, [](EncoderMapping& m) {
         m.kind = TargetKind::keyboard;
         m.keyTurnRight = KeyAction::media(MediaKey::volumeUp);
+        m.keyPush =
+            KeyAction::combo(KeyCombo{40, {KeyModifiers::control, KeyModifiers::shift}, "K"});
         m.statusShortcut = "Get Volume";
     });
     change(config, 3, [](EncoderMapping& m) {

@@ -78,14 +78,14 @@ TEST_F(KeyActionFieldWidgetTest, ARecordingTakesTheNextKeyFromWhereverItWasMeant
     QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(closes, 1) << "Ctrl+W is recorded, not run";
     EXPECT_EQ(pushKeys(), combo(13, Mods::control, "W"));
-    EXPECT_EQ(push->recordButton()->text(), "⌃W");
+    EXPECT_EQ(push->recordButton()->text(), "Ctrl+W");
 
     push->recordButton()->click();
     QTest::keyClick(text, Qt::Key_Shift, Qt::ShiftModifier);  // a modifier alone
     EXPECT_EQ(push->recordButton()->text(), "Type shortcut…");
     QTest::keyClick(text, Qt::Key_K, Qt::AltModifier | Qt::MetaModifier);
     EXPECT_EQ(pushKeys(), combo(40, {Mods::option, Mods::command}, "K"));
-    EXPECT_EQ(push->recordButton()->text(), "⌥⌘K");
+    EXPECT_EQ(push->recordButton()->text(), "Alt+Super+K");
     EXPECT_TRUE(text->text().isEmpty()) << "no key reached the text field";
     QTest::keyClick(text, Qt::Key_K);
     EXPECT_EQ(text->text(), "k") << "after the recording keys type again";

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -334,6 +335,20 @@ TEST(KnobInspectorView, TheControlsMenuWritesOnlyTheKind) {
     QApplication::processEvents();
     EXPECT_TRUE(x.isShown(x.control().statusLine()));
     EXPECT_EQ(x.control().statusText()->text(), "Pair a Hue bridge first");
+}
+
+// Linux has no Shortcuts app: its entry shows disabled, with the reason as its tooltip.
+TEST(KnobInspectorView, TheControlsMenuOffersShortcutsDisabledWithTheReason) {
+    Inspected x;
+    x.select(0, 0);
+    QComboBox* menu = x.control().targetMenu();
+    const int shortcut = menu->findText("Shortcut (Not on Linux)");
+    ASSERT_GE(shortcut, 0);
+    const auto* items = qobject_cast<QStandardItemModel*>(menu->model());
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->item(shortcut)->isEnabled());
+    EXPECT_TRUE(items->item(menu->findText("Run Command"))->isEnabled());
+    EXPECT_NE(menu->itemData(shortcut, Qt::ToolTipRole).toString().indexOf("Linux has none"), -1);
 }
 
 TEST(KnobInspectorView, MIDINumbersAreCommittedWithinRange) {

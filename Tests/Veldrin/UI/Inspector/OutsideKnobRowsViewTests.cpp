@@ -174,7 +174,7 @@ TEST_F(OutsideKnobRowsView, LogicStartsTheEmulationAndLeadsToItsPageWhileAway) {
     EXPECT_FALSE(mackie.isStarted());
     show(0);
     EXPECT_TRUE(mackie.isStarted());
-    EXPECT_EQ(warning(), "Logic Pro isn't connected");
+    EXPECT_EQ(warning(), "The DAW isn't connected");
     view->findChild<QPushButton*>("settingsButton")->click();
     EXPECT_EQ(opened, (std::vector<SettingsPage>{SettingsPage::control(ControlPage::daw)}));
     picture("logic-not-connected");

@@ -95,7 +95,8 @@ TEST_F(ShortcutChooserWidgetTest, OnThisSystemTheMenuCarriesTheLibrarysNote) {
     QTest::keyClicks(chooser->field(), "Morning");
     EXPECT_EQ(stored(), "Morning") << "a typed name works";
     chooser->showMenu();
-    QAction* note = test::findAction(chooser->menu(), "Apple Shortcuts don't exist on Linux");
+    QAction* note =
+        test::findAction(chooser->menu(), "There's no Shortcuts app on Linux to run shortcuts");
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isEnabled());
     test::savePicture(test::screenPicture(chooser, {chooser->menu()}), "shortcut-chooser-linux");

@@ -158,15 +158,15 @@ class SettingsWindowPages : public ::testing::Test, protected SettingsSectionsFi
 TEST_F(SettingsWindowPages, AFamilysPageHasItsHeaderSwitchesSectionsAndTheKnobsUsingIt) {
     assign("Twister", 17, TargetKind::spotifyVolume, "Music");
     show(SettingsPage::control(ControlPage::mediaApps));
-    EXPECT_EQ(shownTexts("title"), Strings{"Spotify & Apple Music"});
+    EXPECT_EQ(shownTexts("title"), Strings{"Spotify & Music Player"});
     EXPECT_TRUE(page()->findChildren<QWidget*>("tag").isEmpty());
     EXPECT_NE(page()->findChild<QWidget*>("appMeters"), nullptr);
     EXPECT_EQ(shownTexts("use"), Strings{"Twister · Bank 2 · Knob 2 — Music"});
 
-    // Both switches on; the second one off hides only Apple Music.
+    // Both switches on; the second one off hides only the music player.
     const auto switches = page()->findChildren<QAbstractButton*>("shownInMenu");
     ASSERT_EQ(switches.size(), 2);
-    EXPECT_EQ(switches[1]->accessibleName(), "Show Apple Music Volume in the Controls menu");
+    EXPECT_EQ(switches[1]->accessibleName(), "Show Music Player Volume in the Controls menu");
     EXPECT_TRUE(switches[0]->isChecked() && switches[1]->isChecked());
     switches[1]->click();
     EXPECT_EQ(defaults.stringValue(TargetVisibility::kHiddenKey), "appleMusicVolume");
@@ -383,7 +383,7 @@ TEST_F(SettingsWindowPages, SceneRowsRestoreUpdateDeleteAndChooseTheirBanks) {
 }
 
 // Pictures for a person to look at, written under the build folder and never compared: the
-// Spotify & Apple Music, Other Apps, General and Scenes pages, each in the light and dark looks.
+// Spotify & Music Player, Other Apps, General and Scenes pages, each in the light and dark looks.
 // Every page of the sidebar (features in development included), each controller's edit page
 // and the login item waiting for approval: no text on any of them speaks of another system.
 TEST_F(SettingsWindowPages, NoPageSpeaksOfAnotherSystem) {
@@ -439,6 +439,10 @@ TEST_F(SettingsWindowPages, Pictures) {
             {SettingsPage::control(ControlPage::mediaApps), "media-apps"},
             {SettingsPage::control(ControlPage::uaConsole), "ua-console"},
             {SettingsPage::control(ControlPage::appLink), "other-apps"},
+            {SettingsPage::control(ControlPage::daw), "daw"},
+            {SettingsPage::control(ControlPage::keyboard), "keyboard"},
+            {SettingsPage::control(ControlPage::shortcuts), "shortcuts"},
+            {SettingsPage::permissions(), "permissions"},
             {SettingsPage::general(), "general-page"},
             {SettingsPage::scenes(), "scenes"},
         };

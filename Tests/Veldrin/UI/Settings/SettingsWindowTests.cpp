@@ -275,8 +275,8 @@ TEST(SettingsWindow, PermissionsShowsAccessibilityAsItChangesAndNoLinks) {
     for (const QLabel* label : pane->findChildren<QLabel*>("title")) {
         titles.push_back(label->text().toStdString());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Accessibility", "System Audio Recording",
-                                                "Automation", "Local Network"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Keys sent through XTEST", "Sound server levels",
+                                                "Media players over MPRIS", "Local network"}));
     EXPECT_TRUE(pane->findChildren<QPushButton*>().isEmpty()) << "no \"Open…\" on this system";
     const auto shownStatuses = [pane] {
         std::vector<std::string> shown;

@@ -58,7 +58,7 @@ TEST_F(TargetSettingsSections, TheLogicPageStartsTheEmulationAndShowsItsRowsOnly
     DAWSettingsSections sections(mackie);
     sections.show();
     EXPECT_TRUE(mackie.isStarted());
-    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "Waiting for Logic Pro");
+    EXPECT_EQ(namedChild<StatusLine>(sections, "status")->text(), "Waiting for the DAW");
     EXPECT_FALSE(namedChild<QToolButton>(sections, "track chevron.left.2")->isEnabled());
     EXPECT_FALSE(rowShown(sections, "vpots"));
     EXPECT_FALSE(rowShown(sections, "trackNames"));
@@ -68,7 +68,8 @@ TEST_F(TargetSettingsSections, TheLogicPageStartsTheEmulationAndShowsItsRowsOnly
     namedChild<QToolButton>(sections, "moreExtenders")->click();
     EXPECT_EQ(*mackie.extenderCount(), 1);
     EXPECT_EQ(labelText(sections, "extenders"), "1 (16 tracks)");
-    EXPECT_NE(labelText(sections, "extenderStep").find("Veldrin MCU XT 1,"), std::string::npos);
+    EXPECT_NE(labelText(sections, "extenderStep").find("the ports Veldrin MCU XT 1 ("),
+              std::string::npos);
 
     logicNames(0, {"Kick"});
     EXPECT_EQ(namedChild<StatusLine>(sections, "status")->dot(), StatusDot::orange);
@@ -89,7 +90,7 @@ TEST_F(TargetSettingsSections, SmartControlsAreSetUpFromTheChosenKnob) {
     namedChild<QPushButton>(section, "setUp")->click();
     EXPECT_TRUE(rowShown(section, "done"));
     EXPECT_EQ(labelText(section, "done"),
-              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let Logic learn them "
+              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let the DAW learn them "
               "(below).");
 
     auto* controller = namedChild<QComboBox>(section, "controller");

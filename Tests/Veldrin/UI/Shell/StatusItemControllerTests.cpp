@@ -771,12 +771,18 @@ TEST(StatusItemController, NoWindowSpeaksOfAnotherSystem) {
     QMenu appMenu;
     controller.fillAppMenu(appMenu);
     QStringList found;
+    QStringList all;
     for (const ControlPage page : {ControlPage::systemVolume, ControlPage::mediaApps,
-                                   ControlPage::appLink, ControlPage::uaConsole}) {
+                                   ControlPage::appLink, ControlPage::uaConsole, ControlPage::daw,
+                                   ControlPage::keyboard, ControlPage::shortcuts}) {
         controller.openSettings(SettingsPage::control(page));
         QApplication::processEvents();
-        found << test::otherSystemTexts(test::shownTexts(mine.now()));
+        all << test::shownTexts(mine.now());
     }
+    controller.openSettings(SettingsPage::permissions());
+    QApplication::processEvents();
+    all << test::shownTexts(mine.now());
+    found << test::otherSystemTexts(all);
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }

@@ -105,6 +105,19 @@ TEST(KnobGridWidget, TheLabelRowOpensTheControlsMenuAndANewTargetOpensItsSetting
     EXPECT_EQ(x.openings, 1);
     EXPECT_EQ(x.flagged, std::vector<int>{1});
 
+    // Linux has no Shortcuts app: the entry is there, disabled, saying why.
+    QTest::mouseClick(&x.widget, Qt::LeftButton, {}, x.labelRow(2));
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* shortcut = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Shortcut (Not on Linux)") shortcut = action;
+    }
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_FALSE(shortcut->isEnabled());
+    EXPECT_NE(shortcut->toolTip().indexOf("Linux has none"), -1);
+    menu->close();
+
     // A locked knob's label row opens nothing.
     KnobCardModel::perform(KnobCardModel::Command::lock, x.engine, 3, x.clipboard, {});
     QTest::mouseClick(&x.widget, Qt::LeftButton, {}, x.labelRow(3));

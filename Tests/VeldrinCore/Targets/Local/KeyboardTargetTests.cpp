@@ -133,7 +133,7 @@ TEST_F(KeyboardTargetTest, TheStatusLineSummarisesTheKeysOrSaysWhatIsMissing) {
     startTarget();
     EXPECT_EQ(statuses.back(),
               TargetStatus::info("\u2192 \u2192 \u00B7 \u2190 \u2190 \u00B7 Push: "
-                                 "\u2303\u21E7A \u00B7 Level \u2190 \u201CLevel\u201D"));
+                                 "Ctrl+Shift+A \u00B7 Level \u2190 \u201CLevel\u201D"));
 
     mapping = EncoderMapping{};
     mapping.statusInterval = 0;

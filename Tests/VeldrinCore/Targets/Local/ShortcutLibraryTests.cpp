@@ -98,7 +98,7 @@ TEST_F(ShortcutLibraryTest, WithoutTheToolTheLibraryIsEmptyWithANote) {
     processes.failToStart(0, "No such file");
     processes.failToStart(1, "No such file");
     EXPECT_TRUE(library.unfiled->empty());
-    EXPECT_EQ(*library.error, std::string("Apple Shortcuts don't exist on Linux"));
+    EXPECT_EQ(*library.error, std::string("There's no Shortcuts app on Linux to run shortcuts"));
     EXPECT_TRUE(*library.hasLoaded);
 }
 

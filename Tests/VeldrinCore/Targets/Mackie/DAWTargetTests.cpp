@@ -109,25 +109,28 @@ TEST(DAWTarget, TheStatusAsksForThePortsUntilTheUnitIsOnlineAndReportsOnlyChange
     DAWFixture f;
     f.make(12, DAWTurn::none);
     EXPECT_TRUE(f.mackie.isStarted());
-    EXPECT_EQ(f.takeCalls(),
-              Calls{"status Waiting for Logic Pro (set up Veldrin MCU as a Mackie Control)"});
+    EXPECT_EQ(
+        f.takeCalls(),
+        Calls{"status Waiting for the DAW (set up Veldrin MCU as a Mackie Control surface in it)"});
     f.online(0);  // the main unit: not this target's
     EXPECT_TRUE(f.takeCalls().empty());
     f.online(1);
     EXPECT_EQ(f.takeCalls(), Calls{"status -"});
     f.daw(1, {0xF0, 0x00, 0x00, 0x66, 0x15, 0x0F, 0xF7});
     f.online(1);
-    EXPECT_EQ(f.takeCalls(),
-              (Calls{"status Waiting for Logic Pro (set up Veldrin MCU as a Mackie Control)",
-                     "status -"}));
+    EXPECT_EQ(
+        f.takeCalls(),
+        (Calls{"status Waiting for the DAW (set up Veldrin MCU as a Mackie Control surface in it)",
+               "status -"}));
 }
 
 TEST(DAWTarget, AVolumeTurnSendsTheInverseCurveAndItsEchoIsIgnoredFor035Seconds) {
     DAWFixture f;
     f.make(1, DAWTurn::volume);
-    EXPECT_EQ(f.takeCalls(),
-              (Calls{"status Waiting for Logic Pro (set up Veldrin MCU as a Mackie Control)",
-                     "level 0.0000"}));
+    EXPECT_EQ(
+        f.takeCalls(),
+        (Calls{"status Waiting for the DAW (set up Veldrin MCU as a Mackie Control surface in it)",
+               "level 0.0000"}));
     f.forgetSent();
     f.target->encoderChanged(0.5);
     // 0.5^0.625 ≈ 0.6484: pitch bend 10,623 = 0x52 << 7 | 0x7F.
@@ -303,9 +306,11 @@ TEST(DAWTarget, TheLedFollowsTheButtonsLedOnTheStripOrTheMainUnit) {
         SCOPED_TRACE(std::string(rawValue(c.push)));
         DAWFixture f;
         f.make(2, DAWTurn::none, c.push);
-        EXPECT_EQ(f.takeCalls(),
-                  (Calls{"status Waiting for Logic Pro (set up Veldrin MCU as a Mackie Control)",
-                         "on false"}));
+        EXPECT_EQ(
+            f.takeCalls(),
+            (Calls{
+                "status Waiting for the DAW (set up Veldrin MCU as a Mackie Control surface in it)",
+                "on false"}));
         f.daw(0, c.on);
         EXPECT_EQ(f.takeCalls(), Calls{"on true"});
         f.daw(0, c.on);

@@ -28,9 +28,8 @@ constexpr const char* kLiveExplanation =
     "The selected device in Live: eight of its parameters by page, then page, device and track "
     "buttons. The controls follow whatever device is selected.";
 constexpr const char* kSmartControlsExplanation =
-    "Eight controls from the bank's first send Logic's Smart Controls (controller numbers "
-    "102–109 on MIDI channel 16 of Veldrin's virtual port). Learn them once in Logic's Smart "
-    "Controls inspector.";
+    "Eight controls from the bank's first send controller numbers 102–109 on MIDI channel 16 "
+    "of Veldrin's virtual port. Teach them to the DAW once with its MIDI learn.";
 
 std::string counted(std::size_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "VeldrinCore/Drivers/Twister/TwisterColorWheel.h"
 #include "VeldrinCore/Model/TargetKind.h"
 
@@ -277,7 +278,7 @@ KnobCard::FaceControl KnobCard::faceControl(double w, double h) const {
     if (isFree()) {
         face.tooltip = "Not assigned · double-click to set it up";
     } else {
-        face.tooltip = in_.displayedLabel + " (" + std::string(label(in_.mapping.kind)) + ")";
+        face.tooltip = in_.displayedLabel + " (" + TargetKindDisplay::label(in_.mapping.kind) + ")";
         if (in_.valueText)
             face.tooltip += " · " + *in_.valueText;
         else if (showsValue())

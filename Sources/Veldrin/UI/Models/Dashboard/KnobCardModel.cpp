@@ -203,7 +203,7 @@ std::string KnobCardModel::accessibilityValue() const {
     const EncoderMapping& m = in_.mapping;
     if (m.isLocked) return m.name.empty() ? "Locked" : "Locked, used by " + m.name;
     if (!m.isAssigned()) return "Unassigned";
-    std::vector<std::string> parts{std::string(label(m.kind))};
+    std::vector<std::string> parts{TargetKindDisplay::label(m.kind)};
     if (in_.automaticLabel != TargetKindDisplay::shortLabel(m.kind))
         parts.push_back(in_.automaticLabel);
     const bool readsValue = m.kind != TargetKind::keyboard || !m.statusShortcut.empty();

@@ -24,7 +24,7 @@ std::string changeTitle(const char* verb, const std::optional<std::string>& acti
 
 constexpr const char* kAutoMapHelp =
     "Fill this bank's controls in one go: UA Console channels, OBS scenes, Hue lights, Ableton "
-    "Live, Logic's Smart Controls";
+    "Live, knobs for a DAW's MIDI learn";
 constexpr const char* kCheatSheetHelp =
     "A printable overview of every bank in use: what each control does, with its Shift layer";
 constexpr const char* kClearHelp =

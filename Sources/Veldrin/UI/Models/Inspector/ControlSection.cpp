@@ -21,19 +21,9 @@ std::optional<ControlSection::LockedNote> ControlSection::lockedNote() const {
 
 std::string ControlSection::targetLabel(TargetKind kind, bool isPad, bool isShiftLayer) {
     if (kind == TargetKind::none && isShiftLayer) return "None (no Shift layer)";
-    if (isPad) {
-        switch (kind) {
-            case TargetKind::systemVolume:
-                return "System Mute";
-            case TargetKind::spotifyVolume:
-                return "Spotify Play/Pause";
-            case TargetKind::appleMusicVolume:
-                return "Apple Music Play/Pause";
-            default:
-                break;
-        }
-    }
-    return std::string(label(kind)) + std::string(TargetKindDisplay::menuMark(kind));
+    const std::string name =
+        isPad ? TargetKindDisplay::padLabel(kind) : TargetKindDisplay::label(kind);
+    return name + std::string(TargetKindDisplay::menuMark(kind));
 }
 
 std::vector<ControlSection::KindEntry> ControlSection::targetMenu() const {
@@ -46,7 +36,9 @@ std::vector<ControlSection::KindEntry> ControlSection::targetMenu() const {
     std::vector<KindEntry> entries;
     for (TargetKind kind : TargetVisibility::menuKinds(defaults_, hiddenValue_, mapping.kind, isPad,
                                                        layout.canPress(slot), isShiftLayer)) {
-        entries.push_back({kind, targetLabel(kind, isPad, isShiftLayer), kind == mapping.kind});
+        const auto reason = TargetKindDisplay::unavailableReason(kind);
+        entries.push_back({kind, targetLabel(kind, isPad, isShiftLayer), kind == mapping.kind,
+                           !reason, std::string(reason.value_or(""))});
     }
     return entries;
 }

@@ -44,6 +44,8 @@ class ControlSection {
         TargetKind kind;
         std::string title;
         bool isCurrent = false;
+        bool isEnabled = true;  // false for a kind this system can't run
+        std::string help;       // why it is disabled; empty for an enabled entry
         bool operator==(const KindEntry&) const = default;
     };
     // The "Controls" menu, in kind order; empty while the control is locked.

@@ -9,13 +9,13 @@
 
 namespace veldrin {
 
-// The rows of a control set to Logic Pro, reached through the Mackie Control emulation: which
+// The rows of a control set to a DAW track, reached through the Mackie Control emulation: which
 // of the emulated units' tracks it works on, what turning does there (nothing, the fader or
 // the V-Pot) and what pressing does (a button of the track, or a main-unit button that moves
 // the tracks, sets what the V-Pots control, or moves the cursor).
 class DAWKnobRows {
   public:
-    static constexpr const char* kNotConnected = "Logic Pro isn't connected";
+    static constexpr const char* kNotConnected = "The DAW isn't connected";
     static constexpr const char* kSetup = "Setup…";
     static constexpr const char* kPressHelp =
         "What pressing does to the track, moving the tracks along, or what every track's V-Pot "
@@ -26,7 +26,7 @@ class DAWKnobRows {
         bool isOnline = false;
         std::int64_t trackCount = 8;
         std::int64_t extenderCount = 0;
-        // The strip name Logic Pro last sent for a track (from 1); empty when none.
+        // The strip name the DAW last sent for a track (from 1); empty when none.
         std::function<std::string(std::int64_t track)> name;
     };
 

@@ -17,7 +17,8 @@ constexpr const char* kHoldModeNote =
     "Use a hold mode (CC Hold, the Midi Fighter Utility's default) for push-and-turn, long "
     "press and double press.";
 constexpr const char* kNoShiftLayerNote =
-    "Set up this knob's Shift layer (the ⇧ button above) for push-and-turn to switch to.";
+    "Set up this knob's Shift layer (the Shift layer button above) for push-and-turn to "
+    "switch to.";
 constexpr const char* kBelongsNote = "Push mode and gestures belong to the knob (its main setup).";
 
 template <typename E>

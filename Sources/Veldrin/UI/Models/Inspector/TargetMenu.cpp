@@ -18,18 +18,22 @@ TargetMenu TargetMenu::make(const EncoderMapping& mapping, const std::string& di
         return menu;
     }
     menu.showsChevron = mapping.kind == TargetKind::none;
-    menu.tooltip = displayedLabel + " (" + std::string(label(mapping.kind)) +
+    menu.tooltip = displayedLabel + " (" + TargetKindDisplay::label(mapping.kind) +
                    ") · click to change what it controls";
     for (TargetKind kind : TargetVisibility::menuKinds(defaults, hiddenValue, mapping.kind, isPad,
                                                        canPress, mapping.isShiftLayer())) {
         std::string title(TargetKindDisplay::shortLabel(kind, isPad));
         title += TargetKindDisplay::menuMark(kind);
-        menu.rows.push_back(Row{kind, std::move(title), kind == mapping.kind});
+        const auto reason = TargetKindDisplay::unavailableReason(kind);
+        menu.rows.push_back(Row{kind, std::move(title), kind == mapping.kind, !reason,
+                                std::string(reason.value_or(""))});
     }
     return menu;
 }
 
 void TargetMenu::choose(ControlEngine& engine, std::int64_t layerID, TargetKind kind) {
+    // A kind this system can't run is offered disabled and never written.
+    if (TargetKindDisplay::unavailableReason(kind)) return;
     if (engine.config().mapping(layerID).kind == kind) return;
     engine.modifyConfig([&](AppConfig& config) {
         EncoderMapping mapping = config.mapping(layerID);

@@ -16,8 +16,10 @@ class KeyValueStore;
 struct TargetMenu {
     struct Row {
         TargetKind kind;
-        std::string title;  // the short name (as on a pad when it is one) and the kind's mark
-        bool isChecked;     // the current kind
+        std::string title;      // the short name (as on a pad when it is one) and the kind's mark
+        bool isChecked;         // the current kind
+        bool isEnabled = true;  // false for a kind this system can't run
+        std::string help;       // why it is disabled; empty for an enabled row
         bool operator==(const Row&) const = default;
     };
 

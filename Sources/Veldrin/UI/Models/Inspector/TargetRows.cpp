@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Inspector/KnobInspector.h"
 #include "Veldrin/UI/Models/Inspector/MappingEdit.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -31,8 +32,8 @@ constexpr const char* kCommandLevelHelp =
 constexpr const char* kCommandOnOffHelp =
     "Prints on or off (or JSON like {\"on\": true}), for whether the pad shows as on.";
 constexpr const char* kShiftHelp =
-    "Knobs with a Shift layer use it while Shift is on (the ⇧ on a card sets one up). This "
-    "control lights while Shift is on.";
+    "Knobs with a Shift layer use it while Shift is on (the Shift layer button at the top of "
+    "a knob's inspector sets one up). This control lights while Shift is on.";
 constexpr const char* kUATurnHelp =
     "What turning the knob adjusts; the ring follows it, including changes made in UAD Console";
 constexpr const char* kUAPushHelp =
@@ -215,7 +216,7 @@ std::vector<TargetRow> TargetRows::rows() const {
 }
 
 std::string TargetRows::unavailableSentence(TargetKind kind) {
-    return std::string(label(kind)) + " isn't available in this version of Veldrin.";
+    return TargetKindDisplay::label(kind) + " isn't available in this version of Veldrin.";
 }
 
 void TargetRows::keyRows(std::vector<TargetRow>& rows) const {

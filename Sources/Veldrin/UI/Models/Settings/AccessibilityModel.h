@@ -8,15 +8,15 @@ namespace veldrin {
 class KeySender;
 class Scheduler;
 
-// The Keyboard Shortcuts page's "Permission" section: whether key presses may be sent to
+// The Keyboard Shortcuts page's "Sending keys" section: whether key presses may be sent to
 // other apps, read when the section comes into view and again every 2.0 s while it is shown.
 // Here that needs an X11 session with the XTEST extension, which no setting can grant, so the
 // row only says so.
 class AccessibilityModel {
   public:
     static constexpr double kRecheckInterval = 2.0;
-    static constexpr const char* kHeader = "Permission";
-    static constexpr const char* kRow = "Accessibility";
+    static constexpr const char* kHeader = "Sending keys";
+    static constexpr const char* kRow = "Keys sent through XTEST";
     static constexpr const char* kAllowed = "Allowed";
     static constexpr const char* kNeedsXTest = "Needs an X11 session with the XTEST extension";
 

@@ -13,7 +13,7 @@ class AppAudioMeter;
 class KeyValueStore;
 class Scheduler;
 
-// The "Meters" section of the System Volume and Spotify & Apple Music pages: the switch of the
+// The "Meters" section of the System Volume and Spotify & music player pages: the switch of the
 // per-app meters ("meters.appAudio") and, while they are on and the page is shown, a warning
 // when the system reports that capturing other apps' audio is denied, read again every 2.0 s.
 // Where the system has no such permission (here: the sound server lets any program read a
@@ -22,7 +22,7 @@ class AppMetersModel {
   public:
     static constexpr double kRecheckInterval = 2.0;
     static constexpr const char* kHeader = "Meters";
-    static constexpr const char* kSwitch = "Meters for Spotify, Music and System Volume";
+    static constexpr const char* kSwitch = "Meters for Spotify, the music player and System Volume";
     static constexpr const char* kFooter =
         "Shows what's playing on those knobs: in the meter view and on the Komplete Kontrol's "
         "screens, as with UA Console channels. The levels of other apps' sound are read from the "

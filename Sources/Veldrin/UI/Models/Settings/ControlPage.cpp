@@ -2,16 +2,28 @@
 
 #include <algorithm>
 
+#include "Veldrin/UI/Models/Common/MusicPlayerName.h"
 #include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 
 namespace veldrin::ControlPages {
 
-std::string_view title(ControlPage page) {
-    return label(page);
+std::string title(ControlPage page) {
+    if (page == ControlPage::mediaApps) {
+        if (const auto name = MusicPlayerName::desktopName())
+            return "Spotify & " + std::string(*name);
+    }
+    return std::string(label(page));
 }
 
-std::string_view blurb(ControlPage page) {
-    return enumEntry(page).blurb;
+std::string blurb(ControlPage page) {
+    if (page == ControlPage::mediaApps) {
+        if (const auto name = MusicPlayerName::desktopName()) {
+            return "Spotify's and " + std::string(*name) +
+                   "'s own volume; pressing plays or pauses. Both players are driven over MPRIS, "
+                   "with nothing to allow first.";
+        }
+    }
+    return std::string(enumEntry(page).blurb);
 }
 
 std::vector<TargetKind> kinds(ControlPage page) {

@@ -10,10 +10,11 @@
 
 namespace veldrin {
 
-// The settings window's pages of target families: the Mac's volume, Spotify and Music, UA
-// Console, Live, Logic Pro, Hue, RadioRA 2, OBS, MIDI Out, other apps, keys, shortcuts,
-// commands and wheels. A page is known by its raw value (the case name); the kinds `none`,
-// `app` and `shift` have no page.
+// The settings window's pages of target families: the system volume, Spotify and the music
+// player, UA
+// Console, Live, the DAW over Mackie Control, Hue, RadioRA 2, OBS, MIDI Out, other apps, keys,
+// shortcuts, commands and wheels. A page is known by its raw value (the case name); the kinds
+// `none`, `app` and `shift` have no page.
 enum class ControlPage {
     systemVolume,
     mediaApps,
@@ -49,9 +50,10 @@ struct EnumTable<ControlPage> {
         {P::systemVolume, "systemVolume", "System Volume",
          "This computer's volume and mute, for whichever output is in use.", K::systemVolume,
          std::nullopt},
-        {P::mediaApps, "mediaApps", "Spotify & Apple Music",
-         "Spotify's and Music's own volume; pressing plays or pauses. Both players are driven "
-         "over MPRIS, with nothing to allow first.",
+        // The title and blurb name the music player (see ControlPages::title).
+        {P::mediaApps, "mediaApps", "Spotify & Music Player",
+         "Spotify's and the music player's own volume; pressing plays or pauses. Both players "
+         "are driven over MPRIS, with nothing to allow first.",
          K::spotifyVolume, K::appleMusicVolume},
         {P::uaConsole, "uaConsole", "UA Console",
          "Faders, sends, pan, mute and solo in UAD Console, with the rings following Console, "
@@ -62,9 +64,10 @@ struct EnumTable<ControlPage> {
          "meters and the transport in Ableton Live, through Veldrin's own control surface "
          "script.",
          K::live, std::nullopt},
-        {P::daw, "daw", "Logic Pro",
-         "Logic's Smart Controls for the selected track, and Logic Pro's tracks through Mackie "
-         "Control: faders, pan, mute, solo, arm and select, with their names and meters.",
+        {P::daw, "daw", "DAW (Mackie Control)",
+         "The tracks of any DAW that speaks Mackie Control (Ardour, REAPER, Bitwig…): faders, "
+         "pan, mute, solo, arm and select, with their names and meters; and eight knobs for its "
+         "MIDI learn.",
          K::daw, std::nullopt},
         {P::hue, "hue", "Philips Hue",
          "Brightness, color and temperature of Philips Hue lights and rooms; pressing turns "
@@ -90,9 +93,10 @@ struct EnumTable<ControlPage> {
          "Keys and media keys when you turn or press a knob, sent to whatever app is in "
          "front.",
          K::keyboard, std::nullopt},
-        {P::shortcuts, "shortcuts", "Apple Shortcuts",
-         "Runs Apple Shortcuts when you turn or press a knob, and can read a level back for "
-         "the ring.",
+        {P::shortcuts, "shortcuts", "Shortcuts",
+         "Not on Linux: shortcuts are made and run by a Shortcuts app, and Linux has none, so "
+         "a knob can't run one here. To run something when you turn or press a knob, use a "
+         "command (the Commands page).",
          K::shortcut, std::nullopt},
         {P::commands, "commands", "Commands",
          "Runs shell commands (ssh included) when you turn or press a knob, and can read a "
@@ -112,8 +116,10 @@ namespace ControlPages {
 inline constexpr std::string_view kInDevelopmentTag = "In Development";
 inline constexpr std::string_view kExperimentalTag = "Experimental";
 
-std::string_view title(ControlPage page);
-std::string_view blurb(ControlPage page);
+// The page's title; the media apps' page names the music player where its name is known
+// ("Spotify & Rhythmbox").
+std::string title(ControlPage page);
+std::string blurb(ControlPage page);
 std::vector<TargetKind> kinds(ControlPage page);
 // Every kind of the page is still in development (only RadioRA 2's).
 bool isInDevelopment(ControlPage page);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 #include "VeldrinCore/Devices/DeviceManager.h"
 #include "VeldrinCore/Engine/ControlEngine.h"
@@ -71,9 +72,9 @@ void ControlSettingsModel::readSwitches() {
     const std::set<TargetKind> hidden = TargetVisibility::hidden(hiddenValue());
     std::vector<Switch> switches;
     for (TargetKind kind : kinds) {
-        const std::string label = kinds.size() == 1 ? std::string("Show in the Controls menu")
-                                                    : "Show " + std::string(veldrin::label(kind)) +
-                                                          " in the Controls menu";
+        const std::string label =
+            kinds.size() == 1 ? std::string("Show in the Controls menu")
+                              : "Show " + TargetKindDisplay::label(kind) + " in the Controls menu";
         switches.push_back({kind, label, !hidden.contains(kind)});
     }
     switches_ = std::move(switches);
@@ -114,6 +115,9 @@ std::vector<ControlSettingsModel::Use> ControlSettingsModel::listedUses() const 
 }
 
 std::string ControlSettingsModel::noUsesText() const {
+    if (TargetKindDisplay::unavailableReason(enumEntry(page_).firstKind)) {
+        return "None: no knob can run one on Linux.";
+    }
     return "None yet: pick " + std::string(title()) + " in a knob's Controls menu.";
 }
 

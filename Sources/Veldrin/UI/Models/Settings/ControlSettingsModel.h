@@ -51,12 +51,12 @@ class ControlSettingsModel {
     ControlSettingsModel& operator=(const ControlSettingsModel&) = delete;
 
     ControlPage page() const { return page_; }
-    std::string_view title() const { return ControlPages::title(page_); }
-    std::string_view blurb() const { return ControlPages::blurb(page_); }
+    std::string title() const { return ControlPages::title(page_); }
+    std::string blurb() const { return ControlPages::blurb(page_); }
     std::string_view icon() const { return ControlPages::icon(page_); }
     std::optional<std::string_view> tag() const { return ControlPages::tag(page_); }
     std::string footer() const;
-    // Pages with sections of their own (all but Apple Shortcuts, Commands and Wheels).
+    // Pages with sections of their own (all but Shortcuts, Commands and Wheels).
     static bool hasOwnSections(ControlPage page);
 
     // Follow "targets.hidden" as it changes, from here or from elsewhere.

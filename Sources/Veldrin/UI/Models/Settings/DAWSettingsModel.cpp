@@ -22,7 +22,7 @@ std::string extendersText(int count, int trackCount) {
 }
 
 int vpotIndex(const std::optional<MackieSurface::Assignment>& lit) {
-    // Before Logic Pro lights an assignment the menu shows Pan.
+    // Before the DAW lights an assignment the menu shows Pan.
     const auto assignment = lit.value_or(MackieSurface::Assignment::pan);
     const auto& options = DAWSettingsModel::kVPotOptions;
     const auto found = std::find_if(options.begin(), options.end(), [&](const auto& option) {
@@ -36,7 +36,7 @@ int vpotIndex(const std::optional<MackieSurface::Assignment>& lit) {
 DAWSettingsModel::DAWSettingsModel(MackieControl& mackie) : mackie_(mackie) {}
 
 SettingsStatus DAWSettingsModel::status(bool isOnline, const std::vector<int>& offlineExtenders) {
-    if (!isOnline) return {StatusDot::off, "Waiting for Logic Pro"};
+    if (!isOnline) return {StatusDot::off, "Waiting for the DAW"};
     if (offlineExtenders.empty()) return {StatusDot::green, "Connected"};
     std::vector<std::string> numbers;
     for (int extender : offlineExtenders) numbers.push_back(std::to_string(extender));
@@ -65,7 +65,7 @@ Connection DAWSettingsModel::observe(std::function<void()> handler) {
 
 void DAWSettingsModel::appeared() {
     // A failure (no sequencer) leaves the emulation unstarted and is tried again next time;
-    // the page keeps saying that it waits for Logic Pro.
+    // the page keeps saying that it waits for the DAW.
     (void)mackie_.start();
 }
 
@@ -89,7 +89,7 @@ void DAWSettingsModel::nameValue() {
     mackie_.mainSurface().nameValue();
 }
 
-// One line per unit in use: its eight tracks as "<number> <name>", "—" for a name Logic Pro
+// One line per unit in use: its eight tracks as "<number> <name>", "—" for a name the DAW
 // has not sent, three spaces apart.
 std::vector<std::string> DAWSettingsModel::trackLines() const {
     std::vector<std::string> lines;
@@ -107,19 +107,18 @@ std::vector<std::string> DAWSettingsModel::trackLines() const {
 
 std::vector<std::string> DAWSettingsModel::setupSteps() const {
     std::vector<std::string> steps{
-        "Control Surfaces › Setup…, then New › Install…, choose Mackie Designs · Mackie Control "
-        "and click Add. Set its Output Port and Input Port to " +
+        "In Edit › Preferences › Control Surfaces, tick Mackie, then double-click it: choose "
+        "Mackie Control Universal Pro as the device, and have the surface receive MIDI from and "
+        "send MIDI to " +
         std::string(MackieControl::kPortName) + "."};
     const int count = *mackie_.extenderCount();
     if (count >= 1) {
         std::vector<std::string> ports;
         for (int n = 1; n <= count; ++n) ports.push_back(MackieControl::portName(n));
         steps.push_back(
-            "For each extender, add a Mackie Designs · Mackie Control XT the same way, with its "
-            "ports set to " +
-            joined(ports, ", ") +
-            ", and place it to the right of the Mackie Control in the Setup window (tracks count "
-            "left to right).");
+            "With extenders, choose a device with as many extenders and the main unit on the "
+            "left, and give the extenders, left to right, the ports " +
+            joined(ports, ", ") + " (tracks count left to right).");
     }
     return steps;
 }

@@ -14,11 +14,11 @@ namespace veldrin {
 
 class MackieControl;
 
-// The Logic Pro page's sections of the Mackie Control emulation: "Mackie Control" (status,
-// extenders, moving the tracks and, while Logic Pro is connected, the V-Pot assignment, the
-// cursor buttons and the units' track names) and "Setting up" (how to add the units in Logic
-// Pro, with the ports' names). Everything shown is read from the emulation each time; the
-// sections keep nothing of their own. Showing them starts the emulation.
+// The DAW page's sections of the Mackie Control emulation: "Mackie Control" (status,
+// extenders, moving the tracks and, while the DAW is connected, the V-Pot assignment, the
+// cursor buttons and the units' track names) and "Setting up" (how to add the units in a DAW,
+// Ardour as the example, with the ports' names). Everything shown is read from the emulation each
+// time; the sections keep nothing of their own. Showing them starts the emulation.
 class DAWSettingsModel {
   public:
     using Assignment = MackieSurface::Assignment;
@@ -71,16 +71,17 @@ class DAWSettingsModel {
     static constexpr const char* kExtendersHelp =
         "Mackie Control XTs: each shows the DAW 8 more tracks at once, on its own port";
     static constexpr const char* kVPotsHelp =
-        "What V-Pot knobs control on every track, as Logic's assignment buttons set it";
+        "What V-Pot knobs control on every track, as the DAW's assignment buttons set it";
     static constexpr const char* kFooter =
         "Knobs control the tracks the DAW shows its Mackie Control (and extenders); the buttons "
         "move them along, as a mixer's bank buttons do.";
     static constexpr const char* kSetupHeader = "Setting up";
-    static constexpr const char* kSetupTitle = "Logic Pro";
+    static constexpr const char* kSetupTitle = "In Ardour, for example";
     static constexpr const char* kSetupFooter =
-        "The ports appear once a knob uses Logic Pro Track, or this page opens, and stay from then "
-        "on. For Ableton Live, use the Ableton Live page: its own script does more than Mackie "
-        "Control.";
+        "The ports appear once a knob uses DAW Track, or this page opens, and stay from then on. "
+        "Any DAW that speaks Mackie Control takes them the same way in its control surface "
+        "settings. For Ableton Live, use the Ableton Live page: its own script does more than "
+        "Mackie Control.";
 
     struct Shown {
         SettingsStatus status;
@@ -89,7 +90,7 @@ class DAWSettingsModel {
         bool canAddExtender = false;
         bool canRemoveExtender = false;
         // The track buttons work, and the V-Pot, cursor and track-name rows exist, only while
-        // Logic Pro is connected.
+        // the DAW is connected.
         bool isOnline = false;
         int vpotIndex = 0;  // in kVPotOptions
         std::vector<std::string> trackLines;
@@ -113,7 +114,7 @@ class DAWSettingsModel {
     void cursor(Cursor cursor);
     void nameValue();
 
-    // "Waiting for Logic Pro", "Connected", "Connected; waiting for extender 2, 3".
+    // "Waiting for the DAW", "Connected", "Connected; waiting for extender 2, 3".
     static SettingsStatus status(bool isOnline, const std::vector<int>& offlineExtenders);
 
   private:

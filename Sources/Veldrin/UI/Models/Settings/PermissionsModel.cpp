@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Veldrin/UI/Models/Common/MusicPlayerName.h"
 #include "VeldrinCore/Platform/Scheduler.h"
 #include "VeldrinCore/Targets/Local/KeySender.h"
 
@@ -16,22 +17,25 @@ std::vector<PermissionsModel::Row> PermissionsModel::systemRows(const KeySender*
     // Key presses go through XTEST, which answers at once whether it may be used. The sound
     // server lets any program read a level, nothing asks before a player is driven over the
     // session bus, and the local network is open: those three have no state to show.
-    StatusSource accessibility = [keys] {
+    StatusSource sendsKeys = [keys] {
         return keys && keys->isTrusted() ? Status::allowed : Status::notAllowed;
     };
+    const std::string player(MusicPlayerName::shown());
     return {
-        {"Accessibility",
-         "Needed by Keyboard Shortcut knobs to send keystrokes (an X11 session with the XTEST "
-         "extension).",
-         std::move(accessibility), std::nullopt},
-        {"System Audio Recording",
-         "Meters on Spotify, Music and System Volume knobs read the level from the sound "
-         "server; here nothing needs allowing.",
+        {"Keys sent through XTEST",
+         "Keyboard Shortcut knobs send keystrokes through the X server's XTEST extension, which "
+         "an X11 session offers.",
+         std::move(sendsKeys), std::nullopt},
+        {"Sound server levels",
+         "Meters on Spotify, " + player +
+             " and System Volume knobs read their levels from the sound server (PulseAudio or "
+             "PipeWire); nothing needs allowing.",
          nullptr, std::nullopt},
-        {"Automation",
-         "Spotify and Music knobs drive those players over MPRIS; here nothing needs allowing.",
+        {"Media players over MPRIS",
+         "Spotify and " + player +
+             " knobs drive those players over MPRIS on the session bus; nothing needs allowing.",
          nullptr, std::nullopt},
-        {"Local Network", "Used to find and talk to your Hue bridge; here nothing needs allowing.",
+        {"Local network", "Used to find and talk to your Hue bridge; nothing needs allowing.",
          nullptr, std::nullopt},
     };
 }

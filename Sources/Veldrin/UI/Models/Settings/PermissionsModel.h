@@ -54,9 +54,9 @@ class PermissionsModel {
     PermissionsModel(const PermissionsModel&) = delete;
     PermissionsModel& operator=(const PermissionsModel&) = delete;
 
-    // This system's four rows: Accessibility from whether synthetic keys may be posted (always
-    // "Not allowed" without `keys`); System Audio Recording, Automation and Local Network,
-    // which the system can't be asked about here.
+    // This system's four rows: keys sent through XTEST, from whether synthetic keys may be
+    // posted (always "Not allowed" without `keys`); the sound server's levels, media players
+    // over MPRIS and the local network, which nothing here needs allowing.
     static std::vector<Row> systemRows(const KeySender* keys);
 
     const Published<std::vector<Shown>>& rows() const { return shown_; }

@@ -19,7 +19,6 @@ namespace {
 // them; `KnobIcons::desktopFileID` finds their desktop entries here.
 constexpr std::pair<const char*, const char*> kFixedApps[] = {
     {"com.ableton.live", "Ableton Live"},
-    {"com.apple.logic10", "Logic Pro"},
     {"com.obsproject.obs-studio", "OBS"},
     {"com.uaudio.console", "UA Console"},
 };

@@ -93,7 +93,7 @@ class SetupsModel {
     void toggle(const Uuid& id, std::int64_t bank);
     void follow(const Uuid& id, std::optional<std::string> app);
 
-    // The applications the app menu offers: the four fixed ones, then the running ones (this
+    // The applications the app menu offers: the three fixed ones, then the running ones (this
     // program and the fixed ones left out) in name order.
     std::vector<AppChoice> apps() const;
     // The name of the application with this identifier: as listed, else as the desktop names

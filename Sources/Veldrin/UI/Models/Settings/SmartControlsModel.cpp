@@ -18,9 +18,8 @@ std::string SmartControlsModel::footer() {
            std::to_string(EngineAutoMap::smartControlFirstCC) + "–109 on channel " +
            std::to_string(EngineAutoMap::smartControlChannel) +
            ", on the Veldrin port), replacing what they did (Undo, in the device window's ⋯ "
-           "menu, brings it back). Logic learns them once; then they turn the selected track's "
-           "Smart Controls, whichever track that is. Every controller set up this way turns the "
-           "same ones.";
+           "menu, brings it back). The DAW learns them once, through its MIDI learn; then they "
+           "turn what it learned. Every controller set up this way turns the same ones.";
 }
 
 SmartControlsModel::Choice SmartControlsModel::choice() const {
@@ -88,7 +87,7 @@ void SmartControlsModel::setUp() {
     engine->autoMap().mapSmartControls(c.bank, c.first, kKnobs);
     virtualPort_.start();
     done_ = engine->layout().deviceName + ": " + summary(*engine, c.slots) + " are Smart 1–" +
-            std::to_string(c.slots.size()) + ". Now let Logic learn them (below).";
+            std::to_string(c.slots.size()) + ". Now let the DAW learn them (below).";
 }
 
 }  // namespace veldrin

@@ -13,26 +13,25 @@ class ControlEngine;
 class DeviceManager;
 class VirtualMIDIPort;
 
-// The Logic Pro page's "Smart Controls" section: a controller, a bank and a first control,
-// and one button that turns up to eight controls from there into MIDI Out knobs "Smart 1" …
-// "Smart 8" on controller numbers 102 … 109, channel 16, through the app's virtual port, for
-// Logic Pro to learn once; then the steps of teaching Logic. The choices live only as long as
+// The DAW page's "Smart Controls" section: a controller, a bank and a first control, and one
+// button that turns up to eight controls from there into MIDI Out knobs "Smart 1" … "Smart 8"
+// on controller numbers 102 … 109, channel 16, through the app's virtual port, for the DAW to
+// learn once; then the steps of its MIDI learn. The choices live only as long as
 // the section; nothing is stored.
 class SmartControlsModel {
   public:
     static constexpr int kKnobs = 8;
     static constexpr const char* kHeader = "Smart Controls";
     static constexpr const char* kNoKnobs = "No knobs there";
-    static constexpr const char* kTeachingTitle = "Teaching Logic, once";
+    static constexpr const char* kTeachingTitle = "Teaching the DAW, once";
     static constexpr const char* kTeachingSteps =
-        "1. Select a software instrument track and press B to show its Smart Controls.\n"
-        "2. Click the Inspector button (i) at the top left of the Smart Controls pane.\n"
-        "3. Click Smart Control 1 on screen, then Learn under External Assignment, and turn Smart "
-        "1.\n"
-        "4. Click Smart Control 2 and turn Smart 2, and so on to 8; click Learn again to finish.";
+        "1. In the DAW, start MIDI learn on the first control the knobs should turn (most DAWs "
+        "offer it in a control's context menu or with a Learn button).\n"
+        "2. Turn Smart 1: the DAW ties that control to it.\n"
+        "3. Do the same for the next control with Smart 2, and so on to 8; then end MIDI learn.";
     static constexpr const char* kTeachingFooter =
-        "Logic keeps these assignments for every project. They control whichever screen control "
-        "has that number on the selected track.";
+        "The DAW keeps what it learned, for the project or for all of them as its settings say. "
+        "Each knob turns the control it was taught.";
 
     struct Shown {
         // Without a controller offered the section shows only its header and footer.

@@ -33,8 +33,8 @@ std::vector<std::string> extraLines(const Facts& facts) {
                     ", " + std::to_string(facts.hueLights) + " lights, " +
                     std::to_string(facts.hueRooms) + " rooms, " + std::to_string(facts.hueZones) +
                     " zones");
-    lines.push_back(std::string("Permissions: Accessibility ") +
-                    (facts.accessibilityGranted ? "granted" : "not granted"));
+    lines.push_back(std::string("Keys sent through XTEST: ") +
+                    (facts.accessibilityGranted ? "allowed" : "not allowed"));
     lines.push_back(std::string("Settings \u203A General \u203A Show features in development: ") +
                     (facts.showsFeaturesInDevelopment ? "on" : "off"));
     if (facts.loggingMIDI) lines.emplace_back("A MIDI log is being recorded.");

@@ -91,8 +91,8 @@ class WelcomeModel {
     static constexpr const char* kAllowed = "Allowed";
     static constexpr const char* kAllowButton = "Check Again";
     static constexpr const char* kPermissionsText =
-        "Nothing else asks for permission: Spotify and Music are driven over MPRIS, and a Hue "
-        "bridge is paired once in Settings.";
+        "Nothing else asks for permission: Spotify and the music player are driven over MPRIS, "
+        "and a Hue bridge is paired once in Settings.";
     static constexpr const char* kOpenAtLogin = "Open at login";
     static constexpr const char* kUserGuide = "User Guide";
     static constexpr const char* kGetStarted = "Get Started";

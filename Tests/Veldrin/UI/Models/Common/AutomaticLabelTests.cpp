@@ -52,7 +52,7 @@ TEST(AutomaticLabel, LockedControlsReadReservedOrTheirKindsPlainName) {
     const std::vector<std::pair<TargetKind, std::string>> plainNames{
         {TargetKind::systemVolume, "System Volume"},
         {TargetKind::spotifyVolume, "Spotify"},
-        {TargetKind::appleMusicVolume, "Apple Music"},
+        {TargetKind::appleMusicVolume, "Music player"},
         {TargetKind::uaConsole, "UA Console"},
         {TargetKind::keyboard, "Keyboard"},
         {TargetKind::shortcut, "Shortcut"},
@@ -61,7 +61,7 @@ TEST(AutomaticLabel, LockedControlsReadReservedOrTheirKindsPlainName) {
         {TargetKind::wheel, "Wheel"},
         {TargetKind::obs, "OBS"},
         {TargetKind::midi, "MIDI"},
-        {TargetKind::daw, "Logic Pro"},
+        {TargetKind::daw, "DAW"},
         {TargetKind::live, "Live"},
         {TargetKind::radioRA2, "RadioRA 2"},
         {TargetKind::app, "Veldrin"},

@@ -14,9 +14,12 @@ namespace veldrin::linux_wording_tests {
 namespace {
 
 // Words that give away another system: a person on Linux reads none of them. "Mac" is a whole
-// word ("Mackie" is a maker's name).
+// word ("Mackie" is a maker's name). Besides its names: its apps (Logic, Apple Music, Apple
+// Shortcuts), its permissions, and its modifier key symbols, where the desktop writes Ctrl,
+// Alt, Shift and Super.
 const std::regex kOtherSystem(
-    R"(\bMac\b|macOS|Finder|System Settings|System Preferences|Login Items)");
+    R"(\bMac\b|macOS|Finder|System Settings|System Preferences|Login Items|\bLogic\b|)"
+    R"(Apple Music|Apple Shortcut|\bAccessibility\b|⌃|⌥|⇧|⌘)");
 
 // Literals that hold such a word without showing it: the diagnostic report recognises an Apple
 // device plugged in by its model's name, and names it "an Apple device".
@@ -125,15 +128,20 @@ TEST(LinuxWording, TheScannerFindsStringsAndSkipsCommentsAndIdentifiers) {
         "const char* a = \"Mackie Control\";\n"
         "const char* b = \"open \\\"Finder\\\"\";\n"
         "const char* c = R\"x(the Mac's volume)x\";\n"
-        "const js = 'in System Preferences'; const d = `Login Items`;\n";
+        "const js = 'in System Preferences'; const d = `Login Items`;\n"
+        "const char* e = \"Waiting for Logic Pro\"; const char* f = \"⇧⌘K\";\n"
+        "const char* g = \"Logical\"; const char* h = \"com.apple.logic10\";\n"
+        "#include \"Settings/AccessibilityModel.h\"\nconst char* i = \"Accessibility\";\n";
     std::vector<std::string> flagged;
     for (const Literal& literal : literalsOf(source)) {
         if (std::regex_search(literal.text, kOtherSystem)) {
             flagged.push_back(std::to_string(literal.line) + ": " + literal.text);
         }
     }
-    EXPECT_EQ(flagged, (std::vector<std::string>{"4: open \"Finder\"", "5: the Mac's volume",
-                                                 "6: in System Preferences", "6: Login Items"}));
+    EXPECT_EQ(flagged,
+              (std::vector<std::string>{
+                  "4: open \"Finder\"", "5: the Mac's volume", "6: in System Preferences",
+                  "6: Login Items", "7: Waiting for Logic Pro", "7: ⇧⌘K", "10: Accessibility"}));
     EXPECT_EQ(withoutHtmlComments("<p>Hi<!-- a Mac --> there</p>"), "<p>Hi there</p>");
 }
 

@@ -143,7 +143,7 @@ TEST(MoreMenu, HelpTexts) {
     const std::vector<std::pair<std::string, std::string>> helps = {
         {"Auto Map Controls…",
          "Fill this bank's controls in one go: UA Console channels, OBS scenes, Hue lights, "
-         "Ableton Live, Logic's Smart Controls"},
+         "Ableton Live, knobs for a DAW's MIDI learn"},
         {"Cheat Sheet…",
          "A printable overview of every bank in use: what each control does, with its Shift "
          "layer"},

@@ -27,13 +27,13 @@ TEST(ControlSection, TheMenuNamesEveryKindForThisControl) {
     InspectorFixture x;
     const KnobInspector main = x.at(0);
     const auto entries = sectionOf(main, x).targetMenu();
-    EXPECT_EQ(
-        titles(entries),
-        (std::vector<std::string>{
-            "— Unassigned —", "System Volume", "Spotify Volume", "Apple Music Volume", "UA Console",
-            "Keyboard Shortcut (Experimental)", "Apple Shortcut", "Philips Hue Light",
-            "Run Command", "Wheel", "OBS Studio", "MIDI Out (Experimental)", "Logic Pro Track",
-            "Ableton Live (Experimental)", "Veldrin", "Shift", "Other Apps (Experimental)"}));
+    EXPECT_EQ(titles(entries),
+              (std::vector<std::string>{
+                  "— Unassigned —", "System Volume", "Spotify Volume", "Music Player Volume",
+                  "UA Console", "Keyboard Shortcut (Experimental)", "Shortcut (Not on Linux)",
+                  "Philips Hue Light", "Run Command", "Wheel", "OBS Studio",
+                  "MIDI Out (Experimental)", "DAW Track", "Ableton Live (Experimental)", "Veldrin",
+                  "Shift", "Other Apps (Experimental)"}));
     ASSERT_FALSE(entries.empty());
     EXPECT_TRUE(entries.front().isCurrent);
 
@@ -56,7 +56,7 @@ TEST(ControlSection, APadNamesItsPressesAndOffersNoWheelUnlessItHasOne) {
     InspectorFixture x(configWith(1, [](EncoderMapping& m) { m.kind = TargetKind::wheel; }), pads);
     const KnobInspector plain = x.at(0);
     const auto entries = titles(sectionOf(plain, x).targetMenu());
-    for (const char* title : {"System Mute", "Spotify Play/Pause", "Apple Music Play/Pause"}) {
+    for (const char* title : {"System Mute", "Spotify Play/Pause", "Music player Play/Pause"}) {
         EXPECT_EQ(std::count(entries.begin(), entries.end(), title), 1) << title;
     }
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "Wheel"), 0);

@@ -33,7 +33,7 @@ TEST(DAWKnobRows, ANewControlOfflineSaysSoAndShowsTrackOneVolumeMute) {
     x.assign(0, TargetKind::daw);
     const auto rows = rowsOf(x, 0, emulation(false));
     EXPECT_EQ(keysOf(rows), (Texts{"warning", "track", "turn", "press"}));
-    EXPECT_EQ(rows[0].value, "Logic Pro isn't connected");
+    EXPECT_EQ(rows[0].value, "The DAW isn't connected");
     EXPECT_EQ(rows[0].button, "Setup…");
     EXPECT_EQ(rows[0].page, ControlPage::daw);
     EXPECT_EQ(rows[1].value, "Track 1");

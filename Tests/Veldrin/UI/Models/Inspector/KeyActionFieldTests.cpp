@@ -57,7 +57,7 @@ TEST_F(KeyActionFieldTest, RecordingRunsFromAClickToTheNextKeyPress) {
     EXPECT_EQ(pushKeys(), combo(40, {KeyModifiers::option, kCommand}, "K"));
     EXPECT_FALSE(field().isRecording());
     EXPECT_FALSE(keyboard.isMonitored()) << "the monitor goes with the recording";
-    EXPECT_EQ(field().buttonText(), "⌥⌘K");
+    EXPECT_EQ(field().buttonText(), "Alt+Super+K");
     EXPECT_EQ(field().look(), KeyActionField::Look::action);
 }
 
@@ -67,7 +67,7 @@ TEST_F(KeyActionFieldTest, EachKeyPressRecordsClearsOrKeepsTheBinding) {
         std::optional<std::uint16_t> code;
         KeyModifiers modifiers;
         const char* characters;
-        std::optional<KeyAction> want;  // the binding afterwards, starting from ⌘A
+        std::optional<KeyAction> want;  // the binding afterwards, starting from Super+A
     };
     const auto start = combo(0, kCommand, "A");
     const Case cases[] = {
@@ -100,7 +100,7 @@ TEST_F(KeyActionFieldTest, EachKeyPressRecordsClearsOrKeepsTheBinding) {
     EXPECT_EQ(
         combo(1, {KeyModifiers::control, KeyModifiers::option, KeyModifiers::shift, kCommand}, "S")
             .label(),
-        "⌃⌥⇧⌘S");
+        "Ctrl+Alt+Shift+Super+S");
 }
 
 TEST_F(KeyActionFieldTest, ASecondFieldEndsTheFirstUnheardAndASecondClickCancels) {
@@ -108,7 +108,7 @@ TEST_F(KeyActionFieldTest, ASecondFieldEndsTheFirstUnheardAndASecondClickCancels
     field().click();
     turnField().click();
     EXPECT_FALSE(field().isRecording());
-    EXPECT_EQ(field().buttonText(), "⌘A");
+    EXPECT_EQ(field().buttonText(), "Super+A");
     keyboard.press(11, {}, "b");
     EXPECT_EQ(pushKeys(), combo(0, kCommand, "A")) << "the first field heard nothing";
     EXPECT_EQ(engine->config().mapping(3).keyTurnRight, combo(11, {}, "B"));

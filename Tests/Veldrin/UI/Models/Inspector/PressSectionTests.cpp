@@ -152,9 +152,10 @@ TEST(PressSection, FooterRulesInOrder) {
     x.assign(5, TargetKind::command);
     EXPECT_EQ(footerOf(x.at(5)), "");
     PressSection::setPushTurn(*x.engine, 5, PushTurnAction::alternate);
-    EXPECT_EQ(footerOf(x.at(5)),
-              "! Set up this knob's Shift layer (the ⇧ button above) for push-and-turn to "
-              "switch to.");
+    EXPECT_EQ(
+        footerOf(x.at(5)),
+        "! Set up this knob's Shift layer (the Shift layer button above) for push-and-turn to "
+        "switch to.");
     x.assign(261, TargetKind::command);
     EXPECT_EQ(footerOf(x.at(5)), "");
     EXPECT_EQ(footerOf(x.at(261)),

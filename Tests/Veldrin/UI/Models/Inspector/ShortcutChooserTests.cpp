@@ -112,8 +112,8 @@ TEST_F(ShortcutChooserTest, WithoutTheShortcutsToolTheMenuCarriesItsNoteAndTyped
     processes.failToStart(0, "No such file");
     processes.failToStart(1, "No such file");
     EXPECT_EQ(menuText(chooser().menuEntries()),
-              (Lines{"[x] None", "---", "(Apple Shortcuts don't exist on Linux)", "---",
-                     "Reload Shortcuts"}));
+              (Lines{"[x] None", "---", "(There's no Shortcuts app on Linux to run shortcuts)",
+                     "---", "Reload Shortcuts"}));
     chooser().type("Morning");
     EXPECT_EQ(name(), "Morning");
     EXPECT_TRUE(chooser().showsWarning()) << "the library knows no names";

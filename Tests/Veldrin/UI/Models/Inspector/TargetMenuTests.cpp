@@ -7,6 +7,7 @@
 
 #include "Support/EngineFixture.h"
 #include "Support/InMemoryStore.h"
+#include "Veldrin/UI/Models/Common/MusicPlayerName.h"
 #include "Veldrin/UI/Models/Common/TargetKindDisplay.h"
 #include "Veldrin/UI/Models/Settings/TargetVisibility.h"
 
@@ -33,9 +34,9 @@ TEST(TargetMenu, OffersSeventeenKindsWithTheirMarks) {
     InMemoryStore defaults;
     const TargetMenu menu = menuFor(defaults, TargetKind::none);
     EXPECT_EQ(titles(menu), (std::vector<std::string>{
-                                "Unassigned", "System Volume", "Spotify", "Apple Music",
-                                "UA Console", "Keyboard (Experimental)", "Shortcut", "Hue",
-                                "Command", "Wheel", "OBS", "MIDI (Experimental)", "Logic Pro",
+                                "Unassigned", "System Volume", "Spotify", "Music player",
+                                "UA Console", "Keyboard (Experimental)", "Shortcut (Not on Linux)",
+                                "Hue", "Command", "Wheel", "OBS", "MIDI (Experimental)", "DAW",
                                 "Live (Experimental)", "Veldrin", "Shift", "App (Experimental)"}));
     ASSERT_FALSE(menu.rows.empty());
     EXPECT_TRUE(menu.rows.front().isChecked);
@@ -146,6 +147,52 @@ TEST(TargetMenu, ChoosingWritesOnlyTheKind) {
     expected.kind = TargetKind::hueLight;
     EXPECT_EQ(engine.config().mapping(256 + 5), expected);
     EXPECT_EQ(engine.config().mapping(5).kind, TargetKind::none);
+}
+
+// There are no Shortcuts-app shortcuts on Linux: the menu offers the kind disabled with the
+// reason, and choosing it anyway writes nothing. A control that already has the kind (from a
+// shared file) keeps it, shown as its current kind.
+TEST(TargetMenu, ShortcutsAreOfferedDisabledWithTheReasonAndNeverWritten) {
+    InMemoryStore defaults;
+    for (const TargetKind current : {TargetKind::none, TargetKind::shortcut}) {
+        const TargetMenu menu = menuFor(defaults, current);
+        for (const TargetMenu::Row& row : menu.rows) {
+            SCOPED_TRACE(row.title);
+            EXPECT_EQ(row.isEnabled, row.kind != TargetKind::shortcut);
+            EXPECT_EQ(row.help.empty(), row.isEnabled);
+            EXPECT_EQ(row.isChecked, row.kind == current);
+        }
+    }
+    const auto reason = TargetKindDisplay::unavailableReason(TargetKind::shortcut);
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find("Linux has none"), std::string_view::npos) << *reason;
+
+    test::EngineFixture fixture;
+    ControlEngine& engine = fixture.make();
+    TargetMenu::choose(engine, 5, TargetKind::shortcut);
+    EXPECT_EQ(engine.config().mapping(5).kind, TargetKind::none);
+}
+
+// The music player's kind is named after the configured player where its desktop entry is
+// known ("Rhythmbox"), else "Music player"; the stored raw value stays "appleMusicVolume".
+TEST(TargetKindDisplay, TheMusicPlayerIsNamedAfterThePlayer) {
+    const auto names = [] {
+        return std::vector<std::string>{
+            std::string(TargetKindDisplay::shortLabel(TargetKind::appleMusicVolume)),
+            TargetKindDisplay::label(TargetKind::appleMusicVolume),
+            TargetKindDisplay::padLabel(TargetKind::appleMusicVolume)};
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Music player", "Music Player Volume",
+                                                 "Music player Play/Pause"}));
+    MusicPlayerName::set("Rhythmbox");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Rhythmbox", "Rhythmbox Volume", "Rhythmbox Play/Pause"}));
+    InMemoryStore defaults;
+    EXPECT_EQ(titles(menuFor(defaults, TargetKind::none)).at(3), "Rhythmbox");
+    MusicPlayerName::set(std::string("  "));
+    EXPECT_EQ(names().front(), "Music player") << "a blank name counts as none";
+    MusicPlayerName::set(std::nullopt);
+    EXPECT_EQ(rawValue(TargetKind::appleMusicVolume), "appleMusicVolume");
 }
 
 TEST(TargetKindDisplay, DefaultSymbols) {

@@ -324,7 +324,7 @@ TEST(TargetRows, HandOffKindsSayTheyArentAvailableUntilTheirRowsAreBuiltIn) {
     const std::pair<TargetKind, const char*> kinds[] = {
         {TargetKind::obs, "OBS Studio isn't available in this version of Veldrin."},
         {TargetKind::midi, "MIDI Out isn't available in this version of Veldrin."},
-        {TargetKind::daw, "Logic Pro Track isn't available in this version of Veldrin."},
+        {TargetKind::daw, "DAW Track isn't available in this version of Veldrin."},
         {TargetKind::live, "Ableton Live isn't available in this version of Veldrin."},
         {TargetKind::radioRA2, "Lutron RadioRA 2 isn't available in this version of Veldrin."},
         {TargetKind::appLink, "Other Apps isn't available in this version of Veldrin."},

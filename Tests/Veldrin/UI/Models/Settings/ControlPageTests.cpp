@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Models/Common/MusicPlayerName.h"
+
 namespace veldrin::test::control_page_tests {
 namespace {
 
@@ -23,13 +25,13 @@ TEST(ControlPage, EachPageHasItsTitleKindsIconAndTag) {
     const std::vector<Case> cases = {
         {P::systemVolume, "System Volume", {K::systemVolume}, "speaker.wave.2.fill", ""},
         {P::mediaApps,
-         "Spotify & Apple Music",
+         "Spotify & Music Player",
          {K::spotifyVolume, K::appleMusicVolume},
          "app:com.spotify.client",
          ""},
         {P::uaConsole, "UA Console", {K::uaConsole}, "slider.vertical.3", ""},
         {P::live, "Ableton Live", {K::live}, "app:com.ableton.live", "Experimental"},
-        {P::daw, "Logic Pro", {K::daw}, "music.quarternote.3", ""},
+        {P::daw, "DAW (Mackie Control)", {K::daw}, "music.quarternote.3", ""},
         {P::hue, "Philips Hue", {K::hueLight}, "lightbulb.fill", ""},
         // Also experimental, but in development first.
         {P::radioRA2, "Lutron RadioRA 2", {K::radioRA2}, "lamp.ceiling.fill", "In Development"},
@@ -37,7 +39,7 @@ TEST(ControlPage, EachPageHasItsTitleKindsIconAndTag) {
         {P::midi, "MIDI Out", {K::midi}, "cable.connector.horizontal", "Experimental"},
         {P::appLink, "Other Apps", {K::appLink}, "link", "Experimental"},
         {P::keyboard, "Keyboard Shortcuts", {K::keyboard}, "keyboard", "Experimental"},
-        {P::shortcuts, "Apple Shortcuts", {K::shortcut}, "square.stack.3d.up.fill", ""},
+        {P::shortcuts, "Shortcuts", {K::shortcut}, "square.stack.3d.up.fill", ""},
         {P::commands, "Commands", {K::command}, "terminal", ""},
         {P::wheels, "Wheels", {K::wheel}, "chart.pie", ""},
     };
@@ -70,6 +72,17 @@ TEST(ControlPage, APageIsFoundByItsOwnNameOnly) {
     EXPECT_EQ(fromRawValue<ControlPage>("uaConsole"), P::uaConsole);
     EXPECT_EQ(fromRawValue<ControlPage>("hueLight"), std::nullopt) << "a kind's name, not a page's";
     EXPECT_EQ(fromRawValue<ControlPage>("UAConsole"), std::nullopt);
+}
+
+// The media apps' page names the configured music player where its desktop name is known.
+TEST(ControlPage, TheMediaAppsPageNamesTheMusicPlayer) {
+    MusicPlayerName::set("Rhythmbox");
+    EXPECT_EQ(ControlPages::title(P::mediaApps), "Spotify & Rhythmbox");
+    EXPECT_EQ(ControlPages::blurb(P::mediaApps).rfind("Spotify's and Rhythmbox's own volume", 0),
+              0u);
+    MusicPlayerName::set(std::nullopt);
+    EXPECT_EQ(ControlPages::title(P::mediaApps), "Spotify & Music Player");
+    EXPECT_EQ(ControlPages::title(P::daw), "DAW (Mackie Control)");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ControlSettingsModelTests, LabelsAndFootersFollowThePagesKindsAndTags) {
     EXPECT_EQ(labels(ControlPage::daw), Strings{"Show in the Controls menu"});
     EXPECT_EQ(labels(ControlPage::mediaApps),
               (Strings{"Show Spotify Volume in the Controls menu",
-                       "Show Apple Music Volume in the Controls menu"}));
+                       "Show Music Player Volume in the Controls menu"}));
 
     const std::string hiding =
         "Controls you don't use can be left out of the knobs' Controls menu. A knob already using "
@@ -111,7 +111,14 @@ TEST_F(ControlSettingsModelTests, UsesListUnlockedControlsOfTheKindsInVisitOrder
     media.appeared();
     EXPECT_TRUE(media.uses()->empty());
     EXPECT_EQ(media.noUsesText(),
-              "None yet: pick Spotify & Apple Music in a knob's Controls menu.");
+              "None yet: pick Spotify & Music Player in a knob's Controls menu.");
+
+    // No knob can pick a Shortcuts-app shortcut here: the page says so rather than pointing to
+    // the menu.
+    ControlSettingsModel shortcuts(ControlPage::shortcuts, defaults, devices.get());
+    shortcuts.appeared();
+    EXPECT_EQ(shortcuts.noUsesText(), "None: no knob can run one on Linux.");
+    EXPECT_EQ(shortcuts.blurb().rfind("Not on Linux: ", 0), 0u) << shortcuts.blurb();
 }
 
 TEST_F(ControlSettingsModelTests, UsesFollowConfigurationsOnlyWhileShownAndListTheFirstForty) {

@@ -43,7 +43,7 @@ TEST_F(DAWSettingsModelTests, TheDotAndTextFollowTheMainUnitAndEachExtender) {
     model.appeared();
     model.setExtenderCount(3);
     DAWSettingsModel::Shown shown = model.shown();
-    EXPECT_EQ(shown.status, (SettingsStatus{StatusDot::off, "Waiting for Logic Pro"}));
+    EXPECT_EQ(shown.status, (SettingsStatus{StatusDot::off, "Waiting for the DAW"}));
     EXPECT_FALSE(shown.isOnline) << "track buttons disabled";
     EXPECT_TRUE(shown.trackLines.empty()) << "no V-Pot, cursor or track-name rows";
 
@@ -65,7 +65,7 @@ TEST_F(DAWSettingsModelTests, ExtendersAddTracksPortsAndASecondSetUpParagraph) {
     EXPECT_FALSE(shown.canRemoveExtender);
     EXPECT_TRUE(shown.canAddExtender);
     ASSERT_EQ(shown.setupSteps.size(), 1u);
-    EXPECT_NE(shown.setupSteps[0].find("Set its Output Port and Input Port to Veldrin MCU."),
+    EXPECT_NE(shown.setupSteps[0].find("receive MIDI from and send MIDI to Veldrin MCU."),
               std::string::npos)
         << shown.setupSteps[0];
 
@@ -74,8 +74,8 @@ TEST_F(DAWSettingsModelTests, ExtendersAddTracksPortsAndASecondSetUpParagraph) {
     EXPECT_EQ(shown.extendersText, "2 (24 tracks)");
     EXPECT_EQ(mackie.portCount(), 3u) << "the ports follow at once";
     ASSERT_EQ(shown.setupSteps.size(), 2u);
-    EXPECT_NE(shown.setupSteps[1].find("with its ports set to Veldrin MCU XT 1, Veldrin MCU XT 2, "
-                                       "and place it to the right"),
+    EXPECT_NE(shown.setupSteps[1].find(
+                  "left to right, the ports Veldrin MCU XT 1, Veldrin MCU XT 2 (tracks count"),
               std::string::npos)
         << shown.setupSteps[1];
 

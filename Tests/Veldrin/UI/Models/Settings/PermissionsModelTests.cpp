@@ -24,18 +24,19 @@ TEST(PermissionsModel, ListsTheFourPermissionsWithoutLinksOrStatusesTheSystemCan
     test::FakeKeySender keys;
     PermissionsModel model(PermissionsModel::systemRows(&keys), scheduler);
     const std::vector<PermissionsModel::Shown> expected{
-        {"Accessibility",
-         "Needed by Keyboard Shortcut knobs to send keystrokes (an X11 session with the XTEST "
-         "extension).",
+        {"Keys sent through XTEST",
+         "Keyboard Shortcut knobs send keystrokes through the X server's XTEST extension, which "
+         "an X11 session offers.",
          Status::allowed, std::nullopt},
-        {"System Audio Recording",
-         "Meters on Spotify, Music and System Volume knobs read the level from the sound "
-         "server; here nothing needs allowing.",
+        {"Sound server levels",
+         "Meters on Spotify, Music player and System Volume knobs read their levels from the "
+         "sound server (PulseAudio or PipeWire); nothing needs allowing.",
          Status::notDetermined, std::nullopt},
-        {"Automation",
-         "Spotify and Music knobs drive those players over MPRIS; here nothing needs allowing.",
+        {"Media players over MPRIS",
+         "Spotify and Music player knobs drive those players over MPRIS on the session bus; "
+         "nothing needs allowing.",
          Status::notDetermined, std::nullopt},
-        {"Local Network", "Used to find and talk to your Hue bridge; here nothing needs allowing.",
+        {"Local network", "Used to find and talk to your Hue bridge; nothing needs allowing.",
          Status::notDetermined, std::nullopt},
     };
     EXPECT_EQ(*model.rows(), expected);

@@ -154,9 +154,8 @@ TEST_F(SetupsModelTests, TheAppMenuOffersTheFixedAppsThenTheRunningOnesByName) {
     const auto apps = model.apps();
     std::vector<std::string> shown;
     for (const auto& app : apps) shown.push_back(app.name);
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"Ableton Live", "Logic Pro", "OBS", "UA Console", "Bitwig",
-                                        "Firefox", "Terminal", "zed", "\u00C9dit"}))
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ableton Live", "OBS", "UA Console", "Bitwig",
+                                               "Firefox", "Terminal", "zed", "\u00C9dit"}))
         << "by code points: upper case first, letters with accents after";
     EXPECT_EQ(titles(row(0).appMenu).front(), "Only when chosen ✓");
     EXPECT_EQ(row(0).appText, "Only when chosen");
@@ -175,8 +174,8 @@ TEST_F(SetupsModelTests, TheAppMenuOffersTheFixedAppsThenTheRunningOnesByName) {
 TEST_F(SetupsModelTests, AnAppNotRunningIsNamedByTheDesktopElseByItsIdentifier) {
     save();
     const Uuid id = row(0).id;
-    engine->setups().setWhileRunning("com.apple.logic10", id);
-    EXPECT_EQ(row(0).appText, "While Logic Pro runs");
+    engine->setups().setWhileRunning("com.uaudio.console", id);
+    EXPECT_EQ(row(0).appText, "While UA Console runs");
     workspace.names["gimp.desktop"] = "GNU Image Manipulation Program";
     engine->setups().setWhileRunning("gimp.desktop", id);
     EXPECT_EQ(row(0).appText, "While GNU Image Manipulation Program runs");

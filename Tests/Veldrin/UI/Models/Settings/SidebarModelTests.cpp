@@ -49,12 +49,29 @@ struct SidebarFixture : test::DeviceManagerFixture {
 TEST(SidebarModel, ListsTheGeneralPagesTheOfferedControllersAndTheControlPages) {
     SidebarFixture f;
     const std::vector<std::string> expected{
-        "General",         "Appearance",         "Scenes",        "Permissions",
-        "[Controllers]",   "Twister controller", "KK controller", "Web controller",
-        "Add Controller…", "[Controls]",         "System Volume", "Spotify & Apple Music",
-        "UA Console",      "Ableton Live ⚗",     "Logic Pro",     "Philips Hue",
-        "OBS Studio",      "MIDI Out ⚗",         "Other Apps ⚗",  "Keyboard Shortcuts ⚗",
-        "Apple Shortcuts", "Commands",           "Wheels",
+        "General",
+        "Appearance",
+        "Scenes",
+        "Permissions",
+        "[Controllers]",
+        "Twister controller",
+        "KK controller",
+        "Web controller",
+        "Add Controller…",
+        "[Controls]",
+        "System Volume",
+        "Spotify & Music Player",
+        "UA Console",
+        "Ableton Live ⚗",
+        "DAW (Mackie Control)",
+        "Philips Hue",
+        "OBS Studio",
+        "MIDI Out ⚗",
+        "Other Apps ⚗",
+        "Keyboard Shortcuts ⚗",
+        "Shortcuts",
+        "Commands",
+        "Wheels",
     };
     EXPECT_EQ(f.titles(), expected);
 

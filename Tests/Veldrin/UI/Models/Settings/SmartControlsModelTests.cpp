@@ -71,7 +71,7 @@ TEST_F(SmartControlsModelTests, FromTheTwelfthKnobFiveBecomeSmartControlsInOneUn
     EXPECT_EQ(twister.config().mapping(16 + 10).kind, TargetKind::none) << "the knob before";
     EXPECT_TRUE(virtualMidi.clientExists()) << "the Veldrin port the knobs send on";
     EXPECT_EQ(model.shown().done,
-              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let Logic learn them "
+              "Midi Fighter Twister: Knob 12 to Knob 16 are Smart 1–5. Now let the DAW learn them "
               "(below).");
 
     twister.undo();

@@ -38,7 +38,7 @@ TEST(DiagnosticReporter, TheExtraLinesOfAFreshInstall) {
     EXPECT_EQ(DiagnosticReporter::extraLines(facts),
               (std::vector<std::string>{
                   "Philips Hue: not paired, 0 lights, 0 rooms, 0 zones",
-                  "Permissions: Accessibility not granted",
+                  "Keys sent through XTEST: not allowed",
                   "Settings \u203A General \u203A Show features in development: off",
               }));
 }
@@ -60,7 +60,7 @@ TEST(DiagnosticReporter, TheExtraLinesFollowPairingTheSwitchTheKeySenderAndTheMI
     EXPECT_EQ(DiagnosticReporter::extraLines(facts),
               (std::vector<std::string>{
                   "Philips Hue: paired, 12 lights, 3 rooms, 1 zones",
-                  "Permissions: Accessibility granted",
+                  "Keys sent through XTEST: allowed",
                   "Settings \u203A General \u203A Show features in development: on",
                   "A MIDI log is being recorded.",
               }));
