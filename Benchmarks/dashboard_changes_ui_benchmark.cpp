@@ -16,6 +16,7 @@
 #include <ctime>
 #include <memory>
 
+#include "CountingDriver.h"
 #include "Platform/QtScheduler.h"
 #include "QuietTarget.h"
 #include "Support/FakeWorkspace.h"
@@ -41,24 +42,7 @@ double cpuSeconds(clockid_t clock) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// A driver that only counts what it is asked to show.
-class CountingDriver : public ControllerDriver {
-  public:
-    CountingDriver() : layout_(ControllerLayout::twister()) {}
-    const ControllerLayout& layout() const override { return layout_; }
-    void start() override {}
-    void ring(const EncoderMapping&, std::uint8_t, bool) override { ++rings; }
-    void setRingBrightness(const EncoderMapping&, RingBrightness) override {}
-    void switchLED(const EncoderMapping&, std::uint8_t) override {}
-    void dimSwitchLED(const EncoderMapping&) override {}
-    void restoreSwitchBrightness(int) override {}
-    void selectBank(int) override {}
-
-    std::size_t rings = 0;
-
-  private:
-    ControllerLayout layout_;
-};
+using bench::CountingDriver;
 
 // Counts the paint events a widget gets and the area they cover.
 class PaintCounter : public QObject {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "CountingDriver.h"
 #include "QuietTarget.h"
 #include "Support/InMemorySecretStore.h"
 #include "Support/InMemoryStore.h"
@@ -52,28 +53,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace veldrin {
 namespace {
 
-// A driver that only counts what it is asked to show, so the road measured is the engine's.
-class CountingDriver : public ControllerDriver {
-  public:
-    CountingDriver() : layout_(ControllerLayout::twister()) {}
-    const ControllerLayout& layout() const override { return layout_; }
-    void start() override {}
-    void ring(const EncoderMapping&, std::uint8_t value, bool) override {
-        ++rings;
-        lastRing = value;
-    }
-    void setRingBrightness(const EncoderMapping&, RingBrightness) override {}
-    void switchLED(const EncoderMapping&, std::uint8_t) override {}
-    void dimSwitchLED(const EncoderMapping&) override {}
-    void restoreSwitchBrightness(int) override {}
-    void selectBank(int) override {}
-
-    std::size_t rings = 0;
-    std::uint8_t lastRing = 0;
-
-  private:
-    ControllerLayout layout_;
-};
+using bench::CountingDriver;
 
 struct Road {
     test::ManualScheduler scheduler;
