@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// Xlib's display, declared here so that this header needn't bring in Xlib's macros.
+struct _XDisplay;
+
 namespace veldrin::test {
 
 // What the X server's window manager reports about the app's windows, read on a connection of
@@ -55,7 +58,7 @@ class WindowManagerView {
                                          const char* type) const;
     unsigned long atom(const char* name) const;
 
-    struct _XDisplay* display_ = nullptr;
+    ::_XDisplay* display_ = nullptr;
 };
 
 }  // namespace veldrin::test
