@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QVariant>
 #include <QWidget>
 #include <set>
 
@@ -94,6 +95,14 @@ Tone LookFollower::fixed(const QColor& color) {
 void LookFollower::setPixmap(QLabel* label, std::function<QPixmap(const QPalette&)> draw) {
     follow(label, QStringLiteral("pixmap"),
            [label, draw = std::move(draw)] { label->setPixmap(draw(inherited(label))); });
+}
+
+void LookFollower::setPixmap(QLabel* label, const QString& key,
+                             std::function<QPixmap(const QPalette&)> draw) {
+    static const char* const kKey = "veldrinLookPixmap";
+    if (!label->pixmap().isNull() && label->property(kKey).toString() == key) return;
+    setPixmap(label, std::move(draw));
+    label->setProperty(kKey, key);
 }
 
 void LookFollower::setIcon(QAbstractButton* button, std::function<QIcon(const QPalette&)> draw) {

@@ -44,6 +44,11 @@ class LookFollower : public QObject {
     // Shows a picture drawn in colours of the palette the widget inherits: a label's pixmap,
     // a button's icon.
     static void setPixmap(QLabel* label, std::function<QPixmap(const QPalette&)> draw);
+    // The same for a picture named `key` (its symbol, size, colour…): while the label already
+    // shows a picture of that name nothing is drawn again, so a refresh that shows the same
+    // picture costs nothing. A change of look still draws it anew.
+    static void setPixmap(QLabel* label, const QString& key,
+                          std::function<QPixmap(const QPalette&)> draw);
     static void setIcon(QAbstractButton* button, std::function<QIcon(const QPalette&)> draw);
 
     // Sets a style sheet that names palette colours (`palette(highlight)`): Qt reads those

@@ -7,7 +7,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "Veldrin/UI/Common/LookPixmap.h"
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
@@ -123,10 +123,11 @@ void ControlSectionView::display(const KnobInspector& inspector) {
         auto* text = locked_->findChild<QLabel*>("lockedText");
         text->setText(qs(note->text));
         InspectorStyle::setTextColor(text, TextColors::secondary);
-        LookPixmap::set(lockIcon_, QStringLiteral("%1 %2").arg(qs(note->symbol)).arg(iconSize),
-                        [symbol = note->symbol, iconSize](const QPalette& p) {
-                            return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
-                        });
+        LookFollower::setPixmap(
+            lockIcon_, QStringLiteral("%1 %2").arg(qs(note->symbol)).arg(iconSize),
+            [symbol = note->symbol, iconSize](const QPalette& p) {
+                return symbolPixmap(symbol.c_str(), TextColors::secondary(p), iconSize);
+            });
         locked_->setToolTip(qs(note->help));
     }
 
@@ -168,14 +169,14 @@ void ControlSectionView::display(const KnobInspector& inspector) {
         InspectorStyle::setTextColor(statusText_, tone);
         const int size = QFontMetrics(statusText_->font()).height() - 2;
         // Drawn again only when the symbol, its tone or its size changes.
-        LookPixmap::set(statusIcon_,
-                        QStringLiteral("%1 %2 %3")
-                            .arg(qs(status->symbol))
-                            .arg(tone(LookFollower::inherited(statusIcon_)).rgba())
-                            .arg(size),
-                        [symbol = status->symbol, tone, size](const QPalette& p) {
-                            return symbolPixmap(symbol.c_str(), tone(p), size);
-                        });
+        LookFollower::setPixmap(statusIcon_,
+                                QStringLiteral("%1 %2 %3")
+                                    .arg(qs(status->symbol))
+                                    .arg(tone(LookFollower::inherited(statusIcon_)).rgba())
+                                    .arg(size),
+                                [symbol = status->symbol, tone, size](const QPalette& p) {
+                                    return symbolPixmap(symbol.c_str(), tone(p), size);
+                                });
     }
     const auto hint = section.shiftHint();
     shiftHint_->setVisible(hint.has_value());

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "Veldrin/UI/Common/ControlPainter.h"
-#include "Veldrin/UI/Common/LookPixmap.h"
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/SymbolPainter.h"
 #include "Veldrin/UI/Common/TextColors.h"
 #include "Veldrin/UI/Inspector/AppearanceStripView.h"
@@ -284,7 +284,7 @@ void InspectorHeaderView::display(const KnobInspector& inspector) {
     if (nameChanged) name_->updateGeometry();
     nameRow_->setToolTip(qs(field.help));
     const int pencil = QFontMetrics(InspectorStyle::caption(this)).height() - 3;
-    LookPixmap::set(pencil_, QString::number(pencil), [pencil](const QPalette& p) {
+    LookFollower::setPixmap(pencil_, QString::number(pencil), [pencil](const QPalette& p) {
         return SymbolPainter::icon("pencil", InspectorStyle::withAlpha(TextColors::primary(p), 0.3),
                                    pencil)
             .pixmap(pencil);
