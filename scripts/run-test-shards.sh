@@ -3,7 +3,8 @@
 # that run side by side. One process per shard instead of one per test: under the sanitizers a
 # test process takes seconds to start, which one-test-per-process ctest pays a thousand times.
 # Then, as ctest does, the secret-store tests on a throwaway keyring and the tray's windows on
-# an X server of their own, where those programs are installed. The Qt tests draw offscreen.
+# an X server of their own, where those programs are installed, and last, alone, the tests
+# that time what they check (Tests/timed-tests.txt). The Qt tests draw offscreen.
 # `scripts/run-test-shards.sh BUILD_DIR [SHARDS]`; exits non-zero when any shard fails, after
 # printing that shard's output.
 set -uo pipefail
@@ -25,13 +26,16 @@ if [ ${#executables[@]} -eq 0 ]; then
     exit 1
 fi
 
+# The timed tests as one GoogleTest filter ("A*:B*").
+timed=$(grep -v '^#' "$root/Tests/timed-tests.txt" | grep . | paste -sd: -)
+
 failed=0
 for executable in "${executables[@]}"; do
     name=$(basename "$executable")
     pids=()
     for ((index = 0; index < shards; index++)); do
         GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$index \
-            "$executable" --gtest_brief=1 >"$logs/$name.$index" 2>&1 &
+            "$executable" --gtest_brief=1 --gtest_filter="-$timed" >"$logs/$name.$index" 2>&1 &
         pids+=($!)
     done
     for index in "${!pids[@]}"; do
@@ -64,6 +68,9 @@ if [ -x "$build/Tests/VeldrinUITests" ] && command -v xvfb-run >/dev/null; then
     extra ShellWindowsUnderXvfb xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
         "$build/Tests/VeldrinUITests" --gtest_brief=1 \
         --gtest_filter='StatusItemController.*:EditActions.*'
+fi
+if [ -x "$platform" ] && [ -n "$timed" ]; then
+    extra TimedTestsAlone "$platform" --gtest_brief=1 --gtest_filter="$timed"
 fi
 
 for executable in "${executables[@]}"; do
