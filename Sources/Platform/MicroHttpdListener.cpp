@@ -221,6 +221,12 @@ Bounds boundsFor(const MicroHttpdLimits& limits) {
     return bounds;
 }
 
+// How many connections `address` holds now. With the lock held.
+unsigned connectionsFrom(const Shared& shared, const std::string& address) {
+    const auto found = shared.connectionsByAddress.find(address);
+    return found == shared.connectionsByAddress.end() ? 0 : found->second;
+}
+
 // Before a connection is taken: past the hard bounds it is closed at once, unanswered.
 MHD_Result acceptConnection(void* cls, const sockaddr* address, socklen_t) {
     Shared& shared = **static_cast<std::shared_ptr<Shared>*>(cls);
@@ -229,8 +235,7 @@ MHD_Result acceptConnection(void* cls, const sockaddr* address, socklen_t) {
     const std::lock_guard lock(shared.mutex);
     if (shared.peers.size() >= shared.bounds.all) return MHD_NO;
     if (!isLoopback && shared.networkConnections >= shared.bounds.network) return MHD_NO;
-    const auto found = shared.connectionsByAddress.find(text);
-    const unsigned fromAddress = found == shared.connectionsByAddress.end() ? 0 : found->second;
+    const unsigned fromAddress = connectionsFrom(shared, text);
     const std::size_t bound =
         isLoopback ? shared.bounds.perLocalAddress : shared.limits.hardPerDevice;
     return fromAddress >= bound ? MHD_NO : MHD_YES;
@@ -239,16 +244,15 @@ MHD_Result acceptConnection(void* cls, const sockaddr* address, socklen_t) {
 // Counts a connection from `peer` in (`change` 1) or out (-1). With the lock held.
 void countConnection(Shared& shared, const Peer& peer, int change) {
     unsigned& count = shared.connectionsByAddress[peer.address];
+    const unsigned before = count;
+    count = change > 0 ? count + 1 : count - 1;
     if (peer.isLoopback) {
         // The address's share of the local room: its connections up to its own limit.
-        const unsigned before = count;
-        const unsigned after = change > 0 ? count + 1 : count - 1;
         const unsigned limit = shared.limits.perLocalAddress;
-        shared.localShare = shared.localShare + std::min(after, limit) - std::min(before, limit);
+        shared.localShare = shared.localShare + std::min(count, limit) - std::min(before, limit);
     } else {
         shared.networkConnections += change > 0 ? 1 : -1;
     }
-    count = change > 0 ? count + 1 : count - 1;
     if (count == 0) shared.connectionsByAddress.erase(peer.address);
 }
 
@@ -284,8 +288,7 @@ void connectionChanged(void* cls, MHD_Connection* connection, void** socketConte
 // Why a request on this connection is refused, when a limit says so. With the lock held.
 std::optional<std::string> overLimit(const Shared& shared, const Peer* peer) {
     if (!peer) return std::nullopt;
-    const auto found = shared.connectionsByAddress.find(peer->address);
-    const unsigned fromAddress = found == shared.connectionsByAddress.end() ? 0 : found->second;
+    const unsigned fromAddress = connectionsFrom(shared, peer->address);
     if (peer->isLoopback) {
         if (fromAddress > shared.limits.perLocalAddress) {
             return "Too many connections from this address; close some of its pages.";

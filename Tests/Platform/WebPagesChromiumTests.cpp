@@ -344,10 +344,14 @@ class WebPagesInChromium : public ::testing::Test {
     }
     void TearDown() override {
         // Leave the pages before the server goes, so no stream outlives its test.
-        if (!browser) return;
+        if (browser) leavePages();
+    }
+    // Closes every page the test opened and shows a blank one, with no script run ahead of
+    // pages any more.
+    static bool leavePages() {
         browser->runBeforePages({});
         browser->closeTabs();
-        browser->open("about:blank");
+        return browser->open("about:blank");
     }
 
     static Chromium* browser;
@@ -615,9 +619,7 @@ TEST_F(WebPagesInChromium, SixPagesInOneBrowserShareOneStreamAndTheControllerSta
             browser->picture("controller-beside-five-pages");
         }
         app.devices->setCurrent(app.twister());
-        browser->runBeforePages({});
-        browser->closeTabs();
-        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(leavePages());
         ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 0; }));
     }
 }
@@ -661,9 +663,7 @@ TEST_F(WebPagesInChromium, TheSeventeenthPageOfABrowserWaitsForAPlaceAndGetsOne)
         // Thawed, the page waits for a place again; closed, it leaves for good.
         pages[0]->call("Page.setWebLifecycleState", {{"state", "active"}});
         EXPECT_TRUE(pages[0]->waitFor(full));
-        browser->runBeforePages({});
-        browser->closeTabs();
-        ASSERT_TRUE(browser->open("about:blank"));
+        ASSERT_TRUE(leavePages());
         ASSERT_TRUE(spinUntil([&] { return app.server->streamCount() == 0; }));
     }
 }

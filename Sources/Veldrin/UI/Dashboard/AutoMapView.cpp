@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,13 +103,7 @@ AutoMapView::AutoMapView(AutoMapModel::Objects objects, int shownBank, QWidget* 
 
     // A change anywhere (the window's mapper state, the controller's locks and names) is read
     // once, after the change settles.
-    auto later = [this](const auto&) {
-        if (refreshPending_) return;
-        refreshPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (refreshPending_) refresh();
-        });
-    };
+    auto later = [this](const auto&) { pendingRefresh_.request(); };
     PanelState& panel = objects.panel;
     subscriptions_.push_back(panel.autoMap().changed.connect(later));
     subscriptions_.push_back(panel.autoMapBank.changed.connect(later));
@@ -149,7 +142,7 @@ void AutoMapView::buildPicker(QVBoxLayout* column) {
 }
 
 void AutoMapView::refresh() {
-    refreshPending_ = false;
+    pendingRefresh_.settle();
     const auto page = model_.page();
     if (auto* button = picker_->button(static_cast<int>(page.kind))) button->setChecked(true);
     explanation_->setText(qs(page.explanation));

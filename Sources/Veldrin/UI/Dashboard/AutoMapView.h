@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "Veldrin/UI/Common/PendingRefresh.h"
 #include "Veldrin/UI/Models/Dashboard/AutoMapModel.h"
 #include "VeldrinCore/Foundation/Signal.h"
 
@@ -47,7 +48,7 @@ class AutoMapView : public QWidget {
 
     AutoMapModel model_;
     std::optional<AutoMapModel::Page> shown_;
-    bool refreshPending_ = false;
+    PendingRefresh pendingRefresh_{this, [this](bool) { refresh(); }};
 
     QButtonGroup* picker_ = nullptr;
     QLabel* explanation_ = nullptr;

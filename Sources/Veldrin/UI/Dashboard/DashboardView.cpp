@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -495,7 +494,7 @@ void DashboardView::buildBankBar(QVBoxLayout* column) {
     });
     connect(bankName_, &QLineEdit::editingFinished, this, [this] {
         model_->endBankNameEdit();
-        scheduleRefresh();
+        pendingRefresh_.request();
     });
     row->addWidget(bankName_, 1, Qt::AlignVCenter);
     row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -545,7 +544,7 @@ void DashboardView::buildShortcuts() {
 // --- Following the objects ---
 
 void DashboardView::observeEngine() {
-    auto later = [this](const auto&) { scheduleRefresh(); };
+    auto later = [this](const auto&) { pendingRefresh_.request(); };
     ControlEngine& engine = *engine_;
     auto& to = engineSubscriptions_;
     to.push_back(engine.publishedConfig().changed.connect(later));
@@ -561,11 +560,11 @@ void DashboardView::observeEngine() {
             [this](const auto&) { uaBanner_->refresh(); }));
     }
     // Values, texts and the LED test: the grid repaints, the header checks the test button.
-    to.push_back(engine.changed.connect([this] { scheduleRefresh(true); }));
+    to.push_back(engine.changed.connect([this] { pendingRefresh_.requestForState(); }));
 }
 
 void DashboardView::observe() {
-    auto later = [this](const auto&) { scheduleRefresh(); };
+    auto later = [this](const auto&) { pendingRefresh_.request(); };
     subscriptions_.push_back(s_.panel.showInspector.changed.connect(later));
     subscriptions_.push_back(s_.panel.isPinned().changed.connect(later));
     subscriptions_.push_back(s_.panel.autoMap().changed.connect(later));
@@ -575,32 +574,25 @@ void DashboardView::observe() {
     subscriptions_.push_back(s_.faceZoom.zooms.changed.connect(later));
     // The screens drawn in the window show meters by the preference, at once when it changes.
     subscriptions_.push_back(s_.defaults.changed.connect([this](const std::string& key) {
-        if (key == AppearancePreferences::kScreenMetersKey) scheduleRefresh();
+        if (key == AppearancePreferences::kScreenMetersKey) pendingRefresh_.request();
     }));
     if (s_.devices) {
-        subscriptions_.push_back(s_.devices->changed.connect([this] { scheduleRefresh(); }));
+        subscriptions_.push_back(
+            s_.devices->changed.connect([this] { pendingRefresh_.request(); }));
         subscriptions_.push_back(s_.devices->engines().changed.connect(later));
     }
 }
 
-void DashboardView::scheduleRefresh(bool onlyStateChanged) {
-    if (!onlyStateChanged) fullRefreshPending_ = true;
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!refreshPending_) return;
-        if (fullRefreshPending_) {
-            refresh();
-        } else {
-            refreshPending_ = false;
-            refreshHeader();
-        }
-    });
+void DashboardView::runPendingRefresh(bool full) {
+    if (full) {
+        refresh();
+    } else {
+        refreshHeader();
+    }
 }
 
 void DashboardView::refresh() {
-    refreshPending_ = false;
-    fullRefreshPending_ = false;
+    pendingRefresh_.settle();
     refreshHeader();
     refreshBankBar();
     refreshGrid();
@@ -752,7 +744,7 @@ bool DashboardView::event(QEvent* event) {
     // The secondary colours are taken from the palette.
     if (event->type() == QEvent::PaletteChange) {
         forgetShown();
-        scheduleRefresh();
+        pendingRefresh_.request();
     }
     return handled;
 }
@@ -762,7 +754,7 @@ bool DashboardView::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) model_->beginBankNameEdit();
         if (event->type() == QEvent::FocusOut) {
             model_->endBankNameEdit();
-            scheduleRefresh();
+            pendingRefresh_.request();
         }
     } else if (watched == autoMapPopover_.data() && event->type() == QEvent::Hide) {
         // Dismissed (a click outside it, for example).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Veldrin/UI/Common/PendingRefresh.h"
 #include "Veldrin/UI/Models/Dashboard/DashboardModel.h"
 #include "Veldrin/UI/Models/Settings/SettingsPage.h"
 #include "VeldrinCore/Foundation/Signal.h"
@@ -129,10 +130,10 @@ class DashboardView : public QWidget {
     void observe();
     void observeEngine();
     void makeModel();
-    // Refreshes everything soon; `onlyStateChanged`: only the engine's per-control state
-    // changed (values, texts, meters, the LED test), which the grid follows by itself, so only
-    // the header is looked at.
-    void scheduleRefresh(bool onlyStateChanged = false);
+    // The refresh asked for since the last one. One for the engine's per-control state alone
+    // (values, texts, meters, the LED test) looks only at the header: the grid follows that
+    // state by itself.
+    void runPendingRefresh(bool full);
     void refreshHeader();
     void refreshBankBar();
     void refreshGrid();
@@ -154,8 +155,7 @@ class DashboardView : public QWidget {
     ControlEngine* engine_;
     std::unique_ptr<DashboardModel> model_;
     std::shared_ptr<GridHover> hover_;
-    bool refreshPending_ = false;
-    bool fullRefreshPending_ = false;
+    PendingRefresh pendingRefresh_{this, [this](bool full) { runPendingRefresh(full); }};
 
     QWidget* background_ = nullptr;
     QWidget* outline_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Veldrin/UI/Inspector/ChooserStyle.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -7,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "Veldrin/UI/Common/LookFollower.h"
 #include "Veldrin/UI/Common/TextColors.h"
 
 namespace veldrin::ChooserStyle {
@@ -86,6 +88,13 @@ QIcon symbol(const std::string& name, const QColor& color, int size) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+void showWarningTriangle(QLabel* icon, int size) {
+    LookFollower::setPixmap(icon, [size](const QPalette& palette) {
+        return symbol("exclamationmark.triangle.fill", TextColors::warning(palette), size)
+            .pixmap(size, size);
+    });
 }
 
 QString qs(const std::string& text) {

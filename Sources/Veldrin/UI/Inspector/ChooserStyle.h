@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+class QLabel;
 class QWidget;
 
 namespace veldrin::ChooserStyle {
@@ -21,6 +22,8 @@ QFont callout(const QFont& base);
 // A symbol drawn by the app so it looks the same on every desktop:
 // "exclamationmark.triangle.fill", "list.bullet" or "chevron.down", in `color`.
 QIcon symbol(const std::string& name, const QColor& color, int size);
+// Shows the warning triangle in `icon`, `size` square, in the look's warning colour.
+void showWarningTriangle(QLabel* icon, int size);
 
 QString qs(const std::string& text);
 

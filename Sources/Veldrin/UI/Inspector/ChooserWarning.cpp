@@ -18,11 +18,7 @@ ChooserWarning::ChooserWarning(bool showsTriangle, QWidget* parent)
     text_->setTextFormat(Qt::PlainText);
     LookFollower::setTone(text_, TextColors::warning);
     const int size = QFontMetrics(text_->font()).ascent();
-    LookFollower::setPixmap(icon_, [size](const QPalette& palette) {
-        return ChooserStyle::symbol("exclamationmark.triangle.fill", TextColors::warning(palette),
-                                    size)
-            .pixmap(size, size);
-    });
+    ChooserStyle::showWarningTriangle(icon_, size);
     icon_->setVisible(showsTriangle);
     layout->addWidget(icon_);
     layout->addWidget(text_, 1);

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Veldrin/UI/Common/RoundedOutline.h"
@@ -82,14 +81,14 @@ KnobInspectorView::KnobInspectorView(Setup setup, QWidget* parent)
     sectionColumn->setContentsMargins(kFormSide, 4, kFormSide, 4);
     sectionColumn->setSpacing(kSectionSpacing);
     if (s_.slots.targetRows) targetRows_ = s_.slots.targetRows(s_.engine);
-    if (targetRows_) targetRows_->redraw = [this] { scheduleRefresh(); };
+    if (targetRows_) targetRows_->redraw = [this] { pendingRefresh_.request(); };
     control_ = new ControlSectionView(*objects_, targetRows_);
     sectionColumn->addWidget(control_);
     press_ = new FormSection(QString());
     press_->setObjectName("pressSection");
     if (s_.slots.pressSection) {
         pressContent_ = s_.slots.pressSection(s_.engine);
-        pressContent_->redraw = [this] { scheduleRefresh(); };
+        pressContent_->redraw = [this] { pendingRefresh_.request(); };
         press_->rows()->addWidget(pressContent_);
     }
     sectionColumn->addWidget(press_);
@@ -126,7 +125,7 @@ KnobInspectorView::~KnobInspectorView() {
 }
 
 void KnobInspectorView::observe() {
-    auto later = [this](const auto&) { scheduleRefresh(); };
+    auto later = [this](const auto&) { pendingRefresh_.request(); };
     ControlEngine& engine = s_.engine;
     subscriptions_.push_back(engine.publishedConfig().changed.connect(later));
     subscriptions_.push_back(engine.twister().settings().changed.connect(later));
@@ -134,7 +133,7 @@ void KnobInspectorView::observe() {
     subscriptions_.push_back(engine.setups().setupList().changed.connect(later));
     subscriptions_.push_back(engine.scenes().snapshots().changed.connect(later));
     // Another control's value moving changes nothing here.
-    subscriptions_.push_back(engine.changed.connect([this] { scheduleRefresh(true); }));
+    subscriptions_.push_back(engine.changed.connect([this] { pendingRefresh_.requestForState(); }));
     subscriptions_.push_back(s_.selection.bank().changed.connect(later));
     subscriptions_.push_back(s_.selection.knob().changed.connect(later));
     subscriptions_.push_back(s_.selection.editsShift().changed.connect(later));
@@ -143,18 +142,8 @@ void KnobInspectorView::observe() {
     subscriptions_.push_back(s_.panel.isInspectorOnScreen.changed.connect(later));
 }
 
-void KnobInspectorView::scheduleRefresh(bool onlyStateChanged) {
-    if (!onlyStateChanged) fullRefreshPending_ = true;
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!refreshPending_) return;
-        if (!fullRefreshPending_ && shownState() == refreshedState_) {
-            refreshPending_ = false;
-            return;
-        }
-        refresh();
-    });
+void KnobInspectorView::runPendingRefresh(bool full) {
+    if (full || shownState() != refreshedState_) refresh();
 }
 
 std::optional<KnobCardInputs> KnobInspectorView::shownState() const {
@@ -164,8 +153,7 @@ std::optional<KnobCardInputs> KnobInspectorView::shownState() const {
 }
 
 void KnobInspectorView::refresh() {
-    refreshPending_ = false;
-    fullRefreshPending_ = false;
+    pendingRefresh_.settle();
     refreshedState_ = shownState();
     layerID_ = InspectorPanel::editedLayerID(s_.engine, s_.selection);
     // A controller without a control to select has nothing to edit: an empty panel.
@@ -201,7 +189,7 @@ void KnobInspectorView::showEvent(QShowEvent* event) {
 bool KnobInspectorView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // Colours come from the palette: a new appearance draws everything anew.
-    if (event->type() == QEvent::PaletteChange) scheduleRefresh();
+    if (event->type() == QEvent::PaletteChange) pendingRefresh_.request();
     return handled;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "Veldrin/UI/Common/PendingRefresh.h"
 #include "Veldrin/UI/Inspector/InspectorObjects.h"
 #include "Veldrin/UI/Inspector/InspectorSlot.h"
 #include "Veldrin/UI/Models/Dashboard/KnobCardInputs.h"
@@ -69,9 +70,9 @@ class KnobInspectorView : public QWidget {
 
   private:
     void observe();
-    // Reads everything again soon; `onlyStateChanged`: only the engine's per-control state
-    // changed (values, texts, meters), which matters here only where it is the edited layer's.
-    void scheduleRefresh(bool onlyStateChanged = false);
+    // The refresh asked for since the last one. The engine's per-control state (values, texts,
+    // meters) matters here only where it is the edited layer's.
+    void runPendingRefresh(bool full);
     // The edited layer's state as the engine has it now; none without a layer to edit.
     std::optional<KnobCardInputs> shownState() const;
 
@@ -80,8 +81,7 @@ class KnobInspectorView : public QWidget {
     std::unique_ptr<KnobIcons> catalog_;
     std::unique_ptr<InspectorObjects> objects_;
     std::optional<std::int64_t> layerID_;
-    bool refreshPending_ = false;
-    bool fullRefreshPending_ = false;
+    PendingRefresh pendingRefresh_{this, [this](bool full) { runPendingRefresh(full); }};
     // The edited layer's state at the last refresh.
     std::optional<KnobCardInputs> refreshedState_;
 

@@ -122,11 +122,7 @@ KeyedRows::Made KnobRowsView::makeWarning(const KnobRow& model) {
     InspectorStyle::setTextColor(text, TextColors::warning);
     const int size = QFontMetrics(text->font()).ascent();
     auto* icon = new QLabel;
-    LookFollower::setPixmap(icon, [size](const QPalette& palette) {
-        return ChooserStyle::symbol("exclamationmark.triangle.fill", TextColors::warning(palette),
-                                    size)
-            .pixmap(size, size);
-    });
+    ChooserStyle::showWarningTriangle(icon, size);
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     auto* button = new QPushButton(qs(model.button));

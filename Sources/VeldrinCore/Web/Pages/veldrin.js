@@ -89,6 +89,9 @@ const Veldrin = (() => {
       const count = Number(sessionStorage.getItem(retryKey));
       return Number.isFinite(count) && count > 0 ? count : 0;
     }
+    function countReload() {
+      sessionStorage.setItem(retryKey, String(reloads() + 1));
+    }
     // 1, 2, 4, 8, then every 15 seconds: never a storm of reloads.
     function delay() {
       return Math.min(15000, 1000 * Math.pow(2, reloads()));
@@ -102,18 +105,18 @@ const Veldrin = (() => {
             // The app runs but has no room now: loading again would be refused too.
             return answer.text().then((why) => {
               showBusy(why);
-              sessionStorage.setItem(retryKey, String(reloads() + 1));
+              countReload();
               retry = null;
               scheduleReload();
             });
           }
           if (!answer.ok) throw new Error(String(answer.status));
-          sessionStorage.setItem(retryKey, String(reloads() + 1));
+          countReload();
           location.reload();
         }).catch(() => {
           show('Can\u2019t reach Veldrin. Is the app running with its web pages on? ' +
                'Trying again\u2026');
-          sessionStorage.setItem(retryKey, String(reloads() + 1));
+          countReload();
           retry = null;
           scheduleReload();
         });
@@ -244,7 +247,7 @@ const Veldrin = (() => {
     let beacon = 0;
     let release = null;
     const toSelf = (message) => queueMicrotask(() => fromHub(message));
-    const channelLink = {
+    const toHub = {
       post(message) {
         if (hub) {
           const held = hub;
@@ -259,7 +262,7 @@ const Veldrin = (() => {
     function lead() {
       if (hub) return;
       hub = VeldrinHub();
-      if (view) channelLink.post(view);
+      if (view) toHub.post(view);
       // The other pages tell the new hub what they show.
       if (channel) channel.postMessage({hub: pageID, type: 'lead'});
     }
@@ -300,7 +303,7 @@ const Veldrin = (() => {
         stepDown();
         heardHub = Date.now();
         elect(false);
-        if (view) channelLink.post(view);
+        if (view) toHub.post(view);
       });
     }
     if (channel) {
@@ -326,13 +329,11 @@ const Veldrin = (() => {
         }
         heardHub = Date.now();
         if (data.type === 'lead') {
-          if (view) channelLink.post(view);
+          if (view) toHub.post(view);
         } else if (data.to === pageID) {
           fromHub(data.message);
         }
       };
-    }
-    if (channel) {
       setInterval(() => {
         if (!hub) {
           if (Date.now() - heardHub > hubSilence) {
@@ -359,7 +360,7 @@ const Veldrin = (() => {
       heardHub = Date.now();
     });
     elect(false);
-    return channelLink;
+    return toHub;
   }
 
   function makeLink() {
